@@ -1,0 +1,41 @@
+# Quick start: `make run` builds and starts Tessaly; `make test` builds and runs every test.
+JOBS ?= $(shell nproc)
+BUILD ?= build
+FUZZ_SECONDS ?= 300
+
+.PHONY: run test deps build build-asan test-release test-asan bench fuzz clean
+
+deps:
+	@bash scripts/install-deps
+
+build: deps
+	@cmake -S . -B $(BUILD)/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(BUILD)/release -j $(JOBS)
+
+build-asan: deps
+	@cmake -S . -B $(BUILD)/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSALY_SANITIZE=ON >/dev/null
+	@cmake --build $(BUILD)/asan -j $(JOBS)
+
+run: build
+	@bash scripts/run-window $(BUILD)/release
+
+test-release: build
+	@cd $(BUILD)/release && ctest --output-on-failure -j $(JOBS)
+
+test-asan: build-asan
+	@cd $(BUILD)/asan && \
+	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
+	  ctest --output-on-failure -j $(JOBS)
+
+test: test-release test-asan
+
+bench: build
+	@$(BUILD)/release/tessaly-bench
+
+fuzz: deps
+	@bash scripts/run-fuzz $(FUZZ_SECONDS)
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,93 @@
+// Internal interface between the parts of the JWW format: the entity framing shared
+// by the drawing's list and the block-definition section, the record bodies, the
+// block definitions and the image section. Not for the front ends.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "jww/jwwunit.h"
+#include "text/archive.h"
+
+namespace tessaly {
+
+// Class slots and the archive index of one ReadEntities or WriteEntities call, carried
+// from the drawing's list through the block-definition section.
+struct ArchiveClassState {
+  uint32_t Counter = 1;             // the next archive index
+  std::array<uint32_t, 9> Slots{};  // class index per kind 1..8; 0 = not yet defined
+};
+
+// Where an entity list lives decides its growth steps (texts and dimensions of a
+// block definition grow by 500, everything else by 1000).
+enum class ListOwner { Drawing, BlockDefinition };
+
+// ---- framing (entities.cpp) ----
+
+// A count: a uint16, or 0xFFFF followed by a uint32.
+uint32_t ReadCount(ArchiveReader& in, std::string_view what);
+void WriteCount(ArchiveWriter& out, uint32_t count);
+// A reference to a class defined earlier: 0x8000 + index, or 0x7FFF and index | 0x80000000.
+void WriteClassRef(ArchiveWriter& out, uint32_t class_index);
+// The class tag of an object of the given kind (1..8): a new-class tag the first time
+// in the file, a reference afterwards. Gives the class its index on first use.
+void WriteClassTag(ArchiveWriter& out, int32_t kind, int32_t version, ArchiveClassState& state);
+// Reads a class tag in any of its forms without deriving a kind (block definitions);
+// a new-class tag takes one archive index.
+void ReadAnyClassTag(ArchiveReader& in, ArchiveClassState& state);
+
+// Reads `count` objects into `lists` (EntityOrder and the seven lists), discarding a
+// record whose body fails, and ending with IoError when a tag or class name fails.
+void ReadObjectList(ArchiveReader& in, int32_t version, TEntJwwEntityLists& lists,
+                    uint32_t count, ListOwner owner, ArchiveClassState& state);
+// The object count written ahead of a list: its records plus 6 per dimension split
+// for a target below 4.20.
+uint32_t WrittenObjectCount(const TEntJwwEntityLists& lists, int32_t doc_version,
+                            int32_t target);
+// Writes the objects of `lists` in EntityOrder.
+void WriteObjectList(ArchiveWriter& out, const TJwwData& doc, const TEntJwwEntityLists& lists,
+                     int32_t target, ArchiveClassState& state);
+
+// ---- attribute block and record bodies (records.cpp) ----
+
+void ReadAttr(ArchiveReader& in, int32_t version, TEntJwwAttr& attr);
+void CopyAttr(const TEntJwwAttr& from, TEntJwwAttr& to);
+void WriteAttr(ArchiveWriter& out, int32_t target, const TEntJwwAttr& attr, int32_t kind);
+
+void ReadLine(ArchiveReader& in, int32_t version, TEntJwwLine& rec);
+void ReadArc(ArchiveReader& in, int32_t version, TEntJwwArc& rec);
+void ReadPoint(ArchiveReader& in, int32_t version, TEntJwwPoint& rec);
+void ReadSolid(ArchiveReader& in, int32_t version, TEntJwwSolid& rec);
+void ReadText(ArchiveReader& in, int32_t version, TEntJwwText& rec);
+void ReadDimension(ArchiveReader& in, int32_t version, TEntJwwDimension& rec);
+
+void WriteLine(ArchiveWriter& out, int32_t target, const TEntJwwLine& rec);
+void WriteArc(ArchiveWriter& out, int32_t target, const TEntJwwArc& rec);
+void WritePoint(ArchiveWriter& out, int32_t target, const TEntJwwPoint& rec);
+void WriteSolid(ArchiveWriter& out, int32_t target, const TEntJwwSolid& rec);
+void WriteText(ArchiveWriter& out, int32_t target, StringForm form, const TEntJwwText& rec);
+// The dimension body and, for a target below 4.20 of a 4.20-or-later document with a
+// non-zero SxfMode, the six objects that follow it.
+void WriteDimension(ArchiveWriter& out, int32_t target, int32_t doc_version, StringForm form,
+                    const TEntJwwDimension& rec, ArchiveClassState& state);
+
+// ---- blocks (blocks.cpp) ----
+
+void ReadBlockInsert(ArchiveReader& in, int32_t version, TEntJwwBlockInsert& rec);
+void WriteBlockInsert(ArchiveWriter& out, const TJwwData& doc, int32_t target,
+                      const TEntJwwBlockInsert& rec);
+void ReadBlockDefs(ArchiveReader& in, TJwwData& doc, ArchiveClassState& state);
+void WriteBlockDefs(ArchiveWriter& out, const TJwwData& doc, int32_t target,
+                    ArchiveClassState& state);
+uint32_t MapBlockNumber(const TJwwData& doc, uint32_t number);
+
+// ---- embedded images (images.cpp) ----
+
+void ReadBindImages(ArchiveReader& in);
+void WriteBindImages(ArchiveWriter& out, const TJwwData& doc, int32_t target);
+void ClearBindImages();
+void DeleteBindImageFiles();
+// A plain file name: not empty, not "." or "..", no ":" or "/", no "\" of its own.
+bool IsUsableImageName(const JwwString& name);
+
+}  // namespace tessaly

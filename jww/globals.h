@@ -1,0 +1,26 @@
+// Process-wide values of the format, shared by every document: the list of embedded
+// images with its switch and scratch folder, and the replacement pen colour and style
+// that WriteAttr uses. The window sets them up; tests reset them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "jww/jwwtype.h"
+
+namespace tessaly {
+
+struct JwwGlobals {
+  std::vector<TBindImageType> BindImages;  // BindImageCount = BindImages.size()
+  bool BindImagesEnabled = false;
+  std::string TempFolder;  // ends with '/'
+  uint16_t DefaultPenColor = 1;
+  uint8_t DefaultPenStyle = 1;
+};
+
+JwwGlobals& Globals();
+// Back to the values above (tests, and the command line before each file).
+void ResetGlobals();
+
+}  // namespace tessaly

@@ -1,0 +1,270 @@
+// The plain records of a drawing: everything here is stored in a JWW file.
+//
+// Records are held with natural alignment and moved to and from the file field by
+// field, in the file's order (ReadAttr, WriteAttr and the record readers).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "text/jwwstring.h"
+
+namespace tessaly {
+
+// Entity kind codes; also the kind argument of WriteAttr (8: block definition).
+enum EntityKind : int32_t {
+  kKindNone = 0,
+  kKindLine = 1,
+  kKindArc = 2,
+  kKindPoint = 3,
+  kKindText = 4,
+  kKindDimension = 5,
+  kKindSolid = 6,
+  kKindBlockInsert = 7,
+  kKindBlockDef = 8,
+};
+
+// Common attribute block: 15 bytes in a file from version 3.51 on, 13 (without
+// PenWidth) before.
+struct TEntJwwAttr {
+  uint32_t Group = 0;
+  uint8_t PenStyle = 0;
+  uint16_t PenColor = 0;
+  uint16_t PenWidth = 0;
+  uint16_t Layer = 0;
+  uint16_t LayerGroup = 0;
+  uint16_t Flags = 0;
+  friend bool operator==(const TEntJwwAttr&, const TEntJwwAttr&) = default;
+};
+
+struct TEntJwwLine {  // CDataSen
+  TEntJwwAttr Attr;
+  double StartX = 0, StartY = 0, EndX = 0, EndY = 0;
+};
+
+struct TEntJwwArc {  // CDataEnko
+  TEntJwwAttr Attr;
+  double CenterX = 0, CenterY = 0, Radius = 0, StartAngle = 0, ArcAngle = 0, TiltAngle = 0,
+         Flatness = 0;
+  uint32_t FullCircle = 0;
+};
+
+struct TEntJwwPoint {  // CDataTen
+  TEntJwwAttr Attr;
+  double X = 0, Y = 0;
+  uint32_t Temporary = 0;
+  // In the file only when Attr.PenStyle is 100.
+  uint32_t Code = 0;
+  double Angle = 0, Scale = 0;
+};
+
+struct TEntJwwSolid {  // CDataSolid
+  TEntJwwAttr Attr;
+  double Corner1X = 0, Corner1Y = 0, Corner2X = 0, Corner2Y = 0, Corner3X = 0, Corner3Y = 0,
+         Corner4X = 0, Corner4Y = 0;
+  uint32_t Color = 0;  // in the file only when Attr.PenColor is 10
+};
+
+struct TEntJwwText {  // CDataMoji
+  TEntJwwAttr Attr;
+  double StartX = 0, StartY = 0, EndX = 0, EndY = 0;
+  uint32_t TextKind = 0;
+  double SizeX = 0, SizeY = 0, Spacing = 0, Angle = 0;
+  JwwString FontName;
+  JwwString Content;
+};
+
+struct TEntJwwDimension {  // CDataSunpou
+  TEntJwwAttr Attr;
+  TEntJwwLine Line;
+  TEntJwwText Text;
+  uint16_t SxfMode = 0;  // from version 4.20 on; 0: the six parts below carry no meaning
+  TEntJwwLine ExtLine1, ExtLine2;
+  TEntJwwPoint ExtPoint1, ExtPoint2, ExtPoint3, ExtPoint4;
+};
+
+struct TEntJwwBlockInsert {  // CDataBlock
+  TEntJwwAttr Attr;
+  double X = 0, Y = 0, ScaleX = 0, ScaleY = 0, Angle = 0;
+  uint32_t BlockNumber = 0;
+};
+
+// One object in file order: Kind 1..7 and its position in the list of that kind.
+struct TEntJwwOrder {
+  int32_t Kind = kKindNone;
+  int32_t Index = 0;
+  friend bool operator==(const TEntJwwOrder&, const TEntJwwOrder&) = default;
+};
+
+// An entity list as the drawing and every block definition hold it. The size of each
+// vector is its count (LineCount = Lines.size() ...). EntityCount is the number of
+// objects the file announced; EntityOrder holds one entry per object stored, so it is
+// shorter when records were discarded (the missing tail reads as kind 0).
+struct TEntJwwEntityLists {
+  int32_t EntityCount = 0;
+  std::vector<TEntJwwOrder> EntityOrder;
+  std::vector<TEntJwwLine> Lines;
+  std::vector<TEntJwwArc> Arcs;
+  std::vector<TEntJwwPoint> Points;
+  std::vector<TEntJwwText> Texts;
+  std::vector<TEntJwwDimension> Dimensions;
+  std::vector<TEntJwwSolid> Solids;
+  std::vector<TEntJwwBlockInsert> BlockInserts;
+
+  void ClearLists();
+  // Lines + Arcs + ... + BlockInserts.
+  size_t RecordCount() const;
+};
+
+struct TEntJwwBlockDef : TEntJwwEntityLists {  // CDataList
+  TEntJwwAttr Attr;
+  uint32_t Number = 0;
+  int32_t Referenced = 0;
+  int32_t Time = 0;
+  JwwString Name;
+  // Derived by BuildBlockTree.
+  uint8_t Used = 0;
+  int32_t NewNumber = -1;
+};
+
+struct TEntJwwBlockTree {
+  TEntJwwAttr Attr;
+  int32_t Level = 0;
+  int32_t Parent = -1;
+  uint32_t BlockNumber = 0;
+  int32_t DefIndex = -1;
+  JwwString Name;
+  double OriginX = 0, OriginY = 0;
+  double M11 = 0, M12 = 0, M21 = 0, M22 = 0;
+};
+
+// ---- header tables ----
+
+struct TEntJwwLayerGroup {
+  int32_t State = 0;
+  int32_t WriteLayer = 0;
+  double Scale = 0;
+  int32_t Protect = 0;
+  JwwString Name;
+};
+
+struct TEntJwwLayer {
+  int32_t State = 0;
+  int32_t Protect = 0;
+  JwwString Name;
+};
+
+struct TEntJwwPenColor {
+  int32_t ScreenColor = 0;
+  int32_t ScreenWidth = 0;
+  int32_t PrintColor = 0;
+  int32_t PrintWidth = 0;
+  double PrintPointRadius = 0;
+};
+
+struct TEntJwwLineType {  // LineTypes and DoubleLineTypes
+  int32_t Pattern = 0, DotsPerUnit = 0, Pitch = 0, PrintPitch = 0;
+};
+
+struct TEntJwwRandomLine {
+  int32_t Pattern = 0, Amplitude = 0, Pitch = 0, PrintAmplitude = 0, PrintPitch = 0;
+};
+
+// SXF colour slot; slots 17..256 are the extended user colours.
+struct TEntJwwColorExNo {
+  int32_t ScreenColor = 0;
+  int32_t ScreenWidth = 0;
+  JwwString Name;
+  int32_t PrintColor = 0;
+  int32_t PrintWidth = 0;
+  double PrintPointRadius = 0;
+};
+
+// SXF line-type slot; slots 17..32 are the extended user line types.
+struct TEntJwwLineTypeExNo {
+  int32_t Pattern = 0, DotsPerUnit = 0, Pitch = 0, PrintPitch = 0;
+  JwwString Name;
+  int32_t SegmentCount = 0;
+  std::array<double, 10> Segments{};  // segments 1..10 at indices 0..9
+};
+
+struct TEntJwwTextKind {
+  double Width = 0, Height = 0, Spacing = 0;
+  int32_t Color = 0;
+};
+
+// A record shaped like a mark jump of a file above version 2.30.
+struct TEntJwwExtraRecord {
+  double Scale = 0, X = 0, Y = 0;
+  int32_t Group = 0;
+};
+
+// The single-valued header settings. Arrays indexed 1..8 or 1..10 in the file's
+// description are held 0-based.
+struct TEntJwwHeader {
+  std::string Signature;  // the eight bytes found at offset 0
+  int32_t Version = 0;
+  JwwString Memo;
+  int32_t PaperSize = 0;
+  int32_t WriteLayerGroup = 0;
+  std::array<int32_t, 14> Reserved7{};  // 56 bytes after the layer group block, kept as read
+  std::array<int32_t, 5> DimensionSettings{};
+  int32_t Reserved9 = 0;  // 4 bytes after DimensionSettings, kept as read
+  int32_t MaxDrawWidth = 0;
+  double PrintOriginX = 0, PrintOriginY = 0;
+  double PrintScale = 1.0;
+  int32_t PrintSetting = 0;
+  int32_t ScaleMarkMode = 0;
+  double ScaleMarkMinInterval = 1.0;
+  double ScaleMarkIntervalX = 1.0, ScaleMarkIntervalY = 1.0;
+  double ScaleMarkOriginX = 0, ScaleMarkOriginY = 0;
+  double ShadowLevel = 0;
+  double Latitude = 0;
+  int32_t ShadowHoursFlag = 0;
+  double WallShadowLevel = 0;
+  double SkyMapLevel = 0, SkyMapDiameter = 0;
+  int32_t MmUnit3D = 0;
+  double ViewScale = 1.0;
+  double ViewOriginX = 0, ViewOriginY = 0;
+  double RangeScale = 1.0;
+  double RangeOriginX = 0, RangeOriginY = 0;
+  std::array<double, 8> MarkJumpScale{1, 1, 1, 1, 1, 1, 1, 1};
+  std::array<double, 8> MarkJumpX{};
+  std::array<double, 8> MarkJumpY{};
+  std::array<int32_t, 8> MarkJumpGroup{-1, -1, -1, -1, -1, -1, -1, -1};
+  std::array<TEntJwwExtraRecord, 2> ExtraRecords{};
+  std::array<double, 10> ParallelSpacings{};
+  double ParallelEndExtension = 0;
+  std::array<int32_t, 10> DrawOptions{};
+  int32_t PrintOptionUnits = 0;
+  int32_t PrintOptionTens = 0;
+  int32_t DrawingTime = 0;
+  int32_t EyeSet = 0;
+  std::array<int32_t, 3> EyeHorizontal{};
+  std::array<double, 5> EyeValues{};
+  double LastLineLength = 0;
+  double LastBoxWidth = 0, LastBoxHeight = 0;
+  double LastCircleRadius = 0;
+  int32_t SolidColorMode = 0;
+  int32_t SolidColor = 0;
+  double CurrentTextWidth = 0, CurrentTextHeight = 0, CurrentTextSpacing = 0;
+  int32_t CurrentTextColor = 0, CurrentTextKind = 0;
+  double ArrangeLineSpacing = 0, ArrangeCount = 0;
+  int32_t TextOffsetsOn = 0;
+  std::array<double, 3> TextOffsetX{};
+  std::array<double, 3> TextOffsetY{};
+  // Stored by the entity reader: the block-definition count as read (the
+  // top-level EntityCount lives with the entity lists).
+  int32_t BlockDefCountRead = 0;
+};
+
+// One image embedded in a drawing of version 7.00 or later.
+struct TBindImageType {
+  JwwString Name;
+  int32_t Size = 0;
+  uint8_t Keep = 0;
+};
+
+}  // namespace tessaly

@@ -1,0 +1,90 @@
+// TJwwData: the in-memory image of one Jw_cad drawing, loaded and saved whole.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "jww/globals.h"
+#include "jww/jwwtype.h"
+
+namespace tessaly {
+
+class ArchiveReader;
+class ArchiveWriter;
+
+// The 31 use counters of one pen colour or line type number.
+using UsageCounters = std::array<int32_t, 31>;
+
+// Counters for every listed slot at once: colours 117..356 and line types 47..62.
+struct SlotUsage {
+  std::array<UsageCounters, 240> Colors{};    // index = pen colour number - 117
+  std::array<UsageCounters, 16> LineTypes{};  // index = line type number - 47
+};
+
+class TJwwData : public TEntJwwEntityLists {
+ public:
+  TJwwData() { Clear(); }  // Create
+  ~TJwwData() { Release(); }  // Destroy
+  TJwwData(const TJwwData&) = default;
+  TJwwData& operator=(const TJwwData&) = default;
+
+  // Every field back to its initial value.
+  void Clear();
+  // Empties every block definition's lists, then Clear.
+  void Release();
+
+  // Whole drawing in and out; false on any failure, with the reason in LastError().
+  bool Load(const std::string& path);
+  bool Save(const std::string& path, int32_t version);
+  // The reason for the last false result of Load or Save, for example
+  // "unexpected end of file at offset 0x38ce while reading the name of layer 37".
+  const std::string& LastError() const { return LastError_; }
+
+  // Usage of one pen colour number or line type number.
+  UsageCounters ColorUsage(uint32_t pen_color) const;
+  UsageCounters LineTypeUsage(uint32_t line_type) const;
+  // The same counters for every listed slot, in about one walk of the drawing.
+  SlotUsage AllSlotUsage() const;
+
+  // True once a header has been read: the tables have their lengths.
+  bool HasTables() const { return !SxfColors.empty(); }
+
+  TEntJwwHeader Header;
+  // The string form of the file (the form of its memo); every string is written in it.
+  StringForm Form = StringForm::ShiftJis;
+  std::vector<TEntJwwLayerGroup> LayerGroups;  // 16
+  std::vector<TEntJwwLayer> Layers;            // 256; layer l of group g at g * 16 + l
+  std::vector<TEntJwwPenColor> PenColors;      // 10
+  std::vector<TEntJwwLineType> LineTypes;      // 8
+  std::vector<TEntJwwRandomLine> RandomLines;  // 5
+  std::vector<TEntJwwLineType> DoubleLineTypes;  // 4
+  std::vector<TEntJwwColorExNo> SxfColors;     // 257
+  std::vector<TEntJwwLineTypeExNo> SxfLineTypes;  // 33
+  std::vector<TEntJwwTextKind> TextKinds;      // 10
+
+  std::vector<TEntJwwBlockDef> BlockDefs;
+  std::vector<TEntJwwBlockTree> BlockTree;
+  int32_t UsedBlockDefCount = 0;
+  // Derived by BuildBlockTree: how many placements resolve to each definition (a
+  // definition placed twice inside one placed twice counts 4), saturating at INT32_MAX,
+  // exact whatever bound limits BlockTree.
+  std::vector<int32_t> BlockDefPlacements;
+  // Derived by BuildBlockTree: stored Number -> index of the first definition with it.
+  std::unordered_map<uint32_t, int32_t> BlockDefIndexByNumber;
+
+ private:
+  std::string LastError_;
+};
+
+// ---- the format, in the order Load and Save call it ----
+
+void ReadHeader(TJwwData& doc, ArchiveReader& in);
+void WriteHeader(const TJwwData& doc, ArchiveWriter& out, int32_t version);
+void ReadEntities(TJwwData& doc, ArchiveReader& in);
+void WriteEntities(const TJwwData& doc, ArchiveWriter& out, int32_t version);
+void BuildBlockTree(TJwwData& doc);
+
+}  // namespace tessaly

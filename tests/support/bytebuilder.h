@@ -1,0 +1,75 @@
+// Test-side byte builder: fixtures are written byte by byte from the format tables,
+// never by the production writer, so that a reader and a writer that share a mistake
+// cannot agree with each other.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tessaly::test {
+
+class Bytes {
+ public:
+  Bytes& u8(uint8_t v) { data_.push_back(v); return *this; }
+  Bytes& u16(uint16_t v) { return raw(&v, 2); }
+  Bytes& u32(uint32_t v) { return raw(&v, 4); }
+  Bytes& i32(int32_t v) { return raw(&v, 4); }
+  Bytes& f64(double v) { return raw(&v, 8); }
+  Bytes& raw(const void* p, size_t n) {
+    auto* b = static_cast<const uint8_t*>(p);
+    data_.insert(data_.end(), b, b + n);
+    return *this;
+  }
+  Bytes& bytes(std::initializer_list<uint8_t> list) {
+    data_.insert(data_.end(), list.begin(), list.end());
+    return *this;
+  }
+  Bytes& append(const Bytes& other) { return raw(other.data_.data(), other.data_.size()); }
+  Bytes& zeros(size_t n) { data_.insert(data_.end(), n, 0); return *this; }
+  // Signature without length byte.
+  Bytes& chars(std::string_view s) { return raw(s.data(), s.size()); }
+
+  // Shift-JIS archive string: n < 255 as one byte; else 0xFF and a uint16 (or 0xFF,
+  // 0xFFFF and a uint32 from 0xFFFE on).
+  Bytes& str(std::string_view s) {
+    length(s.size());
+    return chars(s);
+  }
+  // Unicode archive string: 0xFF, 0xFFFE, the length in code units, UTF-16LE units.
+  Bytes& ustr(std::u16string_view s) {
+    u8(0xFF).u16(0xFFFE);
+    length(s.size());
+    for (char16_t c : s) u16(static_cast<uint16_t>(c));
+    return *this;
+  }
+  Bytes& length(size_t n) {
+    if (n < 0xFF) return u8(static_cast<uint8_t>(n));
+    if (n < 0xFFFE) return u8(0xFF).u16(static_cast<uint16_t>(n));
+    return u8(0xFF).u16(0xFFFF).u32(static_cast<uint32_t>(n));
+  }
+  // A CArchive new-class tag: 0xFFFF, schema, name length, name.
+  Bytes& newClass(std::string_view name, uint16_t schema = 600) {
+    u16(0xFFFF).u16(schema).u16(static_cast<uint16_t>(name.size()));
+    return chars(name);
+  }
+  // Common attribute block: 15 bytes from version 3.51 on, 13 before.
+  Bytes& attr(int32_t version, uint32_t group, uint8_t style, uint16_t color, uint16_t width,
+              uint16_t layer, uint16_t layer_group, uint16_t flags) {
+    u32(group).u8(style).u16(color);
+    if (version >= 351) u16(width);
+    return u16(layer).u16(layer_group).u16(flags);
+  }
+
+  size_t size() const { return data_.size(); }
+  const std::vector<uint8_t>& data() const { return data_; }
+  std::vector<uint8_t>& data() { return data_; }
+
+ private:
+  std::vector<uint8_t> data_;
+};
+
+}  // namespace tessaly::test

@@ -1,0 +1,297 @@
+#include "text/archive.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tessaly {
+namespace {
+
+constexpr size_t kBufferSize = 1 << 16;
+
+std::string Describe(std::string_view what) {
+  return what.empty() ? std::string() : " while " + std::string(what);
+}
+
+}  // namespace
+
+std::string HexOffset(uint64_t offset) {
+  char text[24];
+  std::snprintf(text, sizeof text, "0x%llx", static_cast<unsigned long long>(offset));
+  return text;
+}
+
+// ---- reader ----
+
+ArchiveReader ArchiveReader::OpenFile(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    int err = errno;
+    throw IoError(err, 0, "cannot open: " + std::string(std::strerror(err)));
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    ::close(fd);
+    throw IoError(err, 0, "cannot open: " + std::string(std::strerror(err)));
+  }
+  ArchiveReader r;
+  r.fd_ = fd;
+  r.size_ = static_cast<uint64_t>(st.st_size);
+  r.buffer_.reset(new uint8_t[kBufferSize]);
+  r.window_ = r.cur_ = r.end_ = r.buffer_.get();
+  return r;
+}
+
+ArchiveReader ArchiveReader::FromMemory(const void* data, size_t size) {
+  ArchiveReader r;
+  r.memory_ = true;
+  r.size_ = size;
+  r.window_ = r.cur_ = static_cast<const uint8_t*>(data);
+  r.end_ = r.cur_ + size;
+  return r;
+}
+
+ArchiveReader::ArchiveReader(ArchiveReader&& o) noexcept { *this = std::move(o); }
+
+ArchiveReader& ArchiveReader::operator=(ArchiveReader&& o) noexcept {
+  if (this != &o) {
+    Close();
+    fd_ = o.fd_;
+    memory_ = o.memory_;
+    size_ = o.size_;
+    window_offset_ = o.window_offset_;
+    window_ = o.window_;
+    cur_ = o.cur_;
+    end_ = o.end_;
+    buffer_ = std::move(o.buffer_);
+    o.fd_ = -1;
+    o.memory_ = false;
+    o.window_ = o.cur_ = o.end_ = nullptr;
+  }
+  return *this;
+}
+
+ArchiveReader::~ArchiveReader() { Close(); }
+
+void ArchiveReader::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+bool ArchiveReader::Refill() {
+  if (fd_ < 0) return false;
+  window_offset_ = Offset();
+  uint8_t* buf = buffer_.get();
+  ssize_t got;
+  do {
+    got = ::read(fd_, buf, kBufferSize);
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) {
+    int err = errno;
+    throw IoError(err, window_offset_, std::string(std::strerror(err)) + " at offset " +
+                                           HexOffset(window_offset_));
+  }
+  window_ = cur_ = buf;
+  end_ = buf + got;
+  return got > 0;
+}
+
+void ArchiveReader::FailShort(size_t n, std::string_view what) const {
+  (void)n;
+  throw IoError(0, Offset(), "unexpected end of file at offset " + HexOffset(Offset()) +
+                                 Describe(what));
+}
+
+void ArchiveReader::ReadSlow(void* dst, size_t n, std::string_view what) {
+  // Check against the file's size first, so that a claim larger than the file
+  // fails at once and leaves the position where the read was attempted.
+  if (n > Remaining()) FailShort(n, what);
+  auto* out = static_cast<uint8_t*>(dst);
+  while (n > 0) {
+    size_t avail = static_cast<size_t>(end_ - cur_);
+    if (avail == 0) {
+      if (!Refill()) FailShort(n, what);
+      continue;
+    }
+    size_t take = avail < n ? avail : n;
+    std::memcpy(out, cur_, take);
+    cur_ += take;
+    out += take;
+    n -= take;
+  }
+}
+
+size_t ArchiveReader::ReadUpTo(void* dst, size_t n) {
+  size_t want = Remaining() < n ? static_cast<size_t>(Remaining()) : n;
+  auto* out = static_cast<uint8_t*>(dst);
+  size_t done = 0;
+  while (done < want) {
+    size_t avail = static_cast<size_t>(end_ - cur_);
+    if (avail == 0) {
+      if (!Refill()) break;
+      continue;
+    }
+    size_t take = avail < want - done ? avail : want - done;
+    std::memcpy(out + done, cur_, take);
+    cur_ += take;
+    done += take;
+  }
+  return done;
+}
+
+void ArchiveReader::Skip(uint64_t n, std::string_view what) {
+  if (n > Remaining()) FailShort(static_cast<size_t>(n), what);
+  uint64_t avail = static_cast<uint64_t>(end_ - cur_);
+  if (n <= avail) {
+    cur_ += n;
+    return;
+  }
+  // Move the file position past the window and drop the buffer.
+  uint64_t target = Offset() + n;
+  if (::lseek(fd_, static_cast<off_t>(target), SEEK_SET) < 0) {
+    int err = errno;
+    throw IoError(err, Offset(), std::string(std::strerror(err)) + Describe(what));
+  }
+  window_offset_ = target;
+  window_ = cur_ = end_ = buffer_.get();
+}
+
+// ---- writer ----
+
+ArchiveWriter ArchiveWriter::CreateFile(const std::string& path, unsigned mode) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+  if (fd < 0) {
+    int err = errno;
+    throw IoError(err, 0, "cannot create: " + std::string(std::strerror(err)));
+  }
+  ArchiveWriter w;
+  w.fd_ = fd;
+  w.buffer_.reset(new uint8_t[kBufferSize]);
+  w.cur_ = w.buffer_.get();
+  w.limit_ = w.cur_ + kBufferSize;
+  return w;
+}
+
+ArchiveWriter ArchiveWriter::ToMemory(std::vector<uint8_t>& sink) {
+  ArchiveWriter w;
+  w.memory_ = &sink;
+  w.flushed_ = sink.size();
+  w.buffer_.reset(new uint8_t[kBufferSize]);
+  w.cur_ = w.buffer_.get();
+  w.limit_ = w.cur_ + kBufferSize;
+  return w;
+}
+
+ArchiveWriter::ArchiveWriter(ArchiveWriter&& o) noexcept { *this = std::move(o); }
+
+ArchiveWriter& ArchiveWriter::operator=(ArchiveWriter&& o) noexcept {
+  if (this != &o) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = o.fd_;
+    memory_ = o.memory_;
+    flushed_ = o.flushed_;
+    fail_after_set_ = o.fail_after_set_;
+    fail_after_ = o.fail_after_;
+    buffer_ = std::move(o.buffer_);
+    cur_ = o.cur_;
+    limit_ = o.limit_;
+    o.fd_ = -1;
+    o.memory_ = nullptr;
+    o.cur_ = o.limit_ = nullptr;
+  }
+  return *this;
+}
+
+ArchiveWriter::~ArchiveWriter() {
+  // A writer dropped without Close (an unwinding save) does not flush: the caller
+  // removes the file anyway, and a destructor must not raise.
+  if (fd_ >= 0) ::close(fd_);
+  if (memory_ && buffer_) {
+    memory_->insert(memory_->end(), buffer_.get(), cur_);
+  }
+}
+
+uint64_t ArchiveWriter::Offset() const {
+  return flushed_ + static_cast<uint64_t>(cur_ - buffer_.get());
+}
+
+void ArchiveWriter::FailAfter(uint64_t bytes) {
+  fail_after_set_ = true;
+  fail_after_ = bytes;
+}
+
+void ArchiveWriter::Drain() {
+  uint8_t* p = buffer_.get();
+  size_t n = static_cast<size_t>(cur_ - p);
+  if (memory_) {
+    memory_->insert(memory_->end(), p, cur_);
+  } else {
+    while (n > 0) {
+      ssize_t put = ::write(fd_, p, n);
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) {
+        int err = put < 0 ? errno : EIO;
+        throw IoError(err, flushed_, std::string(std::strerror(err)) + " at offset " +
+                                         HexOffset(flushed_) + " while writing");
+      }
+      p += put;
+      n -= static_cast<size_t>(put);
+      flushed_ += static_cast<uint64_t>(put);
+    }
+  }
+  if (memory_) flushed_ += static_cast<uint64_t>(cur_ - buffer_.get());
+  cur_ = buffer_.get();
+}
+
+void ArchiveWriter::WriteSlow(const void* src, size_t n, std::string_view what) {
+  if (!buffer_) throw IoError(EBADF, 0, "write to a closed file" + Describe(what));
+  if (fail_after_set_ && Offset() + n > fail_after_) {
+    throw IoError(ENOSPC, Offset(), std::string(std::strerror(ENOSPC)) + " at offset " +
+                                        HexOffset(Offset()) + Describe(what));
+  }
+  auto* in = static_cast<const uint8_t*>(src);
+  while (n > 0) {
+    size_t room = static_cast<size_t>(limit_ - cur_);
+    if (room == 0) {
+      Drain();
+      continue;
+    }
+    size_t take = room < n ? room : n;
+    std::memcpy(cur_, in, take);
+    cur_ += take;
+    in += take;
+    n -= take;
+  }
+}
+
+void ArchiveWriter::Flush() {
+  if (buffer_) Drain();
+}
+
+void ArchiveWriter::Sync() {
+  Flush();
+  if (fd_ >= 0 && ::fsync(fd_) != 0) {
+    int err = errno;
+    throw IoError(err, Offset(), std::string(std::strerror(err)) + " while saving to disk");
+  }
+}
+
+void ArchiveWriter::Close() {
+  Flush();
+  if (fd_ >= 0) {
+    int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) {
+      int err = errno;
+      throw IoError(err, Offset(), std::string(std::strerror(err)) + " while closing");
+    }
+  }
+  memory_ = nullptr;
+  buffer_.reset();
+  cur_ = limit_ = nullptr;
+}
+
+}  // namespace tessaly

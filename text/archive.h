@@ -1,0 +1,151 @@
+// Binary file access with exact byte counts, through a buffer of our own.
+//
+// A drawing is read front to back by ArchiveReader, a bounds-checked cursor: every
+// read either delivers exactly the bytes asked for or raises IoError, which names the
+// byte offset and what was being read. ArchiveWriter is its counterpart for saving.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tessaly {
+
+// The one error kind of the file layer: the operating system's error code (0 for a
+// file that is merely too short), the byte offset at which it happened and a message
+// such as "unexpected end of file at offset 0x38ce while reading the name of layer 37".
+class IoError : public std::runtime_error {
+ public:
+  IoError(int code, uint64_t offset, const std::string& message)
+      : std::runtime_error(message), code_(code), offset_(offset) {}
+  int Code() const noexcept { return code_; }
+  uint64_t Offset() const noexcept { return offset_; }
+
+ private:
+  int code_;
+  uint64_t offset_;
+};
+
+// "0x38ce": offsets in messages are hexadecimal, as a hex dump shows them.
+std::string HexOffset(uint64_t offset);
+
+class ArchiveReader {
+ public:
+  // Opens an existing file read-only (others may go on reading and writing it).
+  // Raises IoError when it cannot be opened.
+  static ArchiveReader OpenFile(const std::string& path);
+  // Reads bytes held in memory; they must outlive the reader.
+  static ArchiveReader FromMemory(const void* data, size_t size);
+
+  ArchiveReader(ArchiveReader&&) noexcept;
+  ArchiveReader& operator=(ArchiveReader&&) noexcept;
+  ~ArchiveReader();
+
+  // Exactly n bytes, or IoError naming `what`.
+  void Read(void* dst, size_t n, std::string_view what) {
+    if (n <= static_cast<size_t>(end_ - cur_)) {
+      if (n) std::memcpy(dst, cur_, n);
+      cur_ += n;
+      return;
+    }
+    ReadSlow(dst, n, what);
+  }
+  uint8_t U8(std::string_view what) { return Scalar<uint8_t>(what); }
+  uint16_t U16(std::string_view what) { return Scalar<uint16_t>(what); }
+  uint32_t U32(std::string_view what) { return Scalar<uint32_t>(what); }
+  int32_t I32(std::string_view what) { return Scalar<int32_t>(what); }
+  double F64(std::string_view what) { return Scalar<double>(what); }
+
+  // Up to n bytes; fewer only at the end of the file. Never raises for a short file.
+  size_t ReadUpTo(void* dst, size_t n);
+  // Skips exactly n bytes, or IoError.
+  void Skip(uint64_t n, std::string_view what);
+
+  uint64_t Offset() const { return window_offset_ + static_cast<uint64_t>(cur_ - window_); }
+  uint64_t Size() const { return size_; }
+  uint64_t Remaining() const { return size_ - Offset(); }
+
+  void Close();
+  bool IsOpen() const { return fd_ >= 0 || memory_; }
+
+  // IoError for a file that ends before n more bytes could be read.
+  [[noreturn]] void FailShort(size_t n, std::string_view what) const;
+
+ private:
+  ArchiveReader() = default;
+  template <typename T>
+  T Scalar(std::string_view what) {
+    T value;  // the files and every machine we run on are little-endian
+    Read(&value, sizeof value, what);
+    return value;
+  }
+  void ReadSlow(void* dst, size_t n, std::string_view what);
+  bool Refill();
+
+  int fd_ = -1;
+  bool memory_ = false;
+  uint64_t size_ = 0;
+  uint64_t window_offset_ = 0;  // file offset of window_[0]
+  const uint8_t* window_ = nullptr;
+  const uint8_t* cur_ = nullptr;
+  const uint8_t* end_ = nullptr;
+  std::unique_ptr<uint8_t[]> buffer_;
+};
+
+class ArchiveWriter {
+ public:
+  // Creates the file (or empties an existing one) for writing, with the given mode
+  // for a new file. Raises IoError when it cannot be created.
+  static ArchiveWriter CreateFile(const std::string& path, unsigned mode = 0666);
+  // Appends to a vector (tests and measurements).
+  static ArchiveWriter ToMemory(std::vector<uint8_t>& sink);
+
+  ArchiveWriter(ArchiveWriter&&) noexcept;
+  ArchiveWriter& operator=(ArchiveWriter&&) noexcept;
+  ~ArchiveWriter();
+
+  void Write(const void* src, size_t n, std::string_view what) {
+    if (n <= static_cast<size_t>(limit_ - cur_) && !fail_after_set_) {
+      if (n) std::memcpy(cur_, src, n);
+      cur_ += n;
+      return;
+    }
+    WriteSlow(src, n, what);
+  }
+  void U8(uint8_t v, std::string_view what) { Write(&v, 1, what); }
+  void U16(uint16_t v, std::string_view what) { Write(&v, 2, what); }
+  void U32(uint32_t v, std::string_view what) { Write(&v, 4, what); }
+  void I32(int32_t v, std::string_view what) { Write(&v, 4, what); }
+  void F64(double v, std::string_view what) { Write(&v, 8, what); }
+
+  uint64_t Offset() const;
+  // Pushes the buffer to the file; Sync also asks the system to put it on disk.
+  void Flush();
+  void Sync();
+  // Flushes and closes; raises IoError when the last bytes cannot be written.
+  void Close();
+
+  // Test hook: every write that would take the file beyond `bytes` raises an
+  // IoError (ENOSPC), as a full disk does.
+  void FailAfter(uint64_t bytes);
+
+ private:
+  ArchiveWriter() = default;
+  void WriteSlow(const void* src, size_t n, std::string_view what);
+  void Drain();
+
+  int fd_ = -1;
+  std::vector<uint8_t>* memory_ = nullptr;
+  uint64_t flushed_ = 0;  // bytes already handed to the file
+  bool fail_after_set_ = false;
+  uint64_t fail_after_ = 0;
+  std::unique_ptr<uint8_t[]> buffer_;
+  uint8_t* cur_ = nullptr;
+  uint8_t* limit_ = nullptr;
+};
+
+}  // namespace tessaly
