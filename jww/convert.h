@@ -1,0 +1,40 @@
+// The copy of user slots from a source drawing into a destination drawing, after the
+// user has confirmed it: backup, slot copies, save. Shared by the window and the
+// command line.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "jww/jwwunit.h"
+
+namespace tessaly {
+
+struct SlotSelection {
+  std::vector<int> ColorSlots;     // 17..256, ascending
+  std::vector<int> LineTypeSlots;  // 17..32, ascending
+  bool empty() const { return ColorSlots.empty() && LineTypeSlots.empty(); }
+};
+
+struct ConvertResult {
+  bool BackupMade = false;
+  std::string BackupPath;
+  bool Saved = false;
+  std::string Error;  // why the save failed
+};
+
+// The destination path with its extension replaced by ".BAK" ("plan.jww" -> "plan.BAK";
+// a name without an extension gets ".BAK" appended).
+std::string BackupPathFor(const std::string& path);
+
+// Destination slots := copies of the selected source slots (every field).
+void CopySlots(const TJwwData& source, TJwwData& destination, const SlotSelection& selection);
+
+// Backup (unless make_backup is false), slot copies, then the save of the destination
+// at its own version with embedded images enabled (the save is atomic: a failure
+// leaves the destination file as it was).
+ConvertResult ConvertDestination(const TJwwData& source, TJwwData& destination,
+                                 const std::string& destination_path,
+                                 const SlotSelection& selection, bool make_backup = true);
+
+}  // namespace tessaly
