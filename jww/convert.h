@@ -3,6 +3,7 @@
 // command line.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,8 +34,12 @@ void CopySlots(const TJwwData& source, TJwwData& destination, const SlotSelectio
 // Backup (unless make_backup is false), slot copies, then the save of the destination
 // at its own version with embedded images enabled (the save is atomic: a failure
 // leaves the destination file as it was).
+// `on_step`, when given, is called before the backup and before the save, so that a
+// front end can show its status text first.
+enum class ConvertStep { Backup, Save };
 ConvertResult ConvertDestination(const TJwwData& source, TJwwData& destination,
                                  const std::string& destination_path,
-                                 const SlotSelection& selection, bool make_backup = true);
+                                 const SlotSelection& selection, bool make_backup = true,
+                                 const std::function<void(ConvertStep)>& on_step = {});
 
 }  // namespace tessaly
