@@ -39,6 +39,18 @@ void TJwwData::Clear() {
   BlockDefIndexByNumber = {};
 }
 
+void TJwwData::SizeTables() {
+  LayerGroups.assign(16, {});
+  Layers.assign(256, {});
+  PenColors.assign(10, {});
+  LineTypes.assign(8, {});
+  RandomLines.assign(5, {});
+  DoubleLineTypes.assign(4, {});
+  TextKinds.assign(10, {});
+  SxfColors.assign(257, {});
+  SxfLineTypes.assign(33, {});
+}
+
 void TJwwData::Release() {
   for (TEntJwwBlockDef& def : BlockDefs) def.ClearLists();
   Clear();

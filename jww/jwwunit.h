@@ -51,6 +51,9 @@ class TJwwData : public TEntJwwEntityLists {
 
   // True once a header has been read: the tables have their lengths.
   bool HasTables() const { return !SxfColors.empty(); }
+  // Gives the nine tables their lengths, zero-filled (the first step of reading a
+  // header; also how a drawing made in memory gets its tables).
+  void SizeTables();
 
   TEntJwwHeader Header;
   // The string form of the file (the form of its memo); every string is written in it.
