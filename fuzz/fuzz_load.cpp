@@ -1,0 +1,56 @@
+// libFuzzer target: arbitrary bytes loaded as a drawing; when the load succeeds, the
+// counts are taken, the drawing is saved to a scratch file and that file loaded again.
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "jww/format.h"
+#include "jww/globals.h"
+#include "jww/jwwunit.h"
+
+namespace {
+
+std::string ScratchFolder() {
+  static const std::string folder = [] {
+    std::string base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : "/tmp";
+    std::string dir = base + "/tessaly-fuzz-" + std::to_string(getpid()) + "/";
+    std::filesystem::create_directories(dir + "TEMP");
+    return dir;
+  }();
+  return folder;
+}
+
+void WriteInput(const std::string& path, const uint8_t* data, size_t size) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) __builtin_trap();
+  if (size) std::fwrite(data, 1, size, f);
+  std::fclose(f);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace tessaly;
+  const std::string dir = ScratchFolder();
+  const std::string input = dir + "input.jww";
+  const std::string output = dir + "output.jww";
+  ResetGlobals();
+  Globals().TempFolder = dir + "TEMP/";
+  Globals().BindImagesEnabled = true;
+  WriteInput(input, data, size);
+
+  TJwwData doc;
+  if (doc.Load(input)) {
+    SlotUsage usage = doc.AllSlotUsage();
+    (void)usage;
+    if (doc.Save(output, doc.Header.Version)) {
+      TJwwData again;
+      again.Load(output);
+    }
+  }
+  DeleteBindImageFiles();
+  ClearBindImages();
+  return 0;
+}
