@@ -29,13 +29,13 @@ ArchiveReader ArchiveReader::OpenFile(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     int err = errno;
-    throw IoError(err, 0, "cannot open: " + std::string(std::strerror(err)));
+    throw IoError(err, 0, "cannot open " + path + ": " + std::strerror(err));
   }
   struct stat st {};
   if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
     int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
     ::close(fd);
-    throw IoError(err, 0, "cannot open: " + std::string(std::strerror(err)));
+    throw IoError(err, 0, "cannot open " + path + ": " + std::strerror(err));
   }
   ArchiveReader r;
   r.fd_ = fd;
@@ -165,7 +165,7 @@ ArchiveWriter ArchiveWriter::CreateFile(const std::string& path, unsigned mode) 
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
   if (fd < 0) {
     int err = errno;
-    throw IoError(err, 0, "cannot create: " + std::string(std::strerror(err)));
+    throw IoError(err, 0, "cannot create " + path + ": " + std::strerror(err));
   }
   ArchiveWriter w;
   w.fd_ = fd;

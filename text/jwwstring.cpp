@@ -95,8 +95,10 @@ void WriteString(ArchiveWriter& out, const JwwString& text, StringForm form,
     out.U8(0xFF, what);
     out.U16(kUnicodeMarker, what);
   }
-  WriteLength(out, text.Units(), what);
-  out.Write(text.bytes.data(), text.bytes.size(), what);
+  // Whole units only: a stray odd byte of a Unicode text would break the length.
+  size_t units = text.Units();
+  WriteLength(out, units, what);
+  out.Write(text.bytes.data(), text.IsUnicode() ? units * 2 : units, what);
 }
 
 }  // namespace tessaly

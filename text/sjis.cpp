@@ -1,0 +1,464 @@
+#include "text/sjis.h"
+
+#include <charconv>
+#include <cerrno>
+#include <clocale>
+#include <cstring>
+#include <iconv.h>
+
+namespace tessaly {
+namespace {
+
+// ---- walking a text character by character, in either form ----
+
+constexpr uint16_t kCaret = 0x5E;
+constexpr uint16_t kLetterM = 0x6D;
+constexpr uint16_t kBlank = 0x20;
+constexpr uint16_t kIdeographicSpace = 0x3000;
+constexpr uint16_t kReplacement = 0xFFFD;
+
+bool IsHighSurrogate(uint16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+bool IsLowSurrogate(uint16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+
+// A lead byte, or a high surrogate: the unit that opens a two-unit character.
+bool IsLeadUnit(const JwwString& text, uint16_t unit) {
+  return text.IsUnicode() ? IsHighSurrogate(unit) : IsSjisLeadByte(static_cast<uint8_t>(unit));
+}
+
+// Units taken by the character at p. A lead byte takes the byte after it whatever
+// it is; a high surrogate takes only a low surrogate after it. A lead unit that ends
+// the text stands alone.
+size_t CharUnits(const JwwString& text, size_t p) {
+  uint16_t unit = text.UnitAt(p);
+  if (!IsLeadUnit(text, unit) || p + 1 >= text.Units()) return 1;
+  if (text.IsUnicode() && !IsLowSurrogate(text.UnitAt(p + 1))) return 1;
+  return 2;
+}
+
+bool IsLoneLeadAtEnd(const JwwString& text, size_t p) {
+  return p + 1 == text.Units() && IsLeadUnit(text, text.UnitAt(p));
+}
+
+size_t UnitWidth(const JwwString& text) { return text.IsUnicode() ? 2 : 1; }
+
+JwwString EmptyLike(const JwwString& text) {
+  JwwString out;
+  out.form = text.form;
+  out.bytes.reserve(text.bytes.size());
+  return out;
+}
+
+void AppendUnits(JwwString& out, const JwwString& text, size_t p, size_t count) {
+  size_t width = UnitWidth(text);
+  out.bytes.append(text.bytes, p * width, count * width);
+}
+
+bool IsDoubleByteBlank(const JwwString& text, size_t p, size_t units) {
+  if (text.IsUnicode()) return units == 1 && text.UnitAt(p) == kIdeographicSpace;
+  return units == 2 && text.UnitAt(p) == 0x81 && text.UnitAt(p + 1) == 0x40;
+}
+
+// ---- UTF-16 and UTF-8 ----
+
+void AppendUtf16(std::string& le_bytes, uint16_t unit) {
+  le_bytes.push_back(static_cast<char>(unit & 0xFF));
+  le_bytes.push_back(static_cast<char>(unit >> 8));
+}
+
+uint16_t Utf16At(std::string_view le_bytes, size_t i) {
+  return static_cast<uint16_t>(static_cast<uint8_t>(le_bytes[2 * i]) |
+                               (static_cast<uint8_t>(le_bytes[2 * i + 1]) << 8));
+}
+
+void AppendUtf8(std::string& out, uint32_t cp) {
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+// Unpaired surrogates show as U+FFFD.
+std::string Utf16ToUtf8(std::string_view le_bytes) {
+  std::string out;
+  size_t units = le_bytes.size() / 2;
+  out.reserve(units * 3);
+  for (size_t i = 0; i < units; ++i) {
+    uint16_t u = Utf16At(le_bytes, i);
+    if (IsHighSurrogate(u) && i + 1 < units && IsLowSurrogate(Utf16At(le_bytes, i + 1))) {
+      uint16_t low = Utf16At(le_bytes, ++i);
+      AppendUtf8(out, 0x10000 + ((uint32_t{u} - 0xD800) << 10) + (low - 0xDC00));
+    } else if (IsHighSurrogate(u) || IsLowSurrogate(u)) {
+      AppendUtf8(out, kReplacement);
+    } else {
+      AppendUtf8(out, u);
+    }
+  }
+  return out;
+}
+
+// Decodes one UTF-8 sequence at s[p]. Returns its length, or 0 with `length` set to
+// the maximal invalid prefix (at least one byte) for a malformed sequence.
+size_t DecodeUtf8(std::string_view s, size_t p, uint32_t& cp, size_t& length) {
+  auto byte = [&](size_t i) { return static_cast<uint8_t>(s[i]); };
+  uint8_t b0 = byte(p);
+  length = 1;
+  if (b0 < 0x80) {
+    cp = b0;
+    return 1;
+  }
+  size_t need;
+  uint8_t lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    need = 2;
+    cp = b0 & 0x1F;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    need = 3;
+    cp = b0 & 0x0F;
+    if (b0 == 0xE0) lo = 0xA0;
+    if (b0 == 0xED) hi = 0x9F;  // no encoded surrogates
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    need = 4;
+    cp = b0 & 0x07;
+    if (b0 == 0xF0) lo = 0x90;
+    if (b0 == 0xF4) hi = 0x8F;
+  } else {
+    return 0;
+  }
+  for (size_t i = 1; i < need; ++i) {
+    if (p + i >= s.size()) return 0;
+    uint8_t b = byte(p + i);
+    if (i == 1 ? (b < lo || b > hi) : (b < 0x80 || b > 0xBF)) return 0;
+    cp = (cp << 6) | (b & 0x3F);
+    length = i + 1;
+  }
+  return need;
+}
+
+// Malformed UTF-8 becomes U+FFFD.
+std::string Utf8ToUtf16(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size() * 2);
+  size_t p = 0;
+  while (p < utf8.size()) {
+    uint32_t cp = 0;
+    size_t length = 0;
+    if (DecodeUtf8(utf8, p, cp, length) == 0) {
+      AppendUtf16(out, kReplacement);
+      p += length;
+      continue;
+    }
+    p += length;
+    if (cp >= 0x10000) {
+      AppendUtf16(out, static_cast<uint16_t>(0xD800 + ((cp - 0x10000) >> 10)));
+      AppendUtf16(out, static_cast<uint16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+    } else {
+      AppendUtf16(out, static_cast<uint16_t>(cp));
+    }
+  }
+  return out;
+}
+
+// ---- code page 932 through iconv ----
+
+// Opening a conversion loads a module and builds tables: each thread keeps its own
+// pair of handles for as long as it lives.
+class Converter {
+ public:
+  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+  ~Converter() {
+    if (Ok()) iconv_close(cd_);
+  }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+  bool Ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+  // Converts as much as it can; returns false at an input it cannot convert, with
+  // `in` left at that input.
+  bool Run(std::string_view& in, std::string& out) {
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    while (true) {
+      char* src = const_cast<char*>(in.data());
+      size_t src_left = in.size();
+      size_t start = out.size();
+      // Both conversions make at most two output bytes of one input byte.
+      out.resize(start + 2 * src_left + 4);
+      char* dst = out.data() + start;
+      size_t dst_left = out.size() - start;
+      size_t rc = iconv(cd_, &src, &src_left, &dst, &dst_left);
+      int err = errno;
+      out.resize(static_cast<size_t>(dst - out.data()));
+      in.remove_prefix(in.size() - src_left);
+      if (rc != static_cast<size_t>(-1)) return true;
+      if (err != E2BIG) return false;
+    }
+  }
+
+ private:
+  iconv_t cd_;
+};
+
+Converter& SjisToUtf16Converter() {
+  thread_local Converter converter("UTF-16LE", "CP932");
+  return converter;
+}
+
+Converter& Utf16ToSjisConverter() {
+  thread_local Converter converter("CP932", "UTF-16LE");
+  return converter;
+}
+
+bool IsCp932Lead(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+// Bytes that one undecodable Shift-JIS character takes: a lead byte takes a non-ASCII
+// byte after it along; an ASCII byte after a lead byte is read again on its own.
+size_t InvalidSjisLength(std::string_view s) {
+  if (s.size() >= 2 && IsCp932Lead(static_cast<uint8_t>(s[0])) &&
+      static_cast<uint8_t>(s[1]) >= 0x80) {
+    return 2;
+  }
+  return 1;
+}
+
+// Without iconv, only ASCII and half-width katakana can be decoded.
+bool DecodeSjisWithoutIconv(std::string_view& in, std::string& out) {
+  while (!in.empty()) {
+    uint8_t b = static_cast<uint8_t>(in[0]);
+    if (b < 0x80) {
+      AppendUtf16(out, b);
+    } else if (b >= 0xA1 && b <= 0xDF) {
+      AppendUtf16(out, static_cast<uint16_t>(0xFF61 + (b - 0xA1)));
+    } else {
+      return false;
+    }
+    in.remove_prefix(1);
+  }
+  return true;
+}
+
+// Shift-JIS to UTF-16LE bytes; each undecodable character becomes one U+FFFD.
+std::string SjisToUtf16(std::string_view sjis) {
+  std::string out;
+  Converter& converter = SjisToUtf16Converter();
+  while (true) {
+    bool done = converter.Ok() ? converter.Run(sjis, out) : DecodeSjisWithoutIconv(sjis, out);
+    if (done || sjis.empty()) break;
+    AppendUtf16(out, kReplacement);
+    sjis.remove_prefix(InvalidSjisLength(sjis));
+  }
+  return out;
+}
+
+// Units that one code point takes at the front of UTF-16LE bytes (a whole pair, or
+// one unit for anything else).
+size_t CodePointBytes(std::string_view le_bytes) {
+  if (le_bytes.size() >= 4 && IsHighSurrogate(Utf16At(le_bytes, 0)) &&
+      IsLowSurrogate(Utf16At(le_bytes, 1))) {
+    return 4;
+  }
+  return le_bytes.size() >= 2 ? 2 : le_bytes.size();
+}
+
+// Without iconv, only ASCII and half-width katakana can be encoded.
+bool EncodeSjisWithoutIconv(std::string_view& in, std::string& out) {
+  while (in.size() >= 2) {
+    uint16_t u = Utf16At(in, 0);
+    if (u < 0x80) {
+      out.push_back(static_cast<char>(u));
+    } else if (u >= 0xFF61 && u <= 0xFF9F) {
+      out.push_back(static_cast<char>(0xA1 + (u - 0xFF61)));
+    } else {
+      return false;
+    }
+    in.remove_prefix(2);
+  }
+  return true;
+}
+
+// UTF-16LE bytes to Shift-JIS; each character that code page 932 cannot hold
+// (unpaired surrogates included) becomes "?".
+std::string Utf16ToSjis(std::string_view le_bytes) {
+  le_bytes = le_bytes.substr(0, le_bytes.size() / 2 * 2);
+  std::string out;
+  Converter& converter = Utf16ToSjisConverter();
+  while (true) {
+    bool done = converter.Ok() ? converter.Run(le_bytes, out)
+                               : EncodeSjisWithoutIconv(le_bytes, out);
+    if (done || le_bytes.empty()) break;
+    out.push_back('?');
+    le_bytes.remove_prefix(CodePointBytes(le_bytes));
+  }
+  return out;
+}
+
+// ---- text to integer ----
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The 32-bit pattern of the hexadecimal digits, or 0 for no digits, another
+// character or more than eight significant digits.
+int32_t HexToInteger(std::string_view digits) {
+  if (digits.empty()) return 0;
+  uint32_t value = 0;
+  int significant = 0;
+  for (char c : digits) {
+    int d = HexDigit(c);
+    if (d < 0) return 0;
+    if (value == 0 && d == 0) continue;
+    if (++significant > 8) return 0;
+    value = (value << 4) | static_cast<uint32_t>(d);
+  }
+  return static_cast<int32_t>(value);
+}
+
+int32_t DecimalToInteger(std::string_view digits, bool negative) {
+  if (digits.empty()) return 0;
+  constexpr int64_t kLimit = int64_t{1} << 31;  // the magnitude of INT32_MIN
+  int64_t value = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return 0;
+    value = value * 10 + (c - '0');
+    if (value > kLimit) return 0;
+  }
+  if (negative) value = -value;
+  if (value > INT32_MAX) return 0;
+  return static_cast<int32_t>(value);
+}
+
+}  // namespace
+
+// ---- cleanings ----
+
+JwwString ReadCleaning(const JwwString& text) {
+  JwwString out = EmptyLike(text);
+  size_t units = text.Units();
+  for (size_t p = 0; p < units;) {
+    size_t n = CharUnits(text, p);
+    bool removed = IsLoneLeadAtEnd(text, p) || (n == 1 && text.UnitAt(p) < 0x20);
+    if (!removed) AppendUnits(out, text, p, n);
+    p += n;
+  }
+  return out;
+}
+
+JwwString WriteCleaning(const JwwString& text) {
+  JwwString out = EmptyLike(text);
+  size_t units = text.Units();
+  for (size_t p = 0; p < units;) {
+    uint16_t unit = text.UnitAt(p);
+    if (IsLeadUnit(text, unit)) {  // kept whole, or alone when it ends the text
+      size_t n = CharUnits(text, p);
+      AppendUnits(out, text, p, n);
+      p += n;
+    } else if (unit == kCaret && p + 1 < units && text.UnitAt(p + 1) == kLetterM) {
+      p += 2;
+    } else {
+      if (unit >= 0x20) AppendUnits(out, text, p, 1);
+      p += 1;
+    }
+  }
+  if (out.empty() && !text.empty()) out.AppendUnit(kBlank);
+  return out;
+}
+
+JwwString StripBlanks(const JwwString& text) {
+  JwwString out = EmptyLike(text);
+  size_t units = text.Units();
+  for (size_t p = 0; p < units;) {
+    size_t n = CharUnits(text, p);
+    // Lead bytes and surrogates lie far above the blank.
+    bool blank = IsDoubleByteBlank(text, p, n) || (n == 1 && text.UnitAt(p) <= kBlank);
+    if (!blank) AppendUnits(out, text, p, n);
+    p += n;
+  }
+  return out;
+}
+
+// ---- byte areas ----
+
+void CopyToArea(uint8_t* area, std::string_view text, int32_t n) {
+  uint64_t wanted = static_cast<uint64_t>(n < 0 ? -static_cast<int64_t>(n) : n);
+  size_t k = wanted < text.size() ? static_cast<size_t>(wanted) : text.size();
+  if (k) std::memcpy(area, text.data(), k);
+}
+
+void FillArea(uint8_t* area, uint8_t value, int32_t n) {
+  if (n > 0) std::memset(area, value, static_cast<size_t>(n));
+}
+
+// ---- numbers ----
+
+int32_t TextToInteger(std::string_view text) {
+  size_t p = 0;
+  while (p < text.size() && text[p] == ' ') ++p;
+  bool negative = false;
+  if (p < text.size() && (text[p] == '+' || text[p] == '-')) {
+    negative = text[p] == '-';
+    ++p;
+  }
+  std::string_view rest = text.substr(p);
+  if (rest.starts_with("0x") || rest.starts_with("0X")) return HexToInteger(rest.substr(2));
+  if (rest.starts_with('$') || rest.starts_with('x') || rest.starts_with('X')) {
+    return HexToInteger(rest.substr(1));
+  }
+  return DecimalToInteger(rest, negative);
+}
+
+std::string FixedDecimals(int n, double value) {
+  // Past 1074 decimals every double's expansion has ended: the rest are zeros.
+  constexpr int kExactDigits = 1074;
+  int digits = n < 0 ? 0 : n;
+  int converted = digits < kExactDigits ? digits : kExactDigits;
+  std::string text(static_cast<size_t>(converted) + 330, '\0');
+  auto result = std::to_chars(text.data(), text.data() + text.size(), value,
+                              std::chars_format::fixed, converted);
+  text.resize(static_cast<size_t>(result.ptr - text.data()));
+  if (digits > converted) text.append(static_cast<size_t>(digits - converted), '0');
+
+  const char* separator = std::localeconv()->decimal_point;
+  size_t dot = text.find('.');
+  if (dot != std::string::npos && separator && std::strcmp(separator, ".") != 0) {
+    text.replace(dot, 1, separator);
+  }
+  return text;
+}
+
+// ---- conversions ----
+
+std::string ToUtf8(const JwwString& text) {
+  if (text.IsUnicode()) return Utf16ToUtf8(text.bytes);
+  return Utf16ToUtf8(SjisToUtf16(text.bytes));
+}
+
+JwwString FromUtf8(std::string_view utf8, StringForm form) {
+  JwwString out;
+  out.form = form;
+  out.bytes = Utf8ToUtf16(utf8);
+  if (form == StringForm::ShiftJis) out.bytes = Utf16ToSjis(out.bytes);
+  return out;
+}
+
+JwwString ToForm(const JwwString& text, StringForm form) {
+  if (text.form == form) return text;
+  JwwString out;
+  out.form = form;
+  out.bytes = form == StringForm::Unicode ? SjisToUtf16(text.bytes) : Utf16ToSjis(text.bytes);
+  return out;
+}
+
+}  // namespace tessaly
