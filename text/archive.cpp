@@ -175,6 +175,15 @@ ArchiveWriter ArchiveWriter::CreateFile(const std::string& path, unsigned mode) 
   return w;
 }
 
+ArchiveWriter ArchiveWriter::AdoptDescriptor(int fd) {
+  ArchiveWriter w;
+  w.fd_ = fd;
+  w.buffer_.reset(new uint8_t[kBufferSize]);
+  w.cur_ = w.buffer_.get();
+  w.limit_ = w.cur_ + kBufferSize;
+  return w;
+}
+
 ArchiveWriter ArchiveWriter::ToMemory(std::vector<uint8_t>& sink) {
   ArchiveWriter w;
   w.memory_ = &sink;

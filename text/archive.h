@@ -103,6 +103,9 @@ class ArchiveWriter {
   static ArchiveWriter CreateFile(const std::string& path, unsigned mode = 0666);
   // Appends to a vector (tests and measurements).
   static ArchiveWriter ToMemory(std::vector<uint8_t>& sink);
+  // Takes over a descriptor already open for writing, for callers that create the
+  // file themselves (exclusively, with chosen permissions); the writer closes it.
+  static ArchiveWriter AdoptDescriptor(int fd);
 
   ArchiveWriter(ArchiveWriter&&) noexcept;
   ArchiveWriter& operator=(ArchiveWriter&&) noexcept;
