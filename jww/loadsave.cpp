@@ -1,0 +1,218 @@
+// Load and Save of a whole drawing.
+//
+// Save never writes over the drawing in place: it writes a temporary file in the
+// destination's folder, puts it on disk and renames it over the destination only when
+// every byte is there. A failed save therefore leaves the previous file as it was.
+#include "jww/loadsave.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <new>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "jww/jwwunit.h"
+#include "text/archive.h"
+
+namespace tessaly {
+namespace {
+
+std::optional<uint64_t>& SaveFailureAfter() {
+  static std::optional<uint64_t> bytes;
+  return bytes;
+}
+
+std::string SystemMessage(int err) { return std::strerror(err); }
+
+// The file that a save at `path` replaces: when the path is a symbolic link, the
+// file it points to, so that the link keeps leading to the drawing.
+std::string ResolveLink(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  char* real = ::realpath(path.c_str(), nullptr);
+  if (!real) return path;  // a dangling link is replaced like a file
+  std::string resolved(real);
+  std::free(real);
+  return resolved;
+}
+
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// A new file in the destination's folder, created exclusively and never through a
+// symbolic link. Removed on destruction unless it was renamed into place.
+class TemporaryFile {
+ public:
+  TemporaryFile() = default;
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+  ~TemporaryFile() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!path_.empty()) ::unlink(path_.c_str());
+  }
+
+  // Returns 0 or the errno of the last attempt.
+  int Create(const std::string& folder, unsigned mode) {
+    static std::mt19937_64 random{std::random_device{}() ^ static_cast<uint64_t>(::getpid())};
+    int err = EEXIST;
+    for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
+      char name[40];
+      std::snprintf(name, sizeof name, "/.tessaly-save-%016llx",
+                    static_cast<unsigned long long>(random()));
+      std::string candidate = folder + name;
+      int fd = ::open(candidate.c_str(),
+                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+      if (fd >= 0) {
+        fd_ = fd;
+        path_ = candidate;
+        return 0;
+      }
+      err = errno;
+    }
+    return err;
+  }
+  // The descriptor, handed to a writer that closes it from then on.
+  int Release() {
+    int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+  int Descriptor() const { return fd_; }
+  const std::string& Path() const { return path_; }
+  // After a successful rename there is nothing left to remove.
+  void Keep() { path_.clear(); }
+
+ private:
+  int fd_ = -1;
+  std::string path_;
+};
+
+// Gives the replacing file the owner and permissions of the file it replaces.
+// Changing the owner is allowed to fail (only the superuser may give files away).
+void TakeOverPermissions(int fd, const struct stat& old) {
+  if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+    (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+  }
+  if (::fchmod(fd, old.st_mode & 07777) != 0) {
+    int err = errno;
+    throw IoError(err, 0, "cannot set the permissions: " + SystemMessage(err));
+  }
+}
+
+// So that the rename itself survives a crash.
+void SyncFolder(const std::string& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  (void)::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+std::string VersionText(int32_t version) {
+  int64_t v = version;
+  const char* sign = v < 0 ? "-" : "";
+  if (v < 0) v = -v;
+  char text[32];
+  std::snprintf(text, sizeof text, "%s%lld.%02lld", sign, static_cast<long long>(v / 100),
+                static_cast<long long>(v % 100));
+  return text;
+}
+
+void SetSaveFailureAfter(std::optional<uint64_t> bytes) { SaveFailureAfter() = bytes; }
+
+bool TJwwData::Load(const std::string& path) {
+  LastError_.clear();
+  Clear();
+  bool ok = false;
+  try {
+    ArchiveReader in = [&] {
+      try {
+        return ArchiveReader::OpenFile(path);
+      } catch (const IoError& e) {
+        // The caller names the file; the message says what went wrong with it.
+        throw IoError(e.Code(), 0, "cannot open: " + SystemMessage(e.Code()));
+      }
+    }();
+    ReadHeader(*this, in);
+    if (Header.Version < kOldestReadableVersion) {
+      LastError_ = "version " + VersionText(Header.Version) + " is below " +
+                   VersionText(kOldestReadableVersion);
+      return false;  // nothing more was read, so there is no tree to build
+    }
+    ReadEntities(*this, in);
+    in.Close();
+    ok = true;
+  } catch (const IoError& e) {
+    LastError_ = e.what();
+  } catch (const std::bad_alloc&) {
+    LastError_ = "out of memory";
+  } catch (const std::exception& e) {
+    LastError_ = e.what();
+  }
+  // The tree is built over whatever was read, also after a failure.
+  try {
+    BuildBlockTree(*this);
+  } catch (const std::exception& e) {
+    if (ok) LastError_ = std::string("cannot build the block tree: ") + e.what();
+    ok = false;
+  }
+  return ok;
+}
+
+bool TJwwData::Save(const std::string& path, int32_t version) {
+  LastError_.clear();
+  if (!HasTables()) {
+    LastError_ = "the drawing has no header";
+    return false;
+  }
+  Header.Signature = "JwwData.";
+  try {
+    const std::string destination = ResolveLink(path);
+    struct stat old {};
+    const bool replacing = ::stat(destination.c_str(), &old) == 0;
+    if (replacing && !S_ISREG(old.st_mode)) {
+      throw IoError(S_ISDIR(old.st_mode) ? EISDIR : EINVAL, 0,
+                    S_ISDIR(old.st_mode) ? "cannot create: " + SystemMessage(EISDIR)
+                                         : "cannot create: not a regular file");
+    }
+    const std::string folder = FolderOf(destination);
+    TemporaryFile temp;
+    // A new drawing gets the usual permissions (0666 less the umask); a replacing one
+    // starts private and takes the old file's permissions before any byte is written.
+    if (int err = temp.Create(folder, replacing ? 0600 : 0666)) {
+      throw IoError(err, 0, "cannot create: " + SystemMessage(err));
+    }
+    if (replacing) TakeOverPermissions(temp.Descriptor(), old);
+
+    ArchiveWriter out = ArchiveWriter::AdoptDescriptor(temp.Release());
+    if (SaveFailureAfter()) out.FailAfter(*SaveFailureAfter());
+    WriteHeader(*this, out, version);
+    WriteEntities(*this, out, version);
+    out.Sync();
+    out.Close();
+    if (::rename(temp.Path().c_str(), destination.c_str()) != 0) {
+      int err = errno;
+      throw IoError(err, 0, "cannot replace the file: " + SystemMessage(err));
+    }
+    temp.Keep();
+    SyncFolder(folder);
+    return true;
+  } catch (const IoError& e) {
+    LastError_ = e.what();
+  } catch (const std::bad_alloc&) {
+    LastError_ = "out of memory";
+  } catch (const std::exception& e) {
+    LastError_ = e.what();
+  }
+  return false;
+}
+
+}  // namespace tessaly
