@@ -1,0 +1,65 @@
+#include "jww/convert.h"
+
+#include "jww/UFCopy.h"
+#include "jww/globals.h"
+
+namespace tessaly {
+namespace {
+
+constexpr int kFirstUserSlot = 17;
+
+bool IsUserSlot(int slot, size_t table_size) {
+  return slot >= kFirstUserSlot && static_cast<size_t>(slot) < table_size;
+}
+
+}  // namespace
+
+std::string BackupPathFor(const std::string& path) {
+  // The extension starts at the last dot of the file name; a dot in a folder name
+  // does not count.
+  const size_t slash = path.find_last_of('/');
+  const size_t name_start = slash == std::string::npos ? 0 : slash + 1;
+  const size_t dot = path.find_last_of('.');
+  const std::string stem =
+      dot != std::string::npos && dot >= name_start ? path.substr(0, dot) : path;
+  return stem + ".BAK";
+}
+
+void CopySlots(const TJwwData& source, TJwwData& destination, const SlotSelection& selection) {
+  for (int slot : selection.ColorSlots) {
+    if (IsUserSlot(slot, source.SxfColors.size()) &&
+        IsUserSlot(slot, destination.SxfColors.size())) {
+      destination.SxfColors[slot] = source.SxfColors[slot];
+    }
+  }
+  for (int slot : selection.LineTypeSlots) {
+    if (IsUserSlot(slot, source.SxfLineTypes.size()) &&
+        IsUserSlot(slot, destination.SxfLineTypes.size())) {
+      destination.SxfLineTypes[slot] = source.SxfLineTypes[slot];
+    }
+  }
+}
+
+ConvertResult ConvertDestination(const TJwwData& source, TJwwData& destination,
+                                 const std::string& destination_path,
+                                 const SlotSelection& selection, bool make_backup,
+                                 const std::function<void(ConvertStep)>& on_step) {
+  ConvertResult result;
+  if (make_backup) {
+    if (on_step) on_step(ConvertStep::Backup);
+    result.BackupPath = BackupPathFor(destination_path);
+    // A failed backup does not stop the conversion: the save is atomic, so the
+    // destination survives a failed save even without one.
+    result.BackupMade = FileCopyKeepDate(destination_path, result.BackupPath);
+  }
+  CopySlots(source, destination, selection);
+  if (on_step) on_step(ConvertStep::Save);
+  // A source loaded after the destination has turned the switch off; the
+  // destination's images must be written back.
+  Globals().BindImagesEnabled = true;
+  result.Saved = destination.Save(destination_path, destination.Header.Version);
+  if (!result.Saved) result.Error = destination.LastError();
+  return result;
+}
+
+}  // namespace tessaly
