@@ -1,0 +1,18 @@
+// Finding the block definition that a block number refers to.
+#pragma once
+
+#include <cstdint>
+
+#include "jww/jwwunit.h"
+
+namespace tessaly {
+
+// Index of the first definition (in stored order) whose Number equals `number`; -1
+// when there is none. Uses BlockDefIndexByNumber once BuildBlockTree has filled it,
+// and walks the definitions of a document that was assembled by hand.
+int32_t FindBlockDef(const TJwwData& doc, uint32_t number);
+
+// Fills BlockDefIndexByNumber: every Number maps to its first definition.
+void IndexBlockDefs(TJwwData& doc);
+
+}  // namespace tessaly

@@ -1,0 +1,233 @@
+// The block tree: every placement of a block definition, flattened breadth-first with
+// the transform from the definition's coordinates into the drawing's, and the
+// per-definition results derived from the placements (Used, NewNumber, the count of
+// used definitions and how many placements resolve to each definition).
+//
+// Definitions that place themselves. The inserts between definitions form a directed
+// graph. It is searched depth-first from the drawing's own inserts (in list order,
+// each definition's inserts in list order); an insert that leads back to a definition
+// still open on the search path is a back edge. A node made by a back edge is a
+// placement like any other, but it is not expanded: its definition's own inserts get
+// no nodes below it. Since every chain of expanded nodes then follows the acyclic rest
+// of the graph, no definition is ever expanded again below itself, and an acyclic
+// drawing is not affected at all. The placement counts follow the same rule, so they
+// equal the number of nodes per definition that the tree would hold without its bound.
+//
+// Size. Twenty definitions that each place the next ten times describe 10^20
+// placements in a few kilobytes. The tree therefore stops growing at kMaxBlockTreeNodes
+// nodes; Used, NewNumber and the placement counts are computed from the definition
+// graph and stay exact whatever the bound cuts off.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "jww/blocklookup.h"
+#include "jww/jwwunit.h"
+
+namespace tessaly {
+namespace {
+
+constexpr size_t kMaxBlockTreeNodes = 1'000'000;
+constexpr int64_t kSaturated = std::numeric_limits<int32_t>::max();
+
+int64_t SaturatingAdd(int64_t a, int64_t b) { return std::min(a + b, kSaturated); }
+
+// One insert of a definition, resolved: the definition it places (-1 for none) and
+// whether nodes made by it are expanded.
+struct ResolvedInsert {
+  int32_t Def = -1;
+  bool Expand = true;
+};
+
+struct BlockGraph {
+  std::vector<int32_t> TopLevel;                  // resolved drawing inserts
+  std::vector<std::vector<ResolvedInsert>> Inner;  // per definition, its inserts
+  std::vector<int32_t> Postorder;                 // reached definitions, finish order
+};
+
+BlockGraph ResolveInserts(const TJwwData& doc) {
+  BlockGraph graph;
+  graph.TopLevel.reserve(doc.BlockInserts.size());
+  for (const TEntJwwBlockInsert& b : doc.BlockInserts) {
+    graph.TopLevel.push_back(FindBlockDef(doc, b.BlockNumber));
+  }
+  graph.Inner.resize(doc.BlockDefs.size());
+  for (size_t d = 0; d < doc.BlockDefs.size(); ++d) {
+    const auto& inserts = doc.BlockDefs[d].BlockInserts;
+    graph.Inner[d].reserve(inserts.size());
+    for (const TEntJwwBlockInsert& b : inserts) {
+      graph.Inner[d].push_back({FindBlockDef(doc, b.BlockNumber), true});
+    }
+  }
+  return graph;
+}
+
+// Depth-first search from the drawing's inserts without recursion (chains of
+// thousands of definitions are possible): marks back edges and records the finish
+// order of every reached definition.
+void SearchGraph(BlockGraph& graph) {
+  enum State : uint8_t { kUnseen, kOpen, kDone };
+  std::vector<uint8_t> state(graph.Inner.size(), kUnseen);
+  struct Frame {
+    int32_t Def;
+    size_t Next;
+  };
+  std::vector<Frame> stack;
+  for (int32_t root : graph.TopLevel) {
+    if (root < 0 || state[static_cast<size_t>(root)] != kUnseen) continue;
+    state[static_cast<size_t>(root)] = kOpen;
+    stack.push_back({root, 0});
+    while (!stack.empty()) {
+      Frame& top = stack.back();
+      auto& inserts = graph.Inner[static_cast<size_t>(top.Def)];
+      if (top.Next == inserts.size()) {
+        state[static_cast<size_t>(top.Def)] = kDone;
+        graph.Postorder.push_back(top.Def);
+        stack.pop_back();
+        continue;
+      }
+      ResolvedInsert& edge = inserts[top.Next++];
+      if (edge.Def < 0) continue;
+      uint8_t& target = state[static_cast<size_t>(edge.Def)];
+      if (target == kOpen) {
+        edge.Expand = false;
+      } else if (target == kUnseen) {
+        target = kOpen;
+        stack.push_back({edge.Def, 0});  // invalidates `top`, which is not used again
+      }
+    }
+  }
+}
+
+// Placements per definition. Expanded placements flow along the acyclic edges in
+// topological order (reverse finish order); a back edge adds placements that flow no
+// further.
+std::vector<int32_t> CountPlacements(const BlockGraph& graph, size_t def_count,
+                                     std::vector<int64_t>& expanded) {
+  expanded.assign(def_count, 0);
+  std::vector<int64_t> placed(def_count, 0);
+  for (int32_t d : graph.TopLevel) {
+    if (d < 0) continue;
+    expanded[static_cast<size_t>(d)] = SaturatingAdd(expanded[static_cast<size_t>(d)], 1);
+    placed[static_cast<size_t>(d)] = SaturatingAdd(placed[static_cast<size_t>(d)], 1);
+  }
+  for (auto it = graph.Postorder.rbegin(); it != graph.Postorder.rend(); ++it) {
+    int64_t from = expanded[static_cast<size_t>(*it)];
+    for (const ResolvedInsert& edge : graph.Inner[static_cast<size_t>(*it)]) {
+      if (edge.Def < 0) continue;
+      size_t to = static_cast<size_t>(edge.Def);
+      placed[to] = SaturatingAdd(placed[to], from);
+      if (edge.Expand) expanded[to] = SaturatingAdd(expanded[to], from);
+    }
+  }
+  return std::vector<int32_t>(placed.begin(), placed.end());
+}
+
+// The number of nodes of the unbounded tree (saturated), to size the tree once.
+int64_t CountNodes(const BlockGraph& graph, const std::vector<int64_t>& expanded) {
+  int64_t nodes = static_cast<int64_t>(graph.TopLevel.size());
+  for (int32_t d : graph.Postorder) {
+    int64_t children = static_cast<int64_t>(graph.Inner[static_cast<size_t>(d)].size());
+    int64_t times = expanded[static_cast<size_t>(d)];
+    if (children > 0 && times > kSaturated / children) return kSaturated;
+    nodes = SaturatingAdd(nodes, times * children);
+  }
+  return nodes;
+}
+
+void NumberUsedDefinitions(TJwwData& doc, const BlockGraph& graph) {
+  for (int32_t d : graph.Postorder) doc.BlockDefs[static_cast<size_t>(d)].Used = 1;
+  int32_t n = 0;
+  for (TEntJwwBlockDef& def : doc.BlockDefs) {
+    if (def.Used) def.NewNumber = n++;
+  }
+  doc.UsedBlockDefCount = n;
+}
+
+void Resolve(TEntJwwBlockTree& node, int32_t def_index, const TJwwData& doc) {
+  node.DefIndex = def_index;
+  if (def_index >= 0) node.Name = doc.BlockDefs[static_cast<size_t>(def_index)].Name;
+}
+
+TEntJwwBlockTree TopLevelNode(const TEntJwwBlockInsert& b) {
+  TEntJwwBlockTree node;
+  node.Attr = b.Attr;
+  node.Level = 0;
+  node.Parent = -1;
+  node.BlockNumber = b.BlockNumber;
+  node.OriginX = b.X;
+  node.OriginY = b.Y;
+  node.M11 = std::cos(b.Angle) * b.ScaleX;
+  node.M12 = std::sin(b.Angle) * (-b.ScaleY);
+  node.M21 = std::sin(b.Angle) * b.ScaleX;
+  node.M22 = std::cos(b.Angle) * b.ScaleY;
+  return node;
+}
+
+// The child's matrix is the parent's times the insert's own; its origin is the
+// parent's transform applied to the insertion point, summed in this order.
+TEntJwwBlockTree ChildNode(const TEntJwwBlockTree& p, int32_t parent_index,
+                           const TEntJwwBlockDef& def, const TEntJwwBlockInsert& b) {
+  const double l11 = std::cos(b.Angle) * b.ScaleX;
+  const double l12 = std::sin(b.Angle) * (-b.ScaleY);
+  const double l21 = std::sin(b.Angle) * b.ScaleX;
+  const double l22 = std::cos(b.Angle) * b.ScaleY;
+  TEntJwwBlockTree node;
+  node.Attr = def.Attr;
+  node.Level = p.Level + 1;
+  node.Parent = parent_index;
+  node.BlockNumber = b.BlockNumber;
+  node.OriginX = (p.M11 * b.X + p.OriginX) + p.M12 * b.Y;
+  node.OriginY = (p.M21 * b.X + p.OriginY) + p.M22 * b.Y;
+  node.M11 = p.M11 * l11 + p.M12 * l21;
+  node.M12 = p.M11 * l12 + p.M12 * l22;
+  node.M21 = p.M21 * l11 + p.M22 * l21;
+  node.M22 = p.M21 * l12 + p.M22 * l22;
+  return node;
+}
+
+void GrowTree(TJwwData& doc, const BlockGraph& graph, int64_t node_count) {
+  auto& tree = doc.BlockTree;
+  tree.reserve(static_cast<size_t>(std::min<int64_t>(node_count, kMaxBlockTreeNodes)));
+  std::vector<uint8_t> expand;  // per node: whether its definition's inserts get nodes
+  expand.reserve(tree.capacity());
+  for (size_t i = 0; i < doc.BlockInserts.size() && tree.size() < kMaxBlockTreeNodes; ++i) {
+    Resolve(tree.emplace_back(TopLevelNode(doc.BlockInserts[i])), graph.TopLevel[i], doc);
+    expand.push_back(1);
+  }
+  for (size_t k = 0; k < tree.size() && tree.size() < kMaxBlockTreeNodes; ++k) {
+    if (!expand[k] || tree[k].DefIndex < 0) continue;
+    const size_t d = static_cast<size_t>(tree[k].DefIndex);
+    const TEntJwwBlockDef& def = doc.BlockDefs[d];
+    const TEntJwwBlockTree parent = tree[k];  // the list grows below
+    for (size_t j = 0; j < def.BlockInserts.size() && tree.size() < kMaxBlockTreeNodes; ++j) {
+      const ResolvedInsert& edge = graph.Inner[d][j];
+      TEntJwwBlockTree& node =
+          tree.emplace_back(ChildNode(parent, static_cast<int32_t>(k), def, def.BlockInserts[j]));
+      Resolve(node, edge.Def, doc);
+      expand.push_back(edge.Expand ? 1 : 0);
+    }
+  }
+}
+
+}  // namespace
+
+void BuildBlockTree(TJwwData& doc) {
+  doc.BlockTree.clear();
+  doc.UsedBlockDefCount = 0;
+  for (TEntJwwBlockDef& def : doc.BlockDefs) {
+    def.Used = 0;
+    def.NewNumber = -1;
+  }
+  IndexBlockDefs(doc);
+  BlockGraph graph = ResolveInserts(doc);
+  SearchGraph(graph);
+  std::vector<int64_t> expanded;
+  doc.BlockDefPlacements = CountPlacements(graph, doc.BlockDefs.size(), expanded);
+  NumberUsedDefinitions(doc, graph);
+  GrowTree(doc, graph, CountNodes(graph, expanded));
+}
+
+}  // namespace tessaly

@@ -1,0 +1,314 @@
+// The images embedded in a drawing of version 7.00 or later, carried through scratch
+// files in TempFolder: written out on load, read back on save for the images that
+// texts still refer to, deleted when the drawing is let go.
+//
+// Scratch file names: TempFolder followed by the image's name. A name in the
+// Shift-JIS form is used with its bytes as they are (two different names never share
+// a file); a name in the Unicode form is converted to UTF-8. Creating, reading back
+// and deleting all go through ScratchPath, so they always agree.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "jww/format.h"
+#include "jww/imageblocks.h"
+#include "text/sjis.h"
+
+namespace tessaly {
+namespace {
+
+constexpr std::string_view kEmbeddedPrefix = "^@BM%temp%";
+
+std::string ImageWhat(int32_t i, const char* part) {
+  return std::string(part) + " of image " + std::to_string(i);
+}
+
+std::string ScratchPath(const JwwString& name) {
+  return Globals().TempFolder + (name.IsUnicode() ? ToUtf8(name) : name.bytes);
+}
+
+class FileCloser {
+ public:
+  explicit FileCloser(int fd) : fd_(fd) {}
+  ~FileCloser() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileCloser(const FileCloser&) = delete;
+  FileCloser& operator=(const FileCloser&) = delete;
+  // Closes now; false when the system reports that the last bytes were not written.
+  bool Close() {
+    int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+// A scratch file replaces whatever bears its name: a symbolic link is removed rather
+// than written through, and the exclusive create fails instead of following a link
+// that appears in between.
+int CreateScratchFile(const std::string& path) {
+  ::unlink(path.c_str());
+  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+}
+
+bool WriteAll(int fd, const unsigned char* data, size_t n) {
+  while (n > 0) {
+    ssize_t done = ::write(fd, data, n);
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) return false;
+    data += done;
+    n -= static_cast<size_t>(done);
+  }
+  return true;
+}
+
+// Up to n bytes; fewer at the end of the file or after an error, which is kept.
+size_t ReadFull(int fd, unsigned char* data, size_t n, int& error) {
+  size_t got = 0;
+  while (got < n) {
+    ssize_t done = ::read(fd, data + got, n - got);
+    if (done < 0 && errno == EINTR) continue;
+    if (done < 0) error = errno;
+    if (done <= 0) break;
+    got += static_cast<size_t>(done);
+  }
+  return got;
+}
+
+auto ReadFromDrawing(ArchiveReader& in) {
+  return [&in](unsigned char* buffer, size_t n) { return in.ReadUpTo(buffer, n); };
+}
+
+void DropImageData(ArchiveReader& in, int32_t size) {
+  CopyInBlocks(size, ReadFromDrawing(in), [](const unsigned char*, size_t) {});
+}
+
+// Copies the image's data into its scratch file. A failure to create the file ends
+// the load; a failure while writing it deletes the file, and the rest of the data is
+// still taken from the drawing so that the next entry is read from its own start.
+void ExtractImage(ArchiveReader& in, const TBindImageType& image, int32_t i) {
+  const std::string path = ScratchPath(image.Name);
+  int fd = CreateScratchFile(path);
+  if (fd < 0) {
+    throw IoError(errno, in.Offset(),
+                  "cannot create the scratch file " + path + " for image " + std::to_string(i));
+  }
+  FileCloser file(fd);
+  bool written = true;
+  CopyInBlocks(image.Size, ReadFromDrawing(in), [&](const unsigned char* data, size_t n) {
+    if (written) written = WriteAll(fd, data, n);
+  });
+  if (!file.Close()) written = false;
+  if (!written) ::unlink(path.c_str());
+}
+
+bool IsRegularFile(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+void WriteImage(ArchiveWriter& out, StringForm form, const TBindImageType& image, int32_t i) {
+  WriteString(out, image.Name, form, ImageWhat(i, "the name"));
+  const std::string path = ScratchPath(image.Name);
+  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) throw IoError(errno, out.Offset(), "cannot open the scratch file " + path);
+  FileCloser file(fd);
+  struct stat st;
+  if (::fstat(fd, &st) != 0) throw IoError(errno, out.Offset(), "cannot measure " + path);
+  if (st.st_size > std::numeric_limits<int32_t>::max()) {
+    throw IoError(EFBIG, out.Offset(), "the scratch file " + path + " is too large for a drawing");
+  }
+  const int32_t size = static_cast<int32_t>(st.st_size);
+  out.I32(size, ImageWhat(i, "the size"));
+  int error = 0;
+  const std::string what = ImageWhat(i, "the data");
+  uint64_t copied = CopyInBlocks(
+      size, [&](unsigned char* buffer, size_t n) { return ReadFull(fd, buffer, n, error); },
+      [&](const unsigned char* data, size_t n) { out.Write(data, n, what); });
+  if (error != 0) throw IoError(error, out.Offset(), "cannot read the scratch file " + path);
+  // The size is already written: a file that shrank meanwhile would make the drawing
+  // unreadable, so the save fails instead.
+  if (copied != static_cast<uint64_t>(size)) {
+    throw IoError(0, out.Offset(), "the scratch file " + path + " shrank while it was copied");
+  }
+}
+
+// Letters a to z become A to Z; double-byte characters of the Shift-JIS form and
+// every other unit stay as they are.
+JwwString UpperCased(const JwwString& text) {
+  JwwString upper = text;
+  for (size_t i = 0; i < text.Units(); ++i) {
+    const uint16_t unit = text.UnitAt(i);
+    if (!text.IsUnicode() && IsSjisLeadByte(static_cast<uint8_t>(unit))) {
+      ++i;
+    } else if (unit >= 'a' && unit <= 'z') {
+      upper.bytes[text.IsUnicode() ? 2 * i : i] = static_cast<char>(unit - 'a' + 'A');
+    }
+  }
+  return upper;
+}
+
+// The upper-cased name that a text "^@BM%temp%<name>,..." refers to; nothing for any
+// other text and for an empty name.
+std::optional<JwwString> ReferencedImage(const JwwString& content) {
+  const size_t units = content.Units();
+  if (units <= kEmbeddedPrefix.size()) return std::nullopt;
+  for (size_t i = 0; i < kEmbeddedPrefix.size(); ++i) {
+    if (content.UnitAt(i) != static_cast<uint8_t>(kEmbeddedPrefix[i])) return std::nullopt;
+  }
+  size_t comma = kEmbeddedPrefix.size();
+  while (comma < units && content.UnitAt(comma) != ',') ++comma;
+  if (comma == units || comma == kEmbeddedPrefix.size()) return std::nullopt;
+  JwwString name;
+  name.form = content.form;
+  for (size_t i = kEmbeddedPrefix.size(); i < comma; ++i) name.AppendUnit(content.UnitAt(i));
+  return UpperCased(name);
+}
+
+// Finds the first image whose upper-cased name begins with a reference, comparing in
+// the reference's string form.
+class ImageMatcher {
+ public:
+  explicit ImageMatcher(std::vector<TBindImageType>& images) : images_(images) {}
+
+  void Keep(const JwwString& reference) {
+    const auto& names = NamesIn(reference.form);
+    for (size_t i = 0; i < names.size(); ++i) {
+      if (names[i].bytes.starts_with(reference.bytes)) {
+        images_[i].Keep = 1;
+        return;
+      }
+    }
+  }
+
+ private:
+  const std::vector<JwwString>& NamesIn(StringForm form) {
+    auto& names = names_[static_cast<size_t>(form)];
+    if (!names) {
+      names.emplace();
+      names->reserve(images_.size());
+      for (const TBindImageType& image : images_) {
+        names->push_back(UpperCased(ToForm(image.Name, form)));
+      }
+    }
+    return *names;
+  }
+
+  std::vector<TBindImageType>& images_;
+  std::optional<std::vector<JwwString>> names_[2];
+};
+
+void KeepReferredImages(const TEntJwwEntityLists& lists, ImageMatcher& matcher) {
+  for (const TEntJwwOrder& entry : lists.EntityOrder) {
+    if (entry.Kind != kKindText || entry.Index < 0 ||
+        static_cast<size_t>(entry.Index) >= lists.Texts.size()) {
+      continue;
+    }
+    if (auto reference = ReferencedImage(lists.Texts[static_cast<size_t>(entry.Index)].Content)) {
+      matcher.Keep(*reference);
+    }
+  }
+}
+
+bool HasGzExtension(const JwwString& name) {
+  const size_t n = name.Units();
+  return n >= 3 && name.UnitAt(n - 3) == '.' && (name.UnitAt(n - 2) | 0x20) == 'g' &&
+         (name.UnitAt(n - 1) | 0x20) == 'z';
+}
+
+JwwString WithoutGzExtension(const JwwString& name) {
+  JwwString base = name;
+  base.bytes.resize(name.bytes.size() - (name.IsUnicode() ? 6 : 3));
+  return base;
+}
+
+}  // namespace
+
+bool IsUsableImageName(const JwwString& name) {
+  const size_t n = name.Units();
+  if (n == 0) return false;
+  if (n <= 2 && name.UnitAt(0) == '.' && name.UnitAt(n - 1) == '.') return false;  // . and ..
+  // A NUL would cut the path short and name some other file.
+  if (!name.IsUnicode() && name.bytes.find('\0') != std::string::npos) return false;
+  for (size_t i = 0; i < n; ++i) {
+    const uint16_t unit = name.UnitAt(i);
+    if (!name.IsUnicode() && IsSjisLeadByte(static_cast<uint8_t>(unit))) {
+      ++i;  // the next byte, a "\" included, is part of this character
+    } else if (unit == 0 || unit == ':' || unit == '/' || unit == '\\') {
+      return false;
+    }
+  }
+  return true;
+}
+
+void ClearBindImages() { Globals().BindImages = {}; }
+
+void ReadBindImages(ArchiveReader& in) {
+  JwwGlobals& globals = Globals();
+  if (!globals.BindImagesEnabled) return;
+  ClearBindImages();
+  const int32_t count = in.I32("the image count");
+  // One entry per image actually read: the count is a claim and reserves nothing.
+  for (int32_t i = 1; i <= count; ++i) {
+    TBindImageType& image = globals.BindImages.emplace_back();
+    image.Name = ReadString(in, ImageWhat(i, "the name"));
+    image.Size = in.I32(ImageWhat(i, "the size"));
+    if (image.Name.empty() || image.Size == 0) continue;
+    if (!IsUsableImageName(image.Name)) {
+      DropImageData(in, image.Size);
+      continue;
+    }
+    ExtractImage(in, image, i);
+  }
+}
+
+void WriteBindImages(ArchiveWriter& out, const TJwwData& doc, int32_t /*target*/) {
+  JwwGlobals& globals = Globals();
+  auto& images = globals.BindImages;
+  for (TBindImageType& image : images) image.Keep = 0;
+  if (globals.BindImagesEnabled) {
+    ImageMatcher matcher(images);
+    KeepReferredImages(doc, matcher);
+    for (const TEntJwwBlockDef& def : doc.BlockDefs) KeepReferredImages(def, matcher);
+  }
+  int32_t count = 0;
+  for (TBindImageType& image : images) {
+    if (!image.Keep) continue;
+    if (IsUsableImageName(image.Name) && IsRegularFile(ScratchPath(image.Name))) {
+      ++count;
+    } else {
+      image.Keep = 0;  // a scratch file that is gone leaves its image out
+    }
+  }
+  out.I32(count, "the image count");
+  int32_t i = 0;
+  for (const TBindImageType& image : images) {
+    if (image.Keep) WriteImage(out, doc.Form, image, ++i);
+  }
+}
+
+void DeleteBindImageFiles() {
+  // Failures are ignored: a file that is not there, or cannot go, is left alone.
+  const auto& images = Globals().BindImages;
+  for (const TBindImageType& image : images) {
+    if (IsUsableImageName(image.Name) && HasGzExtension(image.Name)) {
+      ::unlink(ScratchPath(image.Name).c_str());
+    }
+  }
+  for (const TBindImageType& image : images) {
+    if (!IsUsableImageName(image.Name)) continue;
+    const JwwString base = HasGzExtension(image.Name) ? WithoutGzExtension(image.Name) : image.Name;
+    if (IsUsableImageName(base)) ::unlink(ScratchPath(base).c_str());
+  }
+}
+
+}  // namespace tessaly
