@@ -1,0 +1,108 @@
+// The command line of tessaly-cli: its commands, their options and the help text.
+#include <CLI/CLI.hpp>
+
+#include "cli/commands.h"
+
+namespace tessaly::cli {
+namespace {
+
+constexpr const char* kSummary =
+    "tessaly-cli: inspect Jw_cad drawings (.jww), list their user colour and line-type "
+    "slots, rewrite them, and copy slots from one drawing into others.";
+
+constexpr const char* kFooter = R"(Commands:
+  info FILE... [--json]
+      Loads each drawing and prints one line per file: version, string form
+      (shift-jis or unicode), object counts, block definitions, placements and
+      embedded images. --json prints one object per file (an array for several).
+  slots FILE [--json]
+      The 240 user colour slots (17 to 256) and 16 user line-type slots (17 to 32)
+      as the window lists them: "color 17<TAB>row" and "linetype 17<TAB>row", with
+      N = uses in the drawing and M = uses inside placed block definitions.
+  resave IN OUT [--version V]
+      Loads IN and writes it to OUT at version V (420 or 4.20 ...; by default the
+      drawing's own). OUT may be IN. The file is replaced only once it is complete.
+  copy SRC DST... [--colors SPEC] [--linetypes SPEC] [--no-backup] [--dry-run]
+      Copies the chosen slots of SRC into each DST, after backing DST up as
+      DST.BAK (unless --no-backup), and saves DST at its own version. SPEC is all,
+      used (every slot whose row does not show N=0(0)), none (the default) or slot
+      numbers and ranges such as 17,20-25 (colours 17 to 256, line types 17 to 32).
+      --dry-run lists per DST the chosen slots whose settings would change and
+      writes nothing. Drawings below version 4.20 are refused.
+
+Exit status: 0 when everything succeeded, 1 when a file failed (the others are still
+processed), 2 for a command line that cannot be run. Failures are reported on the
+error output as "tessaly-cli: FILE: what happened".)";
+
+void AddInfo(CLI::App& app, InfoOptions& o) {
+  CLI::App* c = app.add_subcommand("info", "Describe drawings: version, counts, images");
+  c->add_option("FILE", o.files, "Drawings to describe")->required();
+  c->add_flag("--json", o.json, "One JSON object per file (an array for several)");
+}
+
+void AddSlots(CLI::App& app, SlotsOptions& o) {
+  CLI::App* c = app.add_subcommand("slots", "List the user colour and line-type slots");
+  c->add_option("FILE", o.file, "The drawing")->required();
+  c->add_flag("--json", o.json, R"(JSON: {"colors": [...240], "lineTypes": [...16]})");
+}
+
+void AddResave(CLI::App& app, ResaveOptions& o) {
+  CLI::App* c = app.add_subcommand("resave", "Rewrite a drawing, at its own or another version");
+  c->add_option("IN", o.in, "The drawing to read")->required();
+  c->add_option("OUT", o.out, "Where to write it (may be IN)")->required();
+  c->add_option("--version", o.version, "Target version, e.g. 420 or 4.20 (default: IN's)");
+}
+
+void AddCopy(CLI::App& app, CopyOptions& o) {
+  CLI::App* c = app.add_subcommand("copy", "Copy user slots from SRC into each DST");
+  c->add_option("SRC", o.source, "The drawing whose slots are copied")->required();
+  c->add_option("DST", o.destinations, "Drawings that receive the slots")->required();
+  c->add_option("--colors", o.colors, "Colour slots: all, used, none or e.g. 17,20-25")
+      ->capture_default_str();
+  c->add_option("--linetypes", o.line_types, "Line-type slots: all, used, none or e.g. 17-20")
+      ->capture_default_str();
+  c->add_flag("--no-backup", o.no_backup, "Do not back each DST up as DST.BAK");
+  c->add_flag("--dry-run", o.dry_run, "List the slots that would change; write nothing");
+}
+
+}  // namespace
+
+int Run(int argc, const char* const* argv, Console& console) {
+  CLI::App app{kSummary, "tessaly-cli"};
+  app.require_subcommand(1);
+  InfoOptions info;
+  SlotsOptions slots;
+  ResaveOptions resave;
+  CopyOptions copy;
+  AddInfo(app, info);
+  AddSlots(app, slots);
+  AddResave(app, resave);
+  AddCopy(app, copy);
+  app.footer(kFooter);  // after the commands: they would inherit it
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e, console.out, console.err);
+  } catch (const CLI::CallForAllHelp& e) {
+    return app.exit(e, console.out, console.err);
+  } catch (const CLI::ParseError& e) {
+    PrintError(console, std::string(e.what()) + " (see tessaly-cli --help)");
+    return kExitUsage;
+  }
+
+  try {
+    if (app.got_subcommand("info")) return RunInfo(info, console);
+    if (app.got_subcommand("slots")) return RunSlots(slots, console);
+    if (app.got_subcommand("resave")) return RunResave(resave, console);
+    return RunCopy(copy, console);
+  } catch (const UsageError& e) {
+    PrintError(console, e.what());
+    return kExitUsage;
+  } catch (const std::exception& e) {
+    PrintError(console, e.what());
+    return kExitFileFailed;
+  }
+}
+
+}  // namespace tessaly::cli

@@ -1,0 +1,106 @@
+// tessaly-cli info FILE... [--json]: what a drawing holds.
+#include <nlohmann/json.hpp>
+
+#include "cli/commands.h"
+#include "cli/session.h"
+#include "jww/globals.h"
+#include "jww/loadsave.h"
+
+namespace tessaly::cli {
+namespace {
+
+using nlohmann::ordered_json;
+
+struct ListNames {
+  const char* key;   // JSON
+  const char* text;  // the one-line form
+};
+constexpr ListNames kLists[] = {{"lines", "lines"},   {"arcs", "arcs"},
+                                {"points", "points"}, {"texts", "texts"},
+                                {"dimensions", "dimensions"}, {"solids", "solids"},
+                                {"blockInserts", "block inserts"}};
+
+std::array<size_t, 7> ListSizes(const TEntJwwEntityLists& l) {
+  return {l.Lines.size(), l.Arcs.size(),  l.Points.size(),      l.Texts.size(),
+          l.Dimensions.size(), l.Solids.size(), l.BlockInserts.size()};
+}
+
+std::array<size_t, 7> DefinitionListSizes(const TJwwData& doc) {
+  std::array<size_t, 7> sum{};
+  for (const TEntJwwBlockDef& def : doc.BlockDefs) {
+    std::array<size_t, 7> sizes = ListSizes(def);
+    for (size_t i = 0; i < sum.size(); ++i) sum[i] += sizes[i];
+  }
+  return sum;
+}
+
+ordered_json ListsJson(const std::array<size_t, 7>& sizes) {
+  ordered_json j = ordered_json::object();
+  for (size_t i = 0; i < sizes.size(); ++i) j[kLists[i].key] = sizes[i];
+  return j;
+}
+
+std::string ListsText(const std::array<size_t, 7>& sizes) {
+  std::string text;
+  for (size_t i = 0; i < sizes.size(); ++i) {
+    if (i > 0) text += ", ";
+    text += std::string(kLists[i].text) + " " + std::to_string(sizes[i]);
+  }
+  return text;
+}
+
+const char* FormName(StringForm form) {
+  return form == StringForm::Unicode ? "unicode" : "shift-jis";
+}
+
+ordered_json InfoJson(const std::string& file, const TJwwData& doc, size_t images) {
+  ordered_json j;
+  j["file"] = file;
+  j["version"] = doc.Header.Version;
+  j["stringForm"] = FormName(doc.Form);
+  j["entityCount"] = doc.EntityCount;
+  j["entities"] = ListsJson(ListSizes(doc));
+  j["blockDefinitions"] = doc.BlockDefs.size();
+  j["usedBlockDefinitions"] = doc.UsedBlockDefCount;
+  j["blockDefinitionEntities"] = ListsJson(DefinitionListSizes(doc));
+  j["blockTreeNodes"] = doc.BlockTree.size();
+  j["images"] = images;
+  return j;
+}
+
+std::string InfoLine(const std::string& file, const TJwwData& doc, size_t images) {
+  return file + ": version " + VersionText(doc.Header.Version) + " (" + FormName(doc.Form) +
+         "), " + std::to_string(doc.EntityCount) + " objects (" + ListsText(ListSizes(doc)) +
+         "), " + std::to_string(doc.BlockDefs.size()) + " block definitions (" +
+         std::to_string(doc.UsedBlockDefCount) + " used; " +
+         ListsText(DefinitionListSizes(doc)) + "), " + std::to_string(doc.BlockTree.size()) +
+         " block tree nodes, " + std::to_string(images) + " images";
+}
+
+}  // namespace
+
+int RunInfo(const InfoOptions& options, Console& console) {
+  Outcome outcome(console);
+  ImageSession session;
+  ordered_json all = ordered_json::array();
+  for (const std::string& file : options.files) {
+    TJwwData doc;
+    if (!session.Load(doc, file, true)) {
+      outcome.FileFailed(file, doc.LastError());
+      continue;
+    }
+    const size_t images = Globals().BindImages.size();
+    if (options.json) {
+      all.push_back(InfoJson(file, doc, images));
+    } else {
+      console.out << InfoLine(file, doc, images) << '\n';
+    }
+  }
+  if (options.json && !all.empty()) {
+    const ordered_json& shown = options.files.size() == 1 ? all.front() : all;
+    console.out << shown.dump(2, ' ', false, ordered_json::error_handler_t::replace) << '\n';
+  }
+  return outcome.ExitStatus();
+}
+
+}  // namespace tessaly::cli

@@ -1,0 +1,96 @@
+// tessaly-cli slots FILE [--json]: the user colour and line-type slots as the window
+// lists them.
+#include <nlohmann/json.hpp>
+
+#include "cli/commands.h"
+#include "cli/session.h"
+#include "jww/slotrows.h"
+#include "text/sjis.h"
+
+namespace tessaly::cli {
+namespace {
+
+using nlohmann::ordered_json;
+
+ordered_json CountersJson(const UsageCounters& c) { return ordered_json(c); }
+
+ordered_json ColorJson(const TEntJwwColorExNo& slot, const SlotRow& row,
+                       const UsageCounters& c) {
+  ordered_json j;
+  j["slot"] = row.Slot;
+  j["name"] = ToUtf8(slot.Name);
+  j["screenColor"] = slot.ScreenColor;
+  j["screenWidth"] = slot.ScreenWidth;
+  j["printColor"] = slot.PrintColor;
+  j["printWidth"] = slot.PrintWidth;
+  j["printPointRadius"] = slot.PrintPointRadius;
+  j["counters"] = CountersJson(c);
+  j["n"] = row.N;
+  j["m"] = row.M;
+  j["row"] = row.Text;
+  return j;
+}
+
+ordered_json LineTypeJson(const TEntJwwLineTypeExNo& slot, const SlotRow& row,
+                          const UsageCounters& c) {
+  ordered_json j;
+  j["slot"] = row.Slot;
+  j["name"] = ToUtf8(slot.Name);
+  j["pattern"] = slot.Pattern;
+  j["dotsPerUnit"] = slot.DotsPerUnit;
+  j["pitch"] = slot.Pitch;
+  j["printPitch"] = slot.PrintPitch;
+  j["segmentCount"] = slot.SegmentCount;
+  j["segments"] = slot.Segments;
+  j["counters"] = CountersJson(c);
+  j["n"] = row.N;
+  j["m"] = row.M;
+  j["row"] = row.Text;
+  return j;
+}
+
+void PrintJson(Console& console, const TJwwData& doc, const SlotUsage& usage) {
+  ordered_json colors = ordered_json::array();
+  for (const SlotRow& row : ColorRows(doc, usage)) {
+    colors.push_back(ColorJson(doc.SxfColors[row.Slot], row, usage.Colors[row.Slot - 17]));
+  }
+  ordered_json line_types = ordered_json::array();
+  for (const SlotRow& row : LineTypeRows(doc, usage)) {
+    line_types.push_back(
+        LineTypeJson(doc.SxfLineTypes[row.Slot], row, usage.LineTypes[row.Slot - 17]));
+  }
+  ordered_json j;
+  j["colors"] = std::move(colors);
+  j["lineTypes"] = std::move(line_types);
+  console.out << j.dump(2, ' ', false, ordered_json::error_handler_t::replace) << '\n';
+}
+
+void PrintText(Console& console, const TJwwData& doc, const SlotUsage& usage) {
+  for (const SlotRow& row : ColorRows(doc, usage)) {
+    console.out << "color " << row.Slot << '\t' << row.Text << '\n';
+  }
+  for (const SlotRow& row : LineTypeRows(doc, usage)) {
+    console.out << "linetype " << row.Slot << '\t' << row.Text << '\n';
+  }
+}
+
+}  // namespace
+
+int RunSlots(const SlotsOptions& options, Console& console) {
+  Outcome outcome(console);
+  ImageSession session;  // the slots need no images: they are skipped
+  TJwwData doc;
+  if (!session.Load(doc, options.file, false)) {
+    outcome.FileFailed(options.file, doc.LastError());
+    return outcome.ExitStatus();
+  }
+  const SlotUsage usage = doc.AllSlotUsage();
+  if (options.json) {
+    PrintJson(console, doc, usage);
+  } else {
+    PrintText(console, doc, usage);
+  }
+  return outcome.ExitStatus();
+}
+
+}  // namespace tessaly::cli
