@@ -11,9 +11,18 @@ namespace {
 
 constexpr size_t kBufferSize = 1 << 16;
 
-std::string Describe(std::string_view what) {
-  return what.empty() ? std::string() : " while " + std::string(what);
+// " while reading the name of layer 37". Callers name the thing ("the name of layer
+// 37"); a `what` that already says "reading ..." or "writing ..." is taken as it is.
+std::string Describe(std::string_view verb, std::string_view what) {
+  if (what.empty()) return std::string();
+  if (what.starts_with("reading ") || what.starts_with("writing ")) {
+    return " while " + std::string(what);
+  }
+  return " while " + std::string(verb) + " " + std::string(what);
 }
+
+std::string Reading(std::string_view what) { return Describe("reading", what); }
+std::string Writing(std::string_view what) { return Describe("writing", what); }
 
 }  // namespace
 
@@ -102,7 +111,7 @@ bool ArchiveReader::Refill() {
 void ArchiveReader::FailShort(size_t n, std::string_view what) const {
   (void)n;
   throw IoError(0, Offset(), "unexpected end of file at offset " + HexOffset(Offset()) +
-                                 Describe(what));
+                                 Reading(what));
 }
 
 void ArchiveReader::ReadSlow(void* dst, size_t n, std::string_view what) {
@@ -153,7 +162,8 @@ void ArchiveReader::Skip(uint64_t n, std::string_view what) {
   uint64_t target = Offset() + n;
   if (::lseek(fd_, static_cast<off_t>(target), SEEK_SET) < 0) {
     int err = errno;
-    throw IoError(err, Offset(), std::string(std::strerror(err)) + Describe(what));
+    throw IoError(err, Offset(), std::string(std::strerror(err)) + " at offset " +
+                                     HexOffset(Offset()) + Reading(what));
   }
   window_offset_ = target;
   window_ = cur_ = end_ = buffer_.get();
@@ -256,10 +266,10 @@ void ArchiveWriter::Drain() {
 }
 
 void ArchiveWriter::WriteSlow(const void* src, size_t n, std::string_view what) {
-  if (!buffer_) throw IoError(EBADF, 0, "write to a closed file" + Describe(what));
+  if (!buffer_) throw IoError(EBADF, 0, "write to a closed file" + Writing(what));
   if (fail_after_set_ && Offset() + n > fail_after_) {
     throw IoError(ENOSPC, Offset(), std::string(std::strerror(ENOSPC)) + " at offset " +
-                                        HexOffset(Offset()) + Describe(what));
+                                        HexOffset(Offset()) + Writing(what));
   }
   auto* in = static_cast<const uint8_t*>(src);
   while (n > 0) {

@@ -1,0 +1,226 @@
+#include "text/archive.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <vector>
+
+#include "support/bytebuilder.h"
+#include "support/testfiles.h"
+
+namespace tessaly {
+namespace {
+
+using test::Bytes;
+using ::testing::HasSubstr;
+
+constexpr size_t kWindow = 1 << 16;  // the reader's and writer's buffer size
+
+// Byte i of a pattern that does not repeat with the buffer size.
+uint8_t PatternByte(uint64_t i) { return static_cast<uint8_t>((i * 7 + i / 251) % 253); }
+
+std::vector<uint8_t> Pattern(size_t size) {
+  std::vector<uint8_t> out(size);
+  for (size_t i = 0; i < size; ++i) out[i] = PatternByte(i);
+  return out;
+}
+
+void ExpectPattern(const std::vector<uint8_t>& got, uint64_t from) {
+  for (size_t i = 0; i < got.size(); ++i) {
+    ASSERT_EQ(got[i], PatternByte(from + i)) << "byte " << i << " of a read at " << from;
+  }
+}
+
+TEST(ArchiveReader, ReadsScalarsLittleEndianAndCountsBytes) {
+  Bytes b;
+  b.bytes({0x7F, 0x34, 0x12, 0x78, 0x56, 0x34, 0x12, 0xFE, 0xFF, 0xFF, 0xFF});
+  b.bytes({0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF8, 0x3F});  // 1.5
+  ArchiveReader in = ArchiveReader::FromMemory(b.data().data(), b.size());
+  EXPECT_EQ(in.Size(), 19u);
+  EXPECT_EQ(in.U8("a"), 0x7F);
+  EXPECT_EQ(in.U16("a"), 0x1234);
+  EXPECT_EQ(in.U32("a"), 0x12345678u);
+  EXPECT_EQ(in.I32("a"), -2);
+  EXPECT_EQ(in.Offset(), 11u);
+  EXPECT_EQ(in.F64("a"), 1.5);
+  EXPECT_EQ(in.Offset(), 19u);
+  EXPECT_EQ(in.Remaining(), 0u);
+}
+
+TEST(ArchiveReader, ShortReadNamesOffsetAndWhatAndKeepsPosition) {
+  Bytes b;
+  b.u32(7).bytes({1, 2, 3});
+  ArchiveReader in = ArchiveReader::FromMemory(b.data().data(), b.size());
+  in.U32("the count");
+  try {
+    in.U32("the name of layer 37");
+    FAIL() << "a 4-byte read from 3 bytes succeeded";
+  } catch (const IoError& e) {
+    EXPECT_EQ(e.Code(), 0);
+    EXPECT_EQ(e.Offset(), 4u);
+    EXPECT_STREQ(e.what(), "unexpected end of file at offset 0x4 while reading the name of layer 37");
+  }
+  // The failed read took nothing: the three bytes are still there.
+  EXPECT_EQ(in.U16("x"), 0x0201);
+  EXPECT_EQ(in.U8("x"), 3);
+  EXPECT_THROW(in.U8("x"), IoError);
+}
+
+TEST(ArchiveReader, SkipAndReadUpToStopAtTheEnd) {
+  std::vector<uint8_t> data = Pattern(10);
+  ArchiveReader in = ArchiveReader::FromMemory(data.data(), data.size());
+  in.Skip(3, "gap");
+  EXPECT_EQ(in.Offset(), 3u);
+  EXPECT_THROW(in.Skip(8, "gap"), IoError);
+  EXPECT_EQ(in.Offset(), 3u);
+  std::vector<uint8_t> got(20);
+  EXPECT_EQ(in.ReadUpTo(got.data(), got.size()), 7u);
+  got.resize(7);
+  ExpectPattern(got, 3);
+  EXPECT_EQ(in.ReadUpTo(got.data(), 1), 0u);
+}
+
+// A real file larger than the buffer: reads that straddle the buffer's edge, a skip
+// within the buffer and a skip past it, and the exact end.
+TEST(ArchiveReader, FileReadsAcrossBufferEdges) {
+  test::ScratchDir dir;
+  const size_t size = 3 * kWindow + 123;
+  test::WriteFile(dir.file("big.bin"), Pattern(size));
+  ArchiveReader in = ArchiveReader::OpenFile(dir.file("big.bin"));
+  ASSERT_EQ(in.Size(), size);
+
+  std::vector<uint8_t> head(kWindow - 2);
+  in.Read(head.data(), head.size(), "head");
+  ExpectPattern(head, 0);
+  uint32_t straddling = in.U32("straddling word");  // bytes 0xfffe..0x10001
+  uint32_t expected = 0;
+  for (int i = 3; i >= 0; --i) expected = (expected << 8) | PatternByte(kWindow - 2 + i);
+  EXPECT_EQ(straddling, expected);
+  EXPECT_EQ(in.Offset(), kWindow + 2);
+
+  in.Skip(10, "small gap");  // inside the buffer
+  EXPECT_EQ(in.U8("x"), PatternByte(kWindow + 12));
+  in.Skip(kWindow + 5, "large gap");  // beyond it
+  uint64_t at = 2 * kWindow + 18;
+  ASSERT_EQ(in.Offset(), at);
+  EXPECT_EQ(in.U8("x"), PatternByte(at));
+
+  std::vector<uint8_t> rest(size - at - 1);
+  in.Read(rest.data(), rest.size(), "the rest");  // crosses the last edge
+  ExpectPattern(rest, at + 1);
+  EXPECT_EQ(in.Remaining(), 0u);
+  try {
+    in.U8("the trailer");
+    FAIL() << "read past the end succeeded";
+  } catch (const IoError& e) {
+    EXPECT_EQ(e.Offset(), size);
+    EXPECT_THAT(e.what(), HasSubstr("offset 0x3007b while reading the trailer"));
+  }
+}
+
+TEST(ArchiveReader, ReadUpToFromFileCrossesEdges) {
+  test::ScratchDir dir;
+  const size_t size = kWindow + 100;
+  test::WriteFile(dir.file("f.bin"), Pattern(size));
+  ArchiveReader in = ArchiveReader::OpenFile(dir.file("f.bin"));
+  in.Skip(50, "x");
+  std::vector<uint8_t> got(2 * kWindow);
+  ASSERT_EQ(in.ReadUpTo(got.data(), got.size()), size - 50);
+  got.resize(size - 50);
+  ExpectPattern(got, 50);
+}
+
+TEST(ArchiveReader, FileThatCannotBeOpenedGivesErrno) {
+  test::ScratchDir dir;
+  std::string missing = dir.file("no-such.jww");
+  try {
+    ArchiveReader::OpenFile(missing);
+    FAIL() << "opened a missing file";
+  } catch (const IoError& e) {
+    EXPECT_EQ(e.Code(), ENOENT);
+    EXPECT_THAT(e.what(), HasSubstr(missing));
+  }
+  try {
+    ArchiveReader::OpenFile(dir.path().string());
+    FAIL() << "opened a folder";
+  } catch (const IoError& e) {
+    EXPECT_EQ(e.Code(), EISDIR);
+  }
+}
+
+TEST(ArchiveWriter, WritesScalarsLittleEndian) {
+  std::vector<uint8_t> sink;
+  {
+    ArchiveWriter out = ArchiveWriter::ToMemory(sink);
+    out.U8(0x7F, "a");
+    out.U16(0x1234, "a");
+    out.U32(0x12345678u, "a");
+    out.I32(-2, "a");
+    out.F64(1.5, "a");
+    EXPECT_EQ(out.Offset(), 19u);
+    out.Close();
+  }
+  Bytes b;
+  b.bytes({0x7F, 0x34, 0x12, 0x78, 0x56, 0x34, 0x12, 0xFE, 0xFF, 0xFF, 0xFF});
+  b.bytes({0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF8, 0x3F});
+  EXPECT_EQ(sink, b.data());
+}
+
+// Pieces of awkward sizes, some larger than the buffer, land in order; an existing
+// longer file is emptied first.
+TEST(ArchiveWriter, FileReceivesExactlyTheBytesAcrossBufferEdges) {
+  test::ScratchDir dir;
+  std::string path = dir.file("out.bin");
+  test::WriteFile(path, std::vector<uint8_t>(5 * kWindow, 0xEE));
+  const std::vector<uint8_t> data = Pattern(3 * kWindow + 77);
+  ArchiveWriter out = ArchiveWriter::CreateFile(path);
+  const size_t pieces[] = {1, kWindow - 2, 3, 2 * kWindow + 5, 0};
+  size_t done = 0;
+  for (size_t n : pieces) {
+    out.Write(data.data() + done, n, "piece");
+    done += n;
+    EXPECT_EQ(out.Offset(), done);
+  }
+  out.Write(data.data() + done, data.size() - done, "tail");
+  out.Close();
+  EXPECT_EQ(test::ReadFile(path), data);
+  EXPECT_THROW(out.U8(1, "after close"), IoError);
+}
+
+TEST(ArchiveWriter, FailAfterActsAsAFullDisk) {
+  std::vector<uint8_t> sink;
+  ArchiveWriter out = ArchiveWriter::ToMemory(sink);
+  out.FailAfter(10);
+  out.U32(1, "x");
+  out.U32(2, "x");
+  try {
+    out.U32(3, "the layer names");
+    FAIL() << "write beyond the limit succeeded";
+  } catch (const IoError& e) {
+    EXPECT_EQ(e.Code(), ENOSPC);
+    EXPECT_EQ(e.Offset(), 8u);
+    EXPECT_THAT(e.what(), HasSubstr("at offset 0x8 while writing the layer names"));
+  }
+  out.U16(4, "fits exactly");
+  EXPECT_THROW(out.U8(5, "one too many"), IoError);
+  out.Close();
+  EXPECT_EQ(sink, Bytes().u32(1).u32(2).u16(4).data());
+}
+
+TEST(ArchiveWriter, FileThatCannotBeCreatedGivesErrno) {
+  test::ScratchDir dir;
+  std::string path = dir.file("missing-folder/out.jww");
+  try {
+    ArchiveWriter::CreateFile(path);
+    FAIL() << "created a file in a missing folder";
+  } catch (const IoError& e) {
+    EXPECT_EQ(e.Code(), ENOENT);
+    EXPECT_THAT(e.what(), HasSubstr(path));
+  }
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+}  // namespace
+}  // namespace tessaly
