@@ -60,7 +60,8 @@ TEST(ArchiveReader, ShortReadNamesOffsetAndWhatAndKeepsPosition) {
   } catch (const IoError& e) {
     EXPECT_EQ(e.Code(), 0);
     EXPECT_EQ(e.Offset(), 4u);
-    EXPECT_STREQ(e.what(), "unexpected end of file at offset 0x4 while reading the name of layer 37");
+    EXPECT_STREQ(e.what(),
+                 "unexpected end of file at offset 0x4 while reading the name of layer 37");
   }
   // The failed read took nothing: the three bytes are still there.
   EXPECT_EQ(in.U16("x"), 0x0201);

@@ -87,12 +87,14 @@ TEST(DisplayText, Utf8ToEitherForm) {
 
 TEST(DisplayText, RoundTripsThroughUtf8) {
   const std::string_view sjis_texts[] = {
-      "Layer 1", "\x88\x9F\x92\xCA\x82\xE8\x90\x63", "\xB1\xB2\xB3", "\x87\x40\x87\x41", "\x81\x40x\x81\x60",
+      "Layer 1",          "\x88\x9F\x92\xCA\x82\xE8\x90\x63", "\xB1\xB2\xB3",
+      "\x87\x40\x87\x41", "\x81\x40x\x81\x60",
   };
   for (std::string_view t : sjis_texts) {
     EXPECT_EQ(FromUtf8(ToUtf8(S(t)), StringForm::ShiftJis), S(t)) << ToUtf8(S(t));
   }
-  const std::u16string_view unicode_texts[] = {u"\u901A\u308A\u82AF", u"A\u00E9\u20AC", u"\U0001F600x", u"\u3000 "};
+  const std::u16string_view unicode_texts[] = {u"\u901A\u308A\u82AF", u"A\u00E9\u20AC",
+                                               u"\U0001F600x", u"\u3000 "};
   for (std::u16string_view t : unicode_texts) {
     EXPECT_EQ(FromUtf8(ToUtf8(U(t)), StringForm::Unicode), U(t)) << ToUtf8(U(t));
   }

@@ -93,7 +93,9 @@ TEST(ArchiveString, ReadsEachLengthForm) {
   cases.push_back({"unicode uint16 length", U(u"AB"),
                    {0xFF, 0xFE, 0xFF, 0xFF, 0x02, 0x00, 0x41, 0x00, 0x42, 0x00}});
   cases.push_back({"unicode uint32 length", U(u"AB"),
-                   Bytes().bytes({0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF}).u32(2).u16(0x41).u16(0x42).data()});
+                   Bytes()
+                       .bytes({0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF})
+                       .u32(2).u16(0x41).u16(0x42).data()});
   for (const FormCase& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<uint8_t> data = c.bytes;
@@ -170,7 +172,8 @@ TEST(ArchiveString, TruncatedStringsFailWithOffset) {
       {"nothing after the unicode marker", {0xFF, 0xFE, 0xFF}, 3},
       {"256 announced, 255 present", Prefixed({0xFF, 0x00, 0x01}, S(Letters(255))), 3},
       {"odd byte count for unicode units", {0xFF, 0xFE, 0xFF, 0x02, 0x41, 0x00, 0x42}, 4},
-      {"uint32 length beyond the file", Bytes().bytes({0xFF, 0xFF, 0xFF}).u32(0xFFFFFFF0).chars("ab").data(), 7},
+      {"uint32 length beyond the file",
+       Bytes().bytes({0xFF, 0xFF, 0xFF}).u32(0xFFFFFFF0).chars("ab").data(), 7},
       {"unicode uint32 length beyond the file",
        Bytes().bytes({0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF}).u32(0xFFFFFFFF).u16(0x41).data(), 10},
   };

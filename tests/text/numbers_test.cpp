@@ -14,6 +14,8 @@
 namespace tessaly {
 namespace {
 
+using namespace std::string_view_literals;
+
 TEST(TextToInteger, AcceptsExactlyTheSpelledForms) {
   struct Case {
     const char* text;
@@ -117,8 +119,9 @@ bool BuildCommaLocale(const std::filesystem::path& dir) {
   }
   std::string source = (dir / "comma.src").string();
   std::ofstream(source) << text.str();
-  std::string command = "localedef -i '" + source + "' -f UTF-8 '" + (dir / "xx_COMMA").string() +
-                        "' >/dev/null 2>&1";
+  std::string target = (dir / "xx_COMMA").string();
+  std::string command =
+      "localedef -i '" + source + "' -f ANSI_X3.4-1968 '" + target + "' >/dev/null 2>&1";
   return std::system(command.c_str()) == 0;
 }
 
@@ -150,7 +153,7 @@ TEST(ByteAreas, CopyToAreaTakesTheShorterLength) {
       {"zero count", "abc", 0, "########"},
       {"empty text", "", 8, "########"},
       {"smallest count", "abc", INT32_MIN, "abc#####"},
-      {"zero bytes are copied", std::string_view("a\0b\0c", 5), 8, std::string_view("a\0b\0c###", 8)},
+      {"zero bytes are copied", "a\0b\0c"sv, 8, "a\0b\0c###"sv},
       {"whole area", "abcdefgh", 8, "abcdefgh"},
   };
   for (const Case& c : cases) {
@@ -166,7 +169,12 @@ TEST(ByteAreas, FillAreaSetsTheFirstNBytes) {
   struct Case {
     int32_t n;
     std::string_view area;
-  } cases[] = {{3, "\x7F\x7F\x7F#####"}, {0, "########"}, {-1, "########"}, {8, "\x7F\x7F\x7F\x7F\x7F\x7F\x7F\x7F"}};
+  } cases[] = {
+      {3, "\x7F\x7F\x7F#####"},
+      {0, "########"},
+      {-1, "########"},
+      {8, "\x7F\x7F\x7F\x7F\x7F\x7F\x7F\x7F"},
+  };
   for (const Case& c : cases) {
     std::vector<uint8_t> area(8, '#');
     FillArea(area.data(), 0x7F, c.n);
