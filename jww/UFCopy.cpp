@@ -38,17 +38,19 @@ void LeaveWritableByOwner(const std::string& target) {
   ::chmod(target.c_str(), (st.st_mode & 07777) | S_IRUSR | S_IWUSR);
 }
 
-// Copies in blocks of the buffer's size; a write that takes fewer bytes than were
-// read ends the loop as a normal end. False on a read or write failure.
-bool CopyContent(int in, int out) {
+enum class CopyEnd { Complete, ShortWrite, Failed };
+
+// Copies in blocks of the buffer's size. A write that takes fewer bytes than were
+// read ends the loop as a normal end: the target is kept, shorter than the source.
+CopyEnd CopyContent(int in, int out) {
   char buffer[kCopyBufferSize];
   for (;;) {
     const ssize_t got = ReadSome(in, buffer, sizeof buffer);
-    if (got < 0) return false;
-    if (got == 0) return true;
+    if (got < 0) return CopyEnd::Failed;
+    if (got == 0) return CopyEnd::Complete;
     const ssize_t put = WriteSome(out, buffer, static_cast<size_t>(got));
-    if (put < 0) return false;
-    if (put < got) return true;
+    if (put < 0) return CopyEnd::Failed;
+    if (put < got) return CopyEnd::ShortWrite;
   }
 }
 
@@ -71,12 +73,12 @@ bool FileCopy(const std::string& source, const std::string& target) {
   const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return false;
   const int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  bool ok = out >= 0 && CopyContent(in, out);
-  if (out >= 0 && ::close(out) != 0) ok = false;
-  if (!ok) ::unlink(target.c_str());
+  CopyEnd end = out >= 0 ? CopyContent(in, out) : CopyEnd::Failed;
+  if (out >= 0 && ::close(out) != 0) end = CopyEnd::Failed;
+  if (end == CopyEnd::Failed) ::unlink(target.c_str());
   ::close(in);
   LeaveWritableByOwner(target);
-  return ok;
+  return end == CopyEnd::Complete;
 }
 
 bool FileCopyKeepDate(const std::string& source, const std::string& target) {

@@ -1,0 +1,247 @@
+// The window's controls, where they stand and how they look.
+#include "window/Unit1.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QStatusBar>
+#include <QStyleFactory>
+
+#include "window/panels.h"
+#include "window/slotlist.h"
+
+namespace tessaly::window {
+namespace {
+
+const QColor kFormColor(191, 255, 191);
+const QColor kStatusColor(164, 255, 164);
+const QColor kColumnColor(206, 255, 206);
+const QColor kCommandColor(132, 255, 132);
+const QColor kSplitterColor(0, 106, 0);
+
+constexpr char kFontFamily[] = "ＭＳ ゴシック";
+constexpr int kFontPixels = 13;
+constexpr int kSmallButtonPixels = 12;
+constexpr int kConvertButtonPixels = 19;
+
+QFont FormFont(int pixel_size) {
+  QFont font(QString::fromUtf8(kFontFamily));
+  font.setPixelSize(pixel_size);
+  return font;
+}
+
+void SetBackground(QWidget* widget, const QColor& color) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::Window, color);
+  widget->setPalette(palette);
+  widget->setAutoFillBackground(true);
+}
+
+template <typename T>
+T* Named(T* widget, const char* name) {
+  widget->setObjectName(QString::fromLatin1(name));
+  return widget;
+}
+
+}  // namespace
+
+void SetUpFonts() {
+  // The first installed one of these stands in for the Windows font.
+  QFont::insertSubstitutions(QString::fromUtf8(kFontFamily),
+                             {QStringLiteral("IPAGothic"), QStringLiteral("IPAexGothic"),
+                              QStringLiteral("TakaoGothic"), QStringLiteral("Noto Sans CJK JP"),
+                              QStringLiteral("VL Gothic")});
+}
+
+TForm1::TForm1(const WindowPlaces& places, Dialogs& dialogs, QWidget* parent)
+    : QWidget(parent), places_(places), dialogs_(dialogs) {
+  SetUpFonts();
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(QStringLiteral("Tessaly　Orvane Ver.1.01"));
+  setFont(FormFont(kFontPixels));
+  SetBackground(this, kFormColor);
+  move(192, 107);
+  resize(761 - kFrameWidth, 481 - kFrameHeight);
+  BuildLayout();
+  ConnectHandlers();
+}
+
+TForm1::~TForm1() = default;
+
+QPushButton* TForm1::MakeButton(QWidget* parent, const char* name, const QString& caption,
+                                const QRect& geometry, int pixel_size) {
+  auto* button = Named(new QPushButton(caption, parent), name);
+  button->setGeometry(geometry);
+  if (pixel_size != kFontPixels) button->setFont(FormFont(pixel_size));
+  return button;
+}
+
+QLabel* TForm1::MakeLabel(QWidget* parent, const char* name, const QString& caption,
+                          const QRect& geometry) {
+  auto* label = Named(new QLabel(caption, parent), name);
+  label->setGeometry(geometry);
+  return label;
+}
+
+void TForm1::BuildLayout() {
+  StatusBar1 = Named(new QStatusBar(this), "StatusBar1");
+  StatusBar1->setGeometry(0, 435, 753, 19);
+  SetBackground(StatusBar1, kStatusColor);
+  SetAlign(StatusBar1, Align::Bottom);
+
+  Panel1 = Named(new Panel(this, kColumnColor, Bevel::Raised), "Panel1");
+  Panel1->setGeometry(0, 0, 385, 435);
+  SetAlign(Panel1, Align::Left);
+  Splitter1 = Named(new Splitter(this, Panel1, kSplitterColor), "Splitter1");
+  Splitter1->setGeometry(385, 0, 3, 435);
+  Splitter1->setCursor(Qt::SplitHCursor);
+  SetAlign(Splitter1, Align::Left);
+
+  Panel3 = Named(new Panel(this, kCommandColor, Bevel::Lowered, Bevel::Lowered), "Panel3");
+  Panel3->setGeometry(388, 0, 74, 435);
+  SetAlign(Panel3, Align::Client);
+
+  Panel2 = Named(new Panel(this, kColumnColor, Bevel::Raised), "Panel2");
+  Panel2->setGeometry(465, 0, 288, 435);
+  Splitter2 = Named(new Splitter(this, Panel2, kSplitterColor), "Splitter2");
+  Splitter2->setGeometry(462, 0, 3, 435);
+  Splitter2->setCursor(Qt::SplitHCursor);
+  SetAlign(Splitter2, Align::Right);
+  SetAlign(Panel2, Align::Right);
+
+  BuildSourceColumn();
+  BuildDestinationColumn();
+  BuildCommandColumn();
+  ArrangeAligned(this, rect());
+}
+
+void TForm1::BuildSourceColumn() {
+  Panel4 = Named(new Panel(Panel1, kColumnColor, Bevel::None), "Panel4");
+  Panel4->setGeometry(1, 1, 383, 72);
+  SetAlign(Panel4, Align::Top);
+  Label1 = MakeLabel(Panel4, "Label1", QStringLiteral("コピー元ファイル"), {0, 0, 383, 13});
+  Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  SetAlign(Label1, Align::Top);
+  Button1 = MakeButton(Panel4, "Button1", QStringLiteral("参照"), {0, 24, 33, 21}, kSmallButtonPixels);
+  Edit1 = Named(new QLineEdit(Panel4), "Edit1");
+  Edit1->setGeometry(32, 24, 209, 21);
+  Edit1->setReadOnly(true);
+  Label3 = MakeLabel(Panel4, "Label3", QStringLiteral("◆SXF対応拡張ﾕｰｻﾞｰ線色"), {0, 56, 147, 13});
+  Button3 = MakeButton(Panel4, "Button3", QStringLiteral("全ON"), {160, 50, 41, 21}, kSmallButtonPixels);
+  Button4 = MakeButton(Panel4, "Button4", QStringLiteral("有ON"), {200, 50, 41, 21}, kSmallButtonPixels);
+  Button5 = MakeButton(Panel4, "Button5", QStringLiteral("全OFF"), {240, 50, 49, 21}, kSmallButtonPixels);
+  Button12 = MakeButton(Panel4, "Button12", QStringLiteral("選ON"), {290, 50, 41, 21}, kSmallButtonPixels);
+  Button13 = MakeButton(Panel4, "Button13", QStringLiteral("選OFF"), {330, 50, 47, 21}, kSmallButtonPixels);
+
+  CheckListBox1 = Named(new SlotList(Panel1, true), "CheckListBox1");
+  CheckListBox1->setGeometry(1, 73, 383, 168);
+  SetAlign(CheckListBox1, Align::Top);
+  Splitter3 = Named(new Splitter(Panel1, CheckListBox1, kSplitterColor), "Splitter3");
+  Splitter3->setGeometry(1, 241, 383, 3);
+  Splitter3->setCursor(Qt::SplitVCursor);
+  SetAlign(Splitter3, Align::Top);
+
+  Panel6 = Named(new Panel(Panel1, kColumnColor, Bevel::None), "Panel6");
+  Panel6->setGeometry(1, 244, 383, 29);
+  SetAlign(Panel6, Align::Top);
+  Label5 = MakeLabel(Panel6, "Label5", QStringLiteral("◆SXF対応拡張ﾕｰｻﾞｰ線種"), {0, 12, 147, 13});
+  Button6 = MakeButton(Panel6, "Button6", QStringLiteral("全ON"), {160, 8, 41, 21}, kSmallButtonPixels);
+  Button7 = MakeButton(Panel6, "Button7", QStringLiteral("有ON"), {200, 8, 41, 21}, kSmallButtonPixels);
+  Button8 = MakeButton(Panel6, "Button8", QStringLiteral("全OFF"), {240, 8, 49, 21}, kSmallButtonPixels);
+  Button14 = MakeButton(Panel6, "Button14", QStringLiteral("選ON"), {290, 8, 41, 21}, kSmallButtonPixels);
+  Button15 = MakeButton(Panel6, "Button15", QStringLiteral("選OFF"), {330, 8, 47, 21}, kSmallButtonPixels);
+
+  CheckListBox2 = Named(new SlotList(Panel1, true), "CheckListBox2");
+  CheckListBox2->setGeometry(1, 273, 383, 161);
+  SetAlign(CheckListBox2, Align::Client);
+}
+
+void TForm1::BuildDestinationColumn() {
+  Panel5 = Named(new Panel(Panel2, kColumnColor, Bevel::None), "Panel5");
+  Panel5->setGeometry(1, 1, 286, 72);
+  SetAlign(Panel5, Align::Top);
+  Label2 = MakeLabel(Panel5, "Label2", QStringLiteral("コピー先ファイル"), {0, 0, 286, 13});
+  Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  SetAlign(Label2, Align::Top);
+  Button2 = MakeButton(Panel5, "Button2", QStringLiteral("参照"), {0, 24, 33, 21}, kSmallButtonPixels);
+  Edit2 = Named(new QLineEdit(Panel5), "Edit2");
+  Edit2->setGeometry(32, 24, 209, 21);
+  Edit2->setReadOnly(true);
+  Label4 = MakeLabel(Panel5, "Label4", QStringLiteral("◆SXF対応拡張ﾕｰｻﾞｰ線色"), {0, 56, 147, 13});
+
+  ListBox1 = Named(new SlotList(Panel2, false), "ListBox1");
+  ListBox1->setGeometry(1, 73, 286, 168);
+  SetAlign(ListBox1, Align::Top);
+  Splitter4 = Named(new Splitter(Panel2, ListBox1, kSplitterColor), "Splitter4");
+  Splitter4->setGeometry(1, 241, 286, 3);
+  Splitter4->setCursor(Qt::SplitVCursor);
+  SetAlign(Splitter4, Align::Top);
+
+  Panel7 = Named(new Panel(Panel2, kColumnColor, Bevel::None), "Panel7");
+  Panel7->setGeometry(1, 244, 286, 29);
+  SetAlign(Panel7, Align::Top);
+  Label6 = MakeLabel(Panel7, "Label6", QStringLiteral("◆SXF対応拡張ﾕｰｻﾞｰ線種"), {0, 12, 147, 13});
+
+  ListBox2 = Named(new SlotList(Panel2, false), "ListBox2");
+  ListBox2->setGeometry(1, 273, 286, 161);
+  SetAlign(ListBox2, Align::Client);
+}
+
+void TForm1::BuildCommandColumn() {
+  Button9 = MakeButton(Panel3, "Button9", QStringLiteral("変換"), {8, 8, 57, 73}, kConvertButtonPixels);
+  Button10 = MakeButton(Panel3, "Button10", QStringLiteral("再読込"), {8, 96, 57, 33}, kFontPixels);
+  Button10->setToolTip(QStringLiteral("変換後、コピー先ファイルを再読込する際にクリックして下さい"));
+  Button11 = MakeButton(Panel3, "Button11", QStringLiteral("終了"), {8, 144, 57, 33}, kFontPixels);
+}
+
+void TForm1::ConnectHandlers() {
+  connect(Panel1, &Panel::Resized, this, &TForm1::Panel1Resize);
+  connect(Panel2, &Panel::Resized, this, &TForm1::Panel2Resize);
+  connect(Panel3, &Panel::Resized, this, &TForm1::Panel3Resize);
+  const std::pair<QPushButton*, void (TForm1::*)()> clicks[] = {
+      {Button1, &TForm1::Button1Click},   {Button2, &TForm1::Button2Click},
+      {Button3, &TForm1::Button3Click},   {Button4, &TForm1::Button4Click},
+      {Button5, &TForm1::Button5Click},   {Button6, &TForm1::Button6Click},
+      {Button7, &TForm1::Button7Click},   {Button8, &TForm1::Button8Click},
+      {Button9, &TForm1::Button9Click},   {Button10, &TForm1::Button10Click},
+      {Button11, &TForm1::Button11Click}, {Button12, &TForm1::Button12Click},
+      {Button13, &TForm1::Button13Click}, {Button14, &TForm1::Button14Click},
+      {Button15, &TForm1::Button15Click},
+  };
+  for (const auto& [button, handler] : clicks) connect(button, &QPushButton::clicked, this, handler);
+  Edit1->installEventFilter(this);
+  Edit2->installEventFilter(this);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonDblClick) {
+    if (watched == Edit1) Edit1DblClick();
+    if (watched == Edit2) Edit2DblClick();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::resizeEvent(QResizeEvent*) { ArrangeAligned(this, rect()); }
+
+void TForm1::Panel1Resize() {
+  Edit1->resize(std::max(200, Panel4->width() - Button1->width()), Edit1->height());
+  CheckListBox1->repaint();
+  CheckListBox2->repaint();
+}
+
+void TForm1::Panel2Resize() {
+  Edit2->resize(std::max(200, Panel5->width() - Button2->width()), Edit2->height());
+  ListBox1->repaint();
+  ListBox2->repaint();
+}
+
+void TForm1::Panel3Resize() {
+  const int width = std::max(50, Panel3->width() - 2 * Button9->x());
+  for (QPushButton* button : {Button9, Button10, Button11}) button->resize(width, button->height());
+}
+
+}  // namespace tessaly::window

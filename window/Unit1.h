@@ -1,0 +1,166 @@
+// The main window: the source drawing on the left, the destination on the right, the
+// commands between them, the status bar along the bottom. Controls and handlers keep
+// the names of the form (Button9, Button9Click, Edit1DblClick, FormShow ...).
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+#include "jww/jwwunit.h"
+#include "window/dialogs.h"
+#include "window/places.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStatusBar;
+
+namespace tessaly::window {
+
+class Panel;
+class SlotList;
+class Splitter;
+struct WindowSettings;
+
+class TForm1 : public QWidget {
+  Q_OBJECT
+ public:
+  // The window's outer size is its client size and the classic frame around it (four
+  // pixels each side, a caption of 23): the settings file keeps outer sizes.
+  static constexpr int kFrameWidth = 8;
+  static constexpr int kFrameHeight = 27;
+
+  TForm1(const WindowPlaces& places, Dialogs& dialogs, QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // Window events.
+  void FormShow();
+  void FormClose();
+  void Panel1Resize();
+  void Panel2Resize();
+  void Panel3Resize();
+
+  // File selection and reload.
+  void Button1Click();
+  void Button2Click();
+  void Edit1DblClick();
+  void Edit2DblClick();
+  void Button10Click();
+
+  // The copy command.
+  void Button9Click();
+
+  // Selection buttons of the colour list and of the line-type list.
+  void Button3Click();
+  void Button4Click();
+  void Button5Click();
+  void Button12Click();
+  void Button13Click();
+  void Button6Click();
+  void Button7Click();
+  void Button8Click();
+  void Button14Click();
+  void Button15Click();
+
+  void Button11Click();
+
+  // The documents while the window is open (null before FormShow and after FormClose).
+  const TJwwData* SourceDocument() const { return source_.get(); }
+  const TJwwData* DestinationDocument() const { return destination_.get(); }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  enum class Side { Source, Destination };
+
+  // Layout.
+  void BuildLayout();
+  void BuildSourceColumn();
+  void BuildDestinationColumn();
+  void BuildCommandColumn();
+  QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption,
+                          const QRect& geometry, int pixel_size);
+  QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption,
+                    const QRect& geometry);
+  void ConnectHandlers();
+
+  // Settings file.
+  void ApplySettings(const WindowSettings& settings);
+  WindowSettings CurrentSettings() const;
+
+  // Sides.
+  void LoadSide(Side side, const QString& path);
+  void ReleaseSide(Side side);
+  void EmptySide(Side side);
+  void FillLists(Side side);
+  void ChooseFile(Side side);
+  void ReloadFromBox(Side side);
+  QLineEdit* Box(Side side) const;
+
+  // Selection buttons.
+  void TickAll(SlotList* list, bool ticked);
+  void TickUsed(SlotList* list);
+  void TickSelected(SlotList* list, bool ticked);
+
+  void Notice(const QString& text);
+  void Status(const QString& text);
+
+  WindowPlaces places_;
+  Dialogs& dialogs_;
+  std::unique_ptr<TJwwData> source_;
+  std::unique_ptr<TJwwData> destination_;
+  bool shown_ = false;
+  bool closed_ = false;
+
+  QStatusBar* StatusBar1 = nullptr;
+  Panel* Panel1 = nullptr;
+  Panel* Panel2 = nullptr;
+  Panel* Panel3 = nullptr;
+  Panel* Panel4 = nullptr;
+  Panel* Panel5 = nullptr;
+  Panel* Panel6 = nullptr;
+  Panel* Panel7 = nullptr;
+  Splitter* Splitter1 = nullptr;
+  Splitter* Splitter2 = nullptr;
+  Splitter* Splitter3 = nullptr;
+  Splitter* Splitter4 = nullptr;
+  QLabel* Label1 = nullptr;
+  QLabel* Label2 = nullptr;
+  QLabel* Label3 = nullptr;
+  QLabel* Label4 = nullptr;
+  QLabel* Label5 = nullptr;
+  QLabel* Label6 = nullptr;
+  QLineEdit* Edit1 = nullptr;
+  QLineEdit* Edit2 = nullptr;
+  SlotList* CheckListBox1 = nullptr;
+  SlotList* CheckListBox2 = nullptr;
+  SlotList* ListBox1 = nullptr;
+  SlotList* ListBox2 = nullptr;
+  QPushButton* Button1 = nullptr;
+  QPushButton* Button2 = nullptr;
+  QPushButton* Button3 = nullptr;
+  QPushButton* Button4 = nullptr;
+  QPushButton* Button5 = nullptr;
+  QPushButton* Button6 = nullptr;
+  QPushButton* Button7 = nullptr;
+  QPushButton* Button8 = nullptr;
+  QPushButton* Button9 = nullptr;
+  QPushButton* Button10 = nullptr;
+  QPushButton* Button11 = nullptr;
+  QPushButton* Button12 = nullptr;
+  QPushButton* Button13 = nullptr;
+  QPushButton* Button14 = nullptr;
+  QPushButton* Button15 = nullptr;
+};
+
+// The one Japanese font the window's texts are drawn in: "ＭＳ ゴシック" is mapped to an
+// installed Japanese Gothic font.
+void SetUpFonts();
+
+}  // namespace tessaly::window

@@ -1,0 +1,112 @@
+// The copy command and the selection buttons of the source lists.
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "jww/convert.h"
+#include "window/Unit1.h"
+#include "window/slotlist.h"
+
+namespace tessaly::window {
+namespace {
+
+constexpr int kFirstUserSlot = 17;
+
+QChar UpperAscii(QChar c) {
+  return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ? QChar(c.unicode() - 'a' + 'A') : c;
+}
+
+// Only the letters A to Z are compared without case; paths are not resolved.
+bool SamePathText(const QString& a, const QString& b) {
+  if (a.size() != b.size()) return false;
+  for (qsizetype i = 0; i < a.size(); ++i) {
+    if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
+  }
+  return true;
+}
+
+bool AnyTicked(const SlotList* list) {
+  for (int r = 0; r < list->count(); ++r) {
+    if (list->IsTicked(r)) return true;
+  }
+  return false;
+}
+
+std::vector<int> TickedSlots(const SlotList* list) {
+  std::vector<int> found;
+  for (int r = 0; r < list->count(); ++r) {
+    if (list->IsTicked(r)) found.push_back(r + kFirstUserSlot);
+  }
+  return found;
+}
+
+}  // namespace
+
+void TForm1::Button9Click() {
+  struct Check {
+    bool failed;
+    const char16_t* notice;
+    QWidget* focus;
+  };
+  const Check checks[] = {
+      {Edit1->text().isEmpty(), u"コピー元のJWW図面ファイルを指定して下さい。", Button1},
+      {Edit2->text().isEmpty(), u"コピー先のJWW図面ファイルを指定して下さい。", Button2},
+      {SamePathText(Edit1->text(), Edit2->text()),
+       u"コピー元とコピー先のJWW図面ファイルが同じになっています。確認して下さい。", Button2},
+      {CheckListBox1->count() == 0 || CheckListBox2->count() == 0,
+       u"コピー元のJWW図面ファイルを指定して下さい。", Button1},
+      {ListBox1->count() == 0 || ListBox2->count() == 0,
+       u"コピー先のJWW図面ファイルを指定して下さい。", Button2},
+      {!AnyTicked(CheckListBox1) && !AnyTicked(CheckListBox2),
+       u"コピーする線色・線種設定にチェックを入れて下さい。", CheckListBox1},
+  };
+  for (const Check& check : checks) {
+    if (!check.failed) continue;
+    Notice(QString::fromUtf16(check.notice));
+    check.focus->setFocus();
+    return;
+  }
+  if (!dialogs_.Confirm(this, QStringLiteral("変換を実行します。よろしいですか？"))) return;
+
+  SlotSelection selection;
+  selection.ColorSlots = TickedSlots(CheckListBox1);
+  selection.LineTypeSlots = TickedSlots(CheckListBox2);
+  const ConvertResult result = ConvertDestination(
+      *source_, *destination_, QFile::encodeName(Edit2->text()).toStdString(), selection, true,
+      [this](ConvertStep step) {
+        Status(step == ConvertStep::Backup ? QStringLiteral("コピー先のJWW図面ファイルをバックアップ中です")
+                                           : QStringLiteral("JWW図面を変換・保存中です"));
+      });
+  Status(result.Saved ? QStringLiteral("JWW図面を変換完了しました")
+                      : QStringLiteral("JWW図面を変換中にエラーしました。確認して下さい。"));
+}
+
+void TForm1::TickAll(SlotList* list, bool ticked) {
+  for (int r = 0; r < list->count(); ++r) list->SetTicked(r, ticked);
+}
+
+// Rows of slots that nothing uses are left unticked, every other row ticked.
+void TForm1::TickUsed(SlotList* list) {
+  for (int r = 0; r < list->count(); ++r) {
+    list->SetTicked(r, !list->item(r)->text().contains(QStringLiteral("N=0(0)")));
+  }
+}
+
+void TForm1::TickSelected(SlotList* list, bool ticked) {
+  for (int r = 0; r < list->count(); ++r) {
+    if (list->item(r)->isSelected()) list->SetTicked(r, ticked);
+  }
+}
+
+void TForm1::Button3Click() { TickAll(CheckListBox1, true); }
+void TForm1::Button4Click() { TickUsed(CheckListBox1); }
+void TForm1::Button5Click() { TickAll(CheckListBox1, false); }
+void TForm1::Button12Click() { TickSelected(CheckListBox1, true); }
+void TForm1::Button13Click() { TickSelected(CheckListBox1, false); }
+void TForm1::Button6Click() { TickAll(CheckListBox2, true); }
+void TForm1::Button7Click() { TickUsed(CheckListBox2); }
+void TForm1::Button8Click() { TickAll(CheckListBox2, false); }
+void TForm1::Button14Click() { TickSelected(CheckListBox2, true); }
+void TForm1::Button15Click() { TickSelected(CheckListBox2, false); }
+
+}  // namespace tessaly::window

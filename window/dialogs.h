@@ -1,0 +1,34 @@
+// The boxes the window asks and tells the user with. An interface, so that tests can
+// answer them without a person at the screen.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace tessaly::window {
+
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+  // A notice: the text and one OK button, captioned with the application's title.
+  virtual void Notice(QWidget* parent, const QString& text) = 0;
+  // Yes/No with the question icon; false only when the answer is No (Escape is No).
+  virtual bool Confirm(QWidget* parent, const QString& text) = 0;
+  // The file-open dialog for drawings, opened in `folder` proposing `name` (both may
+  // be empty). The chosen path, or an empty text when the user cancelled.
+  virtual QString OpenDrawing(QWidget* parent, const QString& folder, const QString& name) = 0;
+};
+
+// The real boxes, with Japanese button captions as on a Japanese desktop.
+class QtDialogs : public Dialogs {
+ public:
+  void Notice(QWidget* parent, const QString& text) override;
+  bool Confirm(QWidget* parent, const QString& text) override;
+  QString OpenDrawing(QWidget* parent, const QString& folder, const QString& name) override;
+};
+
+// The caption of every box.
+inline constexpr char kApplicationTitle[] = "Tessaly";
+
+}  // namespace tessaly::window

@@ -1,0 +1,179 @@
+#include "window/panels.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <vector>
+
+namespace tessaly::window {
+namespace {
+
+constexpr char kAlignProperty[] = "tessalyAlign";
+
+// In the order they stand, counted from the edge they are aligned to.
+std::vector<QWidget*> AlignedChildren(QWidget* parent, Align align) {
+  std::vector<QWidget*> found;
+  for (QObject* child : parent->children()) {
+    auto* widget = qobject_cast<QWidget*>(child);
+    if (widget && !widget->isWindow() && AlignOf(widget) == align) found.push_back(widget);
+  }
+  auto distance = [align](const QWidget* w) {
+    switch (align) {
+      case Align::Top: return w->y();
+      case Align::Bottom: return -(w->y() + w->height());
+      case Align::Left: return w->x();
+      case Align::Right: return -(w->x() + w->width());
+      default: return 0;
+    }
+  };
+  std::stable_sort(found.begin(), found.end(),
+                   [&](const QWidget* a, const QWidget* b) { return distance(a) < distance(b); });
+  return found;
+}
+
+void DrawBevel(QPainter& painter, QRect rect, Bevel bevel, const QPalette& palette) {
+  if (bevel == Bevel::None) return;
+  const QColor light = palette.color(QPalette::Light);
+  const QColor dark = palette.color(QPalette::Dark);
+  const QColor& top_left = bevel == Bevel::Raised ? light : dark;
+  const QColor& bottom_right = bevel == Bevel::Raised ? dark : light;
+  painter.setPen(top_left);
+  painter.drawLine(rect.topLeft(), rect.topRight());
+  painter.drawLine(rect.topLeft(), rect.bottomLeft());
+  painter.setPen(bottom_right);
+  painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+  painter.drawLine(rect.topRight(), rect.bottomRight());
+}
+
+}  // namespace
+
+void SetAlign(QWidget* control, Align align) {
+  control->setProperty(kAlignProperty, static_cast<int>(align));
+}
+
+Align AlignOf(const QWidget* control) {
+  const QVariant value = control->property(kAlignProperty);
+  return value.isValid() ? static_cast<Align>(value.toInt()) : Align::None;
+}
+
+void ArrangeAligned(QWidget* parent, const QRect& area) {
+  int top = area.top();
+  int bottom = area.top() + area.height();
+  int left = area.left();
+  int right = area.left() + area.width();
+  for (QWidget* w : AlignedChildren(parent, Align::Top)) {
+    w->setGeometry(left, top, right - left, w->height());
+    top += w->height();
+  }
+  for (QWidget* w : AlignedChildren(parent, Align::Bottom)) {
+    bottom -= w->height();
+    w->setGeometry(left, bottom, right - left, w->height());
+  }
+  const int middle_height = std::max(0, bottom - top);
+  for (QWidget* w : AlignedChildren(parent, Align::Left)) {
+    w->setGeometry(left, top, w->width(), middle_height);
+    left += w->width();
+  }
+  for (QWidget* w : AlignedChildren(parent, Align::Right)) {
+    right -= w->width();
+    w->setGeometry(right, top, w->width(), middle_height);
+  }
+  for (QWidget* w : AlignedChildren(parent, Align::Client)) {
+    w->setGeometry(left, top, std::max(0, right - left), middle_height);
+  }
+}
+
+Panel::Panel(QWidget* parent, const QColor& color, Bevel outer, Bevel inner)
+    : QWidget(parent), outer_(outer), inner_(inner) {
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, color);
+  setPalette(palette);
+  setAutoFillBackground(true);
+}
+
+int Panel::BevelWidth() const {
+  return (outer_ != Bevel::None ? 1 : 0) + (inner_ != Bevel::None ? 1 : 0);
+}
+
+QRect Panel::AlignRect() const {
+  const int b = BevelWidth();
+  return rect().adjusted(b, b, -b, -b);
+}
+
+void Panel::Arrange() { ArrangeAligned(this, AlignRect()); }
+
+void Panel::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  QRect r = rect();
+  DrawBevel(painter, r, outer_, palette());
+  if (outer_ != Bevel::None) r.adjust(1, 1, -1, -1);
+  DrawBevel(painter, r, inner_, palette());
+}
+
+void Panel::resizeEvent(QResizeEvent*) {
+  Arrange();
+  emit Resized();
+}
+
+Splitter::Splitter(QWidget* parent, QWidget* target, const QColor& color)
+    : QWidget(parent), target_(target), color_(color) {}
+
+bool Splitter::Horizontal() const {
+  const Align a = AlignOf(this);
+  return a == Align::Top || a == Align::Bottom;
+}
+
+int Splitter::TargetSize() const { return Horizontal() ? target_->height() : target_->width(); }
+
+int Splitter::ClientSize() const {
+  for (QObject* child : parentWidget()->children()) {
+    auto* widget = qobject_cast<QWidget*>(child);
+    if (widget && AlignOf(widget) == Align::Client) {
+      return Horizontal() ? widget->height() : widget->width();
+    }
+  }
+  return 0;
+}
+
+void Splitter::SetTargetSize(int size) {
+  if (Horizontal()) {
+    target_->resize(target_->width(), size);
+  } else {
+    target_->resize(size, target_->height());
+  }
+  if (auto* panel = qobject_cast<Panel*>(parentWidget())) {
+    panel->Arrange();
+  } else {
+    ArrangeAligned(parentWidget(), parentWidget()->rect());
+  }
+}
+
+void Splitter::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), color_);
+}
+
+void Splitter::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  dragging_ = true;
+  press_pos_ = Horizontal() ? event->globalPosition().toPoint().y()
+                            : event->globalPosition().toPoint().x();
+  start_size_ = TargetSize();
+  // The client control keeps at least the minimum size.
+  max_size_ = start_size_ + std::max(0, ClientSize() - kMinSize);
+}
+
+void Splitter::mouseMoveEvent(QMouseEvent* event) {
+  if (!dragging_) return;
+  const int pos = Horizontal() ? event->globalPosition().toPoint().y()
+                               : event->globalPosition().toPoint().x();
+  const Align a = AlignOf(this);
+  const int delta = (a == Align::Right || a == Align::Bottom) ? press_pos_ - pos : pos - press_pos_;
+  const int wanted = std::clamp(start_size_ + delta, std::min(kMinSize, start_size_), max_size_);
+  if (wanted != TargetSize()) SetTargetSize(wanted);
+}
+
+void Splitter::mouseReleaseEvent(QMouseEvent*) { dragging_ = false; }
+
+}  // namespace tessaly::window

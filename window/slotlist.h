@@ -1,0 +1,82 @@
+// The lists of user slots: one row per slot with a small picture of the slot (its
+// screen colour, or its dash pattern) before the row text. The source lists carry a
+// tick per row; the destination lists are for reading only.
+#pragma once
+
+#include <QColor>
+#include <QListWidget>
+#include <QString>
+#include <QStyledItemDelegate>
+
+#include <vector>
+
+namespace tessaly::window {
+
+struct SlotRowView {
+  QString Text;
+  // Exactly one of the two pictures: a colour, or the dash and gap lengths.
+  bool IsColor = true;
+  QColor Color;
+  std::vector<double> Segments;
+};
+
+class SlotList : public QListWidget {
+  Q_OBJECT
+ public:
+  static constexpr int kRowHeight = 13;
+  static constexpr int kCheckSize = 13;
+  // Room beside the text: the check box (+20) or a margin on each side (+4).
+  static constexpr int kCheckListExtra = 20;
+  static constexpr int kPlainListExtra = 4;
+  static constexpr int kColorPictureWidth = 14;  // an 11-pixel swatch and a gap
+  static constexpr int kDashPictureWidth = 30;   // a 26-pixel stroke and a gap
+
+  SlotList(QWidget* parent, bool checkable);
+
+  bool Checkable() const { return checkable_; }
+  // Replaces every row (no row ticked) and sets the horizontal scroll extent from the
+  // widest text, measured with the list's own font.
+  void SetRows(const std::vector<SlotRowView>& rows);
+  // Scroll extent in pixels: widest text + 20 (check list) or + 4, plus the picture.
+  int HorizontalExtent() const { return extent_; }
+  int PictureWidth() const;
+
+  bool IsTicked(int row) const;
+  void SetTicked(int row, bool ticked);
+  // Where the check box of a row lies, in viewport coordinates.
+  QRect CheckRect(int row) const;
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  // A press on a row's check box toggles that row alone and leaves the selection.
+  bool ToggleAtCheckBox(QMouseEvent* event);
+  void Toggle(int row);
+
+  bool checkable_;
+  bool pictures_of_colors_ = true;
+  int extent_ = 0;
+};
+
+// Paints a row: [check box] picture text, in the geometry SlotList measures with.
+class SlotRowDelegate : public QStyledItemDelegate {
+  Q_OBJECT
+ public:
+  explicit SlotRowDelegate(SlotList* list) : QStyledItemDelegate(list), list_(list) {}
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  // Left edge of the check box, the picture and the text inside a row.
+  static int CheckLeft() { return 2; }
+  int PictureLeft() const;
+  int TextLeft() const;
+
+ private:
+  void PaintPicture(QPainter* painter, const QRect& area, const QModelIndex& index) const;
+  SlotList* list_;
+};
+
+}  // namespace tessaly::window
