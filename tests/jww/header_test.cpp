@@ -76,7 +76,7 @@ struct Layout {
   size_t option_block;  // fields 39 to 49
   size_t mark_jumps;
   size_t extra_records;
-  size_t sky_map;
+  size_t sky_map;  // read and written for every version above 2.30, 2.31 to 2.99 included
   bool sxf;
 };
 
@@ -172,7 +172,7 @@ TEST(HeaderWrite, EveryFieldAtEveryVersionThreshold) {
   }
 }
 
-TEST(HeaderRead, BelowVersion220OnlySignatureAndVersion) {
+TEST(HeaderVersion219, OnlySignatureAndVersion) {
   Bytes bytes;
   bytes.chars("XwwData!").i32(219).zeros(64);
   uint64_t end = 0;
@@ -185,6 +185,10 @@ TEST(HeaderRead, BelowVersion220OnlySignatureAndVersion) {
   EXPECT_EQ(doc.SxfColors.size(), 257u);
   EXPECT_EQ(doc.SxfLineTypes.size(), 33u);
   EXPECT_EQ(doc.TextKinds.size(), 10u);
+
+  Bytes expected;
+  expected.chars("JwwData.").i32(219);
+  EXPECT_TRUE(SameBytes(Written(DistinctHeaderValues(), 219), expected));
 }
 
 TEST(HeaderRead, ReadingStartsFromZeroedTables) {
