@@ -70,6 +70,8 @@ void WriteText(ArchiveWriter& out, int32_t target, StringForm form, const TEntJw
 // non-zero SxfMode, the six objects that follow it.
 void WriteDimension(ArchiveWriter& out, int32_t target, int32_t doc_version, StringForm form,
                     const TEntJwwDimension& rec, ArchiveClassState& state);
+// True when WriteDimension follows the body with those six objects.
+bool SplitsDimension(const TEntJwwDimension& rec, int32_t doc_version, int32_t target);
 
 // ---- blocks (blocks.cpp) ----
 

@@ -1,0 +1,267 @@
+// Framing of the entity part: object counts, class tags, the archive index that
+// classes and objects share, and the order in which objects are held and written
+// back. The same framing serves the drawing's own list and every block definition's
+// list, with one ArchiveClassState carried through both.
+#include <cerrno>
+#include <string>
+#include <string_view>
+
+#include "jww/format.h"
+
+namespace tessaly {
+namespace {
+
+constexpr uint16_t kNewClassTag = 0xFFFF;
+constexpr uint16_t kLongClassRefTag = 0x7FFF;
+constexpr uint16_t kShortClassRefBase = 0x8000;
+constexpr uint32_t kLongClassRefBit = 0x80000000u;
+constexpr uint16_t kLongCountMark = 0xFFFF;
+// Longer class names do not occur; a longer one marks a damaged file.
+constexpr size_t kMaxClassNameBytes = 2048;
+
+constexpr std::string_view kClassNames[9] = {
+    "",          "CDataSen",    "CDataEnko",  "CDataTen",  "CDataMoji",
+    "CDataSunpou", "CDataSolid", "CDataBlock", "CDataList",
+};
+
+int32_t KindOfClassName(std::string_view name) {
+  for (int32_t kind = kKindLine; kind <= kKindBlockInsert; ++kind)
+    if (kClassNames[kind] == name) return kind;
+  return kKindNone;
+}
+
+// The kind whose class received `class_index` when it was defined, or none.
+int32_t KindOfClassIndex(const ArchiveClassState& state, uint32_t class_index) {
+  if (class_index == 0) return kKindNone;  // 0 marks a slot not yet defined
+  for (int32_t kind = kKindLine; kind <= kKindBlockInsert; ++kind)
+    if (state.Slots[kind] == class_index) return kind;
+  return kKindNone;
+}
+
+// Reads the schema and name of a new-class tag into `name` (at least
+// kMaxClassNameBytes long) and returns the name's length.
+size_t ReadNewClassName(ArchiveReader& in, char* name) {
+  in.U16("the schema of a class");
+  uint16_t length = in.U16("the name length of a class");
+  if (length > kMaxClassNameBytes) {
+    throw IoError(0, in.Offset(),
+                  "class name of " + std::to_string(length) + " bytes at offset " +
+                      HexOffset(in.Offset()) + " is longer than the 2048 bytes allowed");
+  }
+  in.Read(name, length, "the name of a class");
+  return length;
+}
+
+// The rest of a new-class tag: the class takes the next archive index, and its kind
+// slot when the name is one of ours.
+int32_t ReadNewObjectClass(ArchiveReader& in, ArchiveClassState& state) {
+  char name[kMaxClassNameBytes];
+  size_t length = ReadNewClassName(in, name);
+  int32_t kind = KindOfClassName(std::string_view(name, length));
+  if (kind != kKindNone) state.Slots[static_cast<size_t>(kind)] = state.Counter;
+  ++state.Counter;
+  return kind;
+}
+
+// Reads one class tag and returns the kind of the object that follows it (0 for a
+// class this program does not know). A new class takes an archive index even when
+// its name is not recognised.
+int32_t ReadObjectClassTag(ArchiveReader& in, ArchiveClassState& state) {
+  uint16_t tag = in.U16("a class tag");
+  if (tag == kNewClassTag) return ReadNewObjectClass(in, state);
+  if (tag == kLongClassRefTag) {
+    return KindOfClassIndex(state, in.U32("a class reference") & ~kLongClassRefBit);
+  }
+  // A tag below 0x8000 would be a negative index, which names no class.
+  if (tag < kShortClassRefBase) return kKindNone;
+  return KindOfClassIndex(state, tag - kShortClassRefBase);
+}
+
+// Appends a record to `list` and reads its body. A body that cannot be read is
+// dropped with its element; the caller goes on with the next object.
+template <typename Record, typename ReadBody>
+bool ReadRecordInto(std::vector<Record>& list, int32_t& index, ReadBody read_body) {
+  list.emplace_back();
+  try {
+    read_body(list.back());
+  } catch (const IoError&) {
+    list.pop_back();
+    return false;
+  }
+  index = static_cast<int32_t>(list.size() - 1);
+  return true;
+}
+
+bool ReadObjectBody(ArchiveReader& in, int32_t version, int32_t kind, TEntJwwEntityLists& lists,
+                    int32_t& index) {
+  switch (kind) {
+    case kKindLine:
+      return ReadRecordInto(lists.Lines, index, [&](auto& r) { ReadLine(in, version, r); });
+    case kKindArc:
+      return ReadRecordInto(lists.Arcs, index, [&](auto& r) { ReadArc(in, version, r); });
+    case kKindPoint:
+      return ReadRecordInto(lists.Points, index, [&](auto& r) { ReadPoint(in, version, r); });
+    case kKindText:
+      return ReadRecordInto(lists.Texts, index, [&](auto& r) { ReadText(in, version, r); });
+    case kKindDimension:
+      return ReadRecordInto(lists.Dimensions, index,
+                            [&](auto& r) { ReadDimension(in, version, r); });
+    case kKindSolid:
+      return ReadRecordInto(lists.Solids, index, [&](auto& r) { ReadSolid(in, version, r); });
+    case kKindBlockInsert:
+      return ReadRecordInto(lists.BlockInserts, index,
+                            [&](auto& r) { ReadBlockInsert(in, version, r); });
+    default:
+      return false;
+  }
+}
+
+size_t ListSize(const TEntJwwEntityLists& lists, int32_t kind) {
+  switch (kind) {
+    case kKindLine: return lists.Lines.size();
+    case kKindArc: return lists.Arcs.size();
+    case kKindPoint: return lists.Points.size();
+    case kKindText: return lists.Texts.size();
+    case kKindDimension: return lists.Dimensions.size();
+    case kKindSolid: return lists.Solids.size();
+    case kKindBlockInsert: return lists.BlockInserts.size();
+    default: return 0;
+  }
+}
+
+void WriteObjectBody(ArchiveWriter& out, const TJwwData& doc, const TEntJwwEntityLists& lists,
+                     TEntJwwOrder entry, int32_t target, ArchiveClassState& state) {
+  const auto i = static_cast<size_t>(entry.Index);
+  switch (entry.Kind) {
+    case kKindLine: return WriteLine(out, target, lists.Lines[i]);
+    case kKindArc: return WriteArc(out, target, lists.Arcs[i]);
+    case kKindPoint: return WritePoint(out, target, lists.Points[i]);
+    case kKindText: return WriteText(out, target, doc.Form, lists.Texts[i]);
+    case kKindDimension:
+      return WriteDimension(out, target, doc.Header.Version, doc.Form, lists.Dimensions[i],
+                            state);
+    case kKindSolid: return WriteSolid(out, target, lists.Solids[i]);
+    case kKindBlockInsert: return WriteBlockInsert(out, doc, target, lists.BlockInserts[i]);
+    default: return;
+  }
+}
+
+}  // namespace
+
+// ---- counts and class tags ----
+
+uint32_t ReadCount(ArchiveReader& in, std::string_view what) {
+  uint16_t count = in.U16(what);
+  if (count != kLongCountMark) return count;
+  return in.U32(what);
+}
+
+void WriteCount(ArchiveWriter& out, uint32_t count) {
+  if (count < kLongCountMark) {
+    out.U16(static_cast<uint16_t>(count), "an object count");
+    return;
+  }
+  out.U16(kLongCountMark, "an object count");
+  out.U32(count, "an object count");
+}
+
+void WriteClassRef(ArchiveWriter& out, uint32_t class_index) {
+  if (class_index < kLongClassRefTag) {
+    out.U16(static_cast<uint16_t>(kShortClassRefBase + class_index), "a class reference");
+    return;
+  }
+  out.U16(kLongClassRefTag, "a class reference");
+  out.U32(class_index | kLongClassRefBit, "a class reference");
+}
+
+void WriteClassTag(ArchiveWriter& out, int32_t kind, int32_t version, ArchiveClassState& state) {
+  uint32_t& slot = state.Slots[static_cast<size_t>(kind)];
+  if (slot != 0) {
+    WriteClassRef(out, slot);
+    return;
+  }
+  std::string_view name = kClassNames[kind];
+  out.U16(kNewClassTag, "a class tag");
+  out.U16(static_cast<uint16_t>(version), "the schema of a class");
+  out.U16(static_cast<uint16_t>(name.size()), "the name length of a class");
+  out.Write(name.data(), name.size(), "the name of a class");
+  slot = state.Counter++;
+}
+
+void ReadAnyClassTag(ArchiveReader& in, ArchiveClassState& state) {
+  uint16_t tag = in.U16("a class tag");
+  if (tag == kNewClassTag) {
+    char name[kMaxClassNameBytes];
+    ReadNewClassName(in, name);
+    ++state.Counter;
+  } else if (tag == kLongClassRefTag) {
+    in.U32("a class reference");
+  }
+}
+
+// ---- object lists ----
+
+void ReadObjectList(ArchiveReader& in, int32_t version, TEntJwwEntityLists& lists,
+                    uint32_t count, ListOwner owner, ArchiveClassState& state) {
+  // The lists grow geometrically as records arrive (std::vector), not in fixed steps,
+  // and nothing is reserved up front: the announced count is only a claim that the
+  // file may not back.
+  (void)owner;
+  lists.EntityCount = static_cast<int32_t>(count);
+  for (uint32_t done = 0; done < count;) {
+    // Every pass reads a tag of at least two bytes, so a damaged file reaches its
+    // end and fails instead of looping.
+    int32_t kind = ReadObjectClassTag(in, state);
+    if (kind == kKindNone) continue;
+    int32_t index = 0;
+    if (ReadObjectBody(in, version, kind, lists, index)) lists.EntityOrder.push_back({kind, index});
+    ++done;
+    ++state.Counter;
+  }
+}
+
+uint32_t WrittenObjectCount(const TEntJwwEntityLists& lists, int32_t doc_version,
+                            int32_t target) {
+  auto count = static_cast<uint32_t>(lists.RecordCount());
+  for (const TEntJwwOrder& entry : lists.EntityOrder) {
+    if (entry.Kind != kKindDimension) continue;
+    const auto i = static_cast<size_t>(entry.Index);
+    if (i < lists.Dimensions.size() && SplitsDimension(lists.Dimensions[i], doc_version, target))
+      count += 6;
+  }
+  return count;
+}
+
+void WriteObjectList(ArchiveWriter& out, const TJwwData& doc, const TEntJwwEntityLists& lists,
+                     int32_t target, ArchiveClassState& state) {
+  for (const TEntJwwOrder& entry : lists.EntityOrder) {
+    if (entry.Kind < kKindLine || entry.Kind > kKindBlockInsert) continue;
+    if (entry.Index < 0 || static_cast<size_t>(entry.Index) >= ListSize(lists, entry.Kind)) {
+      throw IoError(EINVAL, out.Offset(), "the object order names a record that does not exist");
+    }
+    WriteClassTag(out, entry.Kind, target, state);
+    WriteObjectBody(out, doc, lists, entry, target, state);
+    ++state.Counter;
+  }
+}
+
+// ---- the entity part ----
+
+void ReadEntities(TJwwData& doc, ArchiveReader& in) {
+  ArchiveClassState state;
+  const int32_t version = doc.Header.Version;
+  uint32_t count = ReadCount(in, "the object count of the drawing");
+  ReadObjectList(in, version, doc, count, ListOwner::Drawing, state);
+  ReadBlockDefs(in, doc, state);
+  if (version >= 700) ReadBindImages(in);
+}
+
+void WriteEntities(const TJwwData& doc, ArchiveWriter& out, int32_t version) {
+  ArchiveClassState state;
+  WriteCount(out, WrittenObjectCount(doc, doc.Header.Version, version));
+  WriteObjectList(out, doc, doc, version, state);
+  WriteBlockDefs(out, doc, version, state);
+  if (version >= 700) WriteBindImages(out, doc, version);
+}
+
+}  // namespace tessaly
