@@ -1,0 +1,375 @@
+// Load and Save of whole drawings: the version gate, failures that keep what was read,
+// and a save that replaces the file only once it is complete.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <random>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include "jww/globals.h"
+#include "jww/jwwunit.h"
+#include "jww/loadsave.h"
+#include "support/drawingbytes.h"
+#include "support/testfiles.h"
+
+namespace tessaly::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Top level: a placement of block 0, a line, a text. Definitions: 0 holds a
+// placement of 1 and a line; 1 holds an arc. The numbers are those a save gives
+// (used definitions from 0 in stored order), so a save keeps them.
+struct BlockDrawing {
+  std::vector<uint8_t> bytes;
+  size_t header_end = 0;
+  size_t definitions = 0;       // where the definition count starts
+  size_t third_line_body = 0;  // DrawingWithThreeLines: the body of its third line
+};
+
+// Header values that every write rule leaves as they are at a target of 6.00 or later
+// (at 4.20 the print option word loses its tens: give `print_word` 3 there).
+TJwwData UnalteredHeaderValues() {
+  TJwwData values = DistinctHeaderValues();
+  values.Header.Reserved7 = {};
+  values.Header.Reserved9 = 0;
+  return values;
+}
+
+BlockDrawing DrawingWithBlocks(int32_t version = 600, std::optional<int32_t> print_word = {}) {
+  DrawingBytes d(version, StringForm::ShiftJis);
+  HeaderFixture fixture;
+  fixture.print_option_word = print_word;
+  d.Raw().append(HeaderBytes(UnalteredHeaderValues(), version, fixture));
+  BlockDrawing out;
+  out.header_end = d.Size();
+  d.Count(3).Insert({}, 10, 20, 0).Line({.color = 117}).Text({}, 1, "hello");
+  out.definitions = d.Size();
+  d.Count(2);
+  d.Definition({}, 0, "outer", 2).Insert({}, 1, 1, 1).Line({});
+  d.Definition({}, 1, "inner", 1).Arc({}, 0, 0, 5);
+  if (version >= 700) d.Images({});
+  out.bytes = d.Data();
+  return out;
+}
+
+// Four top-level objects: a placement and three lines, no definitions.
+BlockDrawing DrawingWithThreeLines() {
+  DrawingBytes d(600, StringForm::ShiftJis);
+  d.Header(BlankHeaderValues());
+  BlockDrawing out;
+  out.header_end = d.Size();
+  d.Count(4).Insert({}, 0, 0, 7).Line({}).Line({});
+  out.third_line_body = d.Size() + 2;  // after the class reference of the next line
+  d.Line({}).Count(0);
+  out.bytes = d.Data();
+  return out;
+}
+
+std::vector<std::string> FolderListing(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+unsigned ModeOf(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(::stat(path.c_str(), &st), 0);
+  return st.st_mode & 07777;
+}
+
+class ScopedSaveFailure {
+ public:
+  explicit ScopedSaveFailure(uint64_t bytes) { SetSaveFailureAfter(bytes); }
+  ~ScopedSaveFailure() { SetSaveFailureAfter(std::nullopt); }
+};
+
+class ScopedUmask {
+ public:
+  explicit ScopedUmask(mode_t mask) : old_(::umask(mask)) {}
+  ~ScopedUmask() { ::umask(old_); }
+
+ private:
+  mode_t old_;
+};
+
+class LoadSaveTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetGlobals();
+    Globals().TempFolder = scratch_.file("images") + "/";
+    fs::create_directory(scratch_.file("images"));
+    Globals().BindImagesEnabled = true;
+  }
+  void TearDown() override { ResetGlobals(); }
+
+  std::string Fixture(const std::string& name, const std::vector<uint8_t>& bytes) {
+    std::string path = scratch_.file(name);
+    WriteFile(path, bytes);
+    return path;
+  }
+
+  ScratchDir scratch_;
+};
+
+TEST_F(LoadSaveTest, MissingFileFailsWithACleanDocument) {
+  TJwwData doc;
+  ASSERT_TRUE(doc.Load(Fixture("a.jww", DrawingWithBlocks().bytes)));
+  EXPECT_FALSE(doc.Load(scratch_.file("missing.jww")));
+  EXPECT_EQ(doc.LastError(), "cannot open: No such file or directory");
+  EXPECT_FALSE(doc.HasTables());
+  EXPECT_EQ(doc.Header.Version, 0);
+  EXPECT_TRUE(doc.Lines.empty());
+  EXPECT_TRUE(doc.BlockDefs.empty());
+  EXPECT_TRUE(doc.BlockTree.empty());
+}
+
+TEST_F(LoadSaveTest, Version219StopsAfterTheVersion) {
+  Bytes b;
+  b.chars("JwwData.").i32(219);
+  // A complete 2.20 header behind it would be readable: the gate must stop first.
+  b.append(MinimalHeader(220)).u16(0).u16(0);
+  TJwwData doc;
+  EXPECT_FALSE(doc.Load(Fixture("old.jww", b.data())));
+  EXPECT_EQ(doc.LastError(), "version 2.19 is below 2.20");
+  EXPECT_EQ(doc.Header.Version, 219);
+  EXPECT_EQ(doc.Header.Signature, "JwwData.");
+  ASSERT_EQ(doc.SxfColors.size(), 257u);
+  EXPECT_EQ(doc.SxfColors[17].ScreenColor, 0);
+  EXPECT_EQ(doc.EntityCount, 0);
+  EXPECT_TRUE(doc.BlockTree.empty());
+}
+
+TEST_F(LoadSaveTest, FileCutInTheEntityListKeepsWhatWasReadAndBuildsTheTree) {
+  BlockDrawing drawing = DrawingWithThreeLines();
+  std::vector<uint8_t> cut(drawing.bytes.begin(),
+                           drawing.bytes.begin() + drawing.third_line_body + 1);
+  TJwwData doc;
+  EXPECT_FALSE(doc.Load(Fixture("cut.jww", cut)));
+  EXPECT_NE(doc.LastError().find("unexpected end of file at offset 0x"), std::string::npos)
+      << doc.LastError();
+  EXPECT_EQ(doc.BlockInserts.size(), 1u);
+  EXPECT_EQ(doc.Lines.size(), 2u);
+  ASSERT_EQ(doc.BlockTree.size(), 1u);  // built over the placement read before the cut
+  EXPECT_EQ(doc.BlockTree[0].BlockNumber, 7u);
+  EXPECT_EQ(doc.BlockTree[0].DefIndex, -1);
+}
+
+// Whatever the cut, the definitions and the image count that follow the top-level
+// list cannot be read.
+TEST_F(LoadSaveTest, CutsThroughTheTopLevelListFail) {
+  const BlockDrawing drawing = DrawingWithBlocks(700);
+  const std::vector<uint8_t>& whole = drawing.bytes;
+  // A prime stride lands in every kind of field without loading the drawing 200 times.
+  for (size_t size = drawing.header_end; size <= drawing.definitions + 1; size += 7) {
+    TJwwData doc;
+    std::vector<uint8_t> cut(whole.begin(), whole.begin() + size);
+    EXPECT_FALSE(doc.Load(Fixture("cut.jww", cut))) << "cut at " << size;
+    EXPECT_FALSE(doc.LastError().empty()) << "cut at " << size;
+  }
+  TJwwData doc;
+  EXPECT_TRUE(doc.Load(Fixture("whole.jww", whole))) << doc.LastError();
+}
+
+TEST_F(LoadSaveTest, WellFormed600LoadsWithItsTree) {
+  TJwwData doc;
+  ASSERT_TRUE(doc.Load(Fixture("blocks.jww", DrawingWithBlocks(600).bytes))) << doc.LastError();
+  EXPECT_EQ(doc.LastError(), "");
+  EXPECT_EQ(doc.Header.Version, 600);
+  EXPECT_EQ(doc.EntityCount, 3);
+  ASSERT_EQ(doc.BlockDefs.size(), 2u);
+  // The top-level placement of 7, then the placement of 3 inside 7.
+  ASSERT_EQ(doc.BlockTree.size(), 2u);
+  EXPECT_EQ(doc.BlockTree[0].DefIndex, 0);
+  EXPECT_EQ(doc.BlockTree[1].DefIndex, 1);
+  EXPECT_EQ(doc.BlockTree[1].Parent, 0);
+  EXPECT_EQ(doc.UsedBlockDefCount, 2);
+}
+
+TEST_F(LoadSaveTest, ForeignSignatureIsReadAndSavedAsJwwData) {
+  std::vector<uint8_t> bytes = DrawingWithBlocks(600).bytes;
+  std::copy_n("NotAJww!", 8, bytes.begin());
+  TJwwData doc;
+  ASSERT_TRUE(doc.Load(Fixture("foreign.jww", bytes))) << doc.LastError();
+  EXPECT_EQ(doc.Header.Signature, "NotAJww!");
+  const std::string out = scratch_.file("saved.jww");
+  ASSERT_TRUE(doc.Save(out, 600)) << doc.LastError();
+  std::vector<uint8_t> saved = ReadFile(out);
+  EXPECT_EQ(std::string(saved.begin(), saved.begin() + 8), "JwwData.");
+  EXPECT_EQ(doc.Header.Signature, "JwwData.");
+}
+
+TEST_F(LoadSaveTest, SavedAtOwnVersionReproducesTheFixture) {
+  // Every value of this fixture survives the write rules unchanged.
+  const std::vector<uint8_t> original = DrawingWithBlocks(700).bytes;
+  TJwwData doc;
+  ASSERT_TRUE(doc.Load(Fixture("a.jww", original)));
+  const std::string out = scratch_.file("b.jww");
+  ASSERT_TRUE(doc.Save(out, 700)) << doc.LastError();
+  EXPECT_EQ(FirstDifference(ReadFile(out), original), std::string::npos);
+}
+
+TEST_F(LoadSaveTest, SaveAt420OfA600Drawing) {
+  TJwwData doc;
+  ASSERT_TRUE(doc.Load(Fixture("a.jww", DrawingWithBlocks(600).bytes)));
+  const std::string out = scratch_.file("b.jww");
+  ASSERT_TRUE(doc.Save(out, 420)) << doc.LastError();
+  std::vector<uint8_t> saved = ReadFile(out);
+  int32_t written_version = 0;
+  std::memcpy(&written_version, saved.data() + 8, 4);
+  EXPECT_EQ(written_version, 420);
+  // The same drawing laid out for 4.20.
+  EXPECT_EQ(FirstDifference(saved, DrawingWithBlocks(420, 3).bytes), std::string::npos);
+
+  TJwwData reloaded;
+  ASSERT_TRUE(reloaded.Load(out)) << reloaded.LastError();
+  EXPECT_EQ(reloaded.Header.Version, 420);
+  EXPECT_EQ(doc.Header.Version, 600);  // the document keeps its own version
+}
+
+TEST_F(LoadSaveTest, SaveToAMissingFolderCreatesNothing) {
+  TJwwData doc;
+  ASSERT_TRUE(doc.Load(Fixture("a.jww", DrawingWithBlocks().bytes)));
+  EXPECT_FALSE(doc.Save(scratch_.file("missing/b.jww"), 600));
+  EXPECT_EQ(doc.LastError(), "cannot create: No such file or directory");
+  EXPECT_EQ(FolderListing(scratch_.path()), (std::vector<std::string>{"a.jww", "images"}));
+}
+
+TEST_F(LoadSaveTest, DocumentWithoutHeaderIsNotSaved) {
+  TJwwData doc;
+  EXPECT_FALSE(doc.Save(scratch_.file("b.jww"), 600));
+  EXPECT_EQ(doc.LastError(), "the drawing has no header");
+  EXPECT_FALSE(fs::exists(scratch_.file("b.jww")));
+}
+
+TEST_F(LoadSaveTest, FailedSaveLeavesThePreviousFileAndNoTemporaryFile) {
+  TJwwData doc;
+  const std::string path = Fixture("a.jww", DrawingWithBlocks(600).bytes);
+  ASSERT_TRUE(doc.Load(path));
+  const std::vector<uint8_t> previous = {'p', 'r', 'e', 'v', 'i', 'o', 'u', 's'};
+  const size_t full = DrawingWithBlocks(600).bytes.size();
+  const size_t header = DrawingWithBlocks(600).header_end;
+  for (uint64_t limit : {uint64_t{0}, uint64_t{9}, uint64_t{header / 2}, uint64_t{header + 3},
+                         uint64_t{full - 1}}) {
+    WriteFile(path, previous);
+    ScopedSaveFailure failure(limit);
+    EXPECT_FALSE(doc.Save(path, 600)) << "failing after " << limit;
+    EXPECT_NE(doc.LastError().find("No space left on device"), std::string::npos)
+        << doc.LastError();
+    EXPECT_EQ(ReadFile(path), previous) << "failing after " << limit;
+    EXPECT_EQ(FolderListing(scratch_.path()), (std::vector<std::string>{"a.jww", "images"}));
+  }
+  ScopedSaveFailure enough(full);  // the hook alone decides: a limit that fits passes
+  EXPECT_TRUE(doc.Save(path, 600)) << doc.LastError();
+  EXPECT_EQ(ReadFile(path).size(), full);
+}
+
+TEST_F(LoadSaveTest, NewFileGetsTheUsualPermissions) {
+  TJwwData doc;
+  ASSERT_TRUE(doc.Load(Fixture("a.jww", DrawingWithBlocks().bytes)));
+  for (mode_t mask : {mode_t{022}, mode_t{077}}) {
+    ScopedUmask umask(mask);
+    const std::string out = scratch_.file("new-" + std::to_string(mask) + ".jww");
+    ASSERT_TRUE(doc.Save(out, 600)) << doc.LastError();
+    EXPECT_EQ(ModeOf(out), 0666u & ~mask);
+  }
+}
+
+TEST_F(LoadSaveTest, ReplacedFileKeepsItsPermissions) {
+  TJwwData doc;
+  const std::string path = Fixture("a.jww", DrawingWithBlocks().bytes);
+  ASSERT_TRUE(doc.Load(path));
+  ScopedUmask umask(022);
+  for (mode_t mode : {mode_t{0604}, mode_t{0666}, mode_t{0600}}) {
+    ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+    ASSERT_TRUE(doc.Save(path, 600)) << doc.LastError();
+    EXPECT_EQ(ModeOf(path), mode);
+  }
+}
+
+TEST_F(LoadSaveTest, SaveThroughALinkReplacesTheLinkedFile) {
+  TJwwData doc;
+  const std::string real = Fixture("real.jww", {'o', 'l', 'd'});
+  const std::string link = scratch_.file("link.jww");
+  fs::create_symlink("real.jww", link);
+  ASSERT_TRUE(doc.Load(Fixture("a.jww", DrawingWithBlocks().bytes)));
+  ASSERT_TRUE(doc.Save(link, 600)) << doc.LastError();
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(FirstDifference(ReadFile(real), DrawingWithBlocks().bytes), std::string::npos);
+}
+
+TEST_F(LoadSaveTest, SaveOverAFolderFailsAndKeepsIt) {
+  TJwwData doc;
+  ASSERT_TRUE(doc.Load(Fixture("a.jww", DrawingWithBlocks().bytes)));
+  fs::create_directory(scratch_.file("folder.jww"));
+  EXPECT_FALSE(doc.Save(scratch_.file("folder.jww"), 600));
+  EXPECT_TRUE(fs::is_directory(scratch_.file("folder.jww")));
+  EXPECT_EQ(FolderListing(scratch_.path()),
+            (std::vector<std::string>{"a.jww", "folder.jww", "images"}));
+}
+
+long PeakMemoryKiB() {
+  struct rusage usage {};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+// Counts and lengths that claim far more than the file holds.
+TEST_F(LoadSaveTest, ClaimsBeyondTheFileFailWithoutTakingMemory) {
+  const long before = PeakMemoryKiB();
+  auto header = [] {
+    DrawingBytes d(700, StringForm::ShiftJis);
+    d.Header(BlankHeaderValues());
+    return d;
+  };
+  std::vector<DrawingBytes> cases;
+  cases.push_back(header());
+  cases.back().Count(0xFFFFFFFF);  // objects
+  cases.push_back(header());
+  cases.back().Count(0).Count(0xFFFFFFFF);  // definitions
+  cases.push_back(header());
+  cases.back().Count(0).Count(1).Definition({}, 1, "d", 0xFFFFFFFE);  // inside a definition
+  cases.push_back(header());
+  cases.back().Count(1).Raw().u16(0xFFFF).u16(700).u16(0xFFFF);  // class name length
+  cases.push_back(header());
+  cases.back().Count(1).Raw().u16(0x7FFF).u32(0xFFFFFFFF);  // class index
+  cases.push_back(header());
+  cases.back().Count(0).Count(0).Raw().i32(0x7FFFFFFF);  // images
+  cases.push_back(header());
+  cases.back().Count(0).Count(0).Raw().i32(1).u8(0xFF).u16(0xFFFF).u32(0xFFFFFFF0);  // name
+  for (size_t i = 0; i < cases.size(); ++i) {
+    TJwwData doc;
+    EXPECT_FALSE(doc.Load(Fixture("claims.jww", cases[i].Data()))) << "case " << i;
+  }
+  EXPECT_LT(PeakMemoryKiB() - before, 256 * 1024) << "KiB taken by a few small files";
+}
+
+// Whatever bytes a file holds, Load comes back with an answer.
+TEST_F(LoadSaveTest, DamagedFilesLoadOrFailWithoutHarm) {
+  const std::vector<uint8_t> whole = DrawingWithBlocks(700).bytes;
+  const size_t header = DrawingWithBlocks(700).header_end;
+  std::mt19937 random(20240607);
+  for (int round = 0; round < 120; ++round) {
+    std::vector<uint8_t> bytes = whole;
+    const int flips = 1 + static_cast<int>(random() % 8);
+    for (int f = 0; f < flips; ++f) {
+      // Mostly the entity part, where the counts and tags are.
+      size_t at = header + random() % (bytes.size() - header);
+      if (random() % 4 == 0) at = random() % bytes.size();
+      bytes[at] = static_cast<uint8_t>(random() % 3 == 0 ? 0xFF : random());
+    }
+    if (random() % 3 == 0) bytes.resize(header + random() % (bytes.size() - header));
+    TJwwData doc;
+    bool ok = doc.Load(Fixture("damaged.jww", bytes));
+    EXPECT_EQ(ok, doc.LastError().empty()) << "round " << round << ": " << doc.LastError();
+  }
+}
+
+}  // namespace
+}  // namespace tessaly::test
