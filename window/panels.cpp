@@ -149,6 +149,13 @@ void Splitter::SetTargetSize(int size) {
   }
 }
 
+// Where the mouse is along the splitter's direction of travel, on the screen: the
+// splitter itself moves while it is dragged.
+int Splitter::ScreenPos(const QMouseEvent* event) const {
+  const QPoint at = mapToGlobal(event->position()).toPoint();
+  return Horizontal() ? at.y() : at.x();
+}
+
 void Splitter::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), color_);
@@ -157,8 +164,7 @@ void Splitter::paintEvent(QPaintEvent*) {
 void Splitter::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   dragging_ = true;
-  press_pos_ = Horizontal() ? event->globalPosition().toPoint().y()
-                            : event->globalPosition().toPoint().x();
+  press_pos_ = ScreenPos(event);
   start_size_ = TargetSize();
   // The client control keeps at least the minimum size.
   max_size_ = start_size_ + std::max(0, ClientSize() - kMinSize);
@@ -166,8 +172,7 @@ void Splitter::mousePressEvent(QMouseEvent* event) {
 
 void Splitter::mouseMoveEvent(QMouseEvent* event) {
   if (!dragging_) return;
-  const int pos = Horizontal() ? event->globalPosition().toPoint().y()
-                               : event->globalPosition().toPoint().x();
+  const int pos = ScreenPos(event);
   const Align a = AlignOf(this);
   const int delta = (a == Align::Right || a == Align::Bottom) ? press_pos_ - pos : pos - press_pos_;
   const int wanted = std::clamp(start_size_ + delta, std::min(kMinSize, start_size_), max_size_);

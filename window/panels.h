@@ -65,6 +65,7 @@ class Splitter : public QWidget {
   int TargetSize() const;
   void SetTargetSize(int size);
   int ClientSize() const;
+  int ScreenPos(const QMouseEvent* event) const;
 
   QWidget* target_;
   QColor color_;

@@ -1,0 +1,239 @@
+// The copy command as the user runs it: the checks, the confirmation, the backup,
+// the copied slots and the rewritten destination.
+#include <QStatusBar>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "formfixture.h"
+#include "jww/globals.h"
+#include "text/sjis.h"
+
+namespace tessaly::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const QString kConfirmation = QStringLiteral("変換を実行します。よろしいですか？");
+const QString kNoSource = QStringLiteral("コピー元のJWW図面ファイルを指定して下さい。");
+const QString kNoDestination = QStringLiteral("コピー先のJWW図面ファイルを指定して下さい。");
+const QString kSameFile = QStringLiteral("コピー元とコピー先のJWW図面ファイルが同じになっています。確認して下さい。");
+const QString kNoTick = QStringLiteral("コピーする線色・線種設定にチェックを入れて下さい。");
+
+class ConvertTest : public FormTest {
+ protected:
+  void SetUp() override {
+    source_ = WriteDrawing("source.jww", SourceDrawing());
+    destination_ = WriteDrawing("destination.jww", DestinationDrawing(StringForm::ShiftJis));
+    Show();
+  }
+  std::string source_;
+  std::string destination_;
+};
+
+struct CheckCase {
+  const char* name;
+  bool load_source, load_destination;
+  const char* edit1;  // when not loaded
+  const char* edit2;
+  QString notice;
+  const char* focus;
+};
+
+TEST_F(ConvertTest, EachCheckShowsItsNoticeAndMovesTheFocus) {
+  const CheckCase cases[] = {
+      {"no source path", false, false, "", "", kNoSource, "Button1"},
+      {"no destination path", false, false, "/x/a.jww", "", kNoDestination, "Button2"},
+      {"same path but for the case of A to Z", false, false, "/x/Plan.jww", "/X/pLAN.JWW", kSameFile,
+       "Button2"},
+      // Full-width letters are not folded: the paths differ and the next check fails.
+      {"source not loaded", false, false, "/x/Ａ.jww", "/x/ａ.jww", kNoSource, "Button1"},
+      {"destination not loaded", true, false, nullptr, "/x/b.jww", kNoDestination, "Button2"},
+      {"nothing ticked", true, true, nullptr, nullptr, kNoTick, "CheckListBox1"},
+  };
+  const std::vector<uint8_t> before = ReadFile(destination_);
+  for (const CheckCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.load_source) {
+      LoadSource(source_);
+    } else {
+      Edit("Edit1")->setText(QString::fromUtf8(c.edit1));
+    }
+    if (c.load_destination) {
+      LoadDestination(destination_);
+    } else {
+      Edit("Edit2")->setText(QString::fromUtf8(c.edit2));
+    }
+    Find("Button11")->setFocus();
+    dialogs_.notices.clear();
+
+    Click("Button9");
+
+    EXPECT_EQ(dialogs_.notices, QStringList{c.notice});
+    EXPECT_EQ(Form().focusWidget(), Find(c.focus));
+  }
+  EXPECT_TRUE(dialogs_.confirmations.isEmpty());
+  EXPECT_EQ(ReadFile(destination_), before);
+  EXPECT_FALSE(fs::exists(dir_.file("destination.BAK")));
+}
+
+TEST_F(ConvertTest, NoAtTheConfirmationLeavesTheFileAndMakesNoBackup) {
+  LoadSource(source_);
+  LoadDestination(destination_);
+  Click("Button3");
+  const std::vector<uint8_t> before = ReadFile(destination_);
+  const QString status = StatusText();
+  dialogs_.answer_yes = false;
+
+  Click("Button9");
+
+  EXPECT_EQ(dialogs_.confirmations, QStringList{kConfirmation});
+  EXPECT_EQ(ReadFile(destination_), before);
+  EXPECT_FALSE(fs::exists(dir_.file("destination.BAK")));
+  EXPECT_EQ(StatusText(), status);
+}
+
+std::string Utf8(const JwwString& s) { return ToUtf8(s); }
+
+void ExpectSameColor(const TEntJwwColorExNo& a, const TEntJwwColorExNo& b, int slot) {
+  SCOPED_TRACE(slot);
+  EXPECT_EQ(a.ScreenColor, b.ScreenColor);
+  EXPECT_EQ(a.ScreenWidth, b.ScreenWidth);
+  EXPECT_EQ(Utf8(a.Name), Utf8(b.Name));
+  EXPECT_EQ(a.PrintColor, b.PrintColor);
+  EXPECT_EQ(a.PrintWidth, b.PrintWidth);
+  EXPECT_EQ(a.PrintPointRadius, b.PrintPointRadius);
+}
+
+void ExpectSameLineType(const TEntJwwLineTypeExNo& a, const TEntJwwLineTypeExNo& b, int slot) {
+  SCOPED_TRACE(slot);
+  EXPECT_EQ(a.Pattern, b.Pattern);
+  EXPECT_EQ(a.DotsPerUnit, b.DotsPerUnit);
+  EXPECT_EQ(a.Pitch, b.Pitch);
+  EXPECT_EQ(a.PrintPitch, b.PrintPitch);
+  EXPECT_EQ(Utf8(a.Name), Utf8(b.Name));
+  EXPECT_EQ(a.SegmentCount, b.SegmentCount);
+  EXPECT_EQ(a.Segments, b.Segments);
+}
+
+// A drawing read on its own, without touching the scratch folder of the window.
+TJwwData LoadQuietly(const std::string& path) {
+  const bool images = Globals().BindImagesEnabled;
+  Globals().BindImagesEnabled = false;
+  TJwwData doc;
+  EXPECT_TRUE(doc.Load(path)) << doc.LastError();
+  Globals().BindImagesEnabled = images;
+  return doc;
+}
+
+class FullConversionTest : public ConvertTest,
+                           public ::testing::WithParamInterface<StringForm> {
+ protected:
+  void SetUp() override {
+    source_ = WriteDrawing("source.jww", SourceDrawing());
+    destination_ = WriteDrawing("destination.jww", DestinationDrawing(GetParam()));
+    // An odd second: the backup gets the even second before it.
+    const timespec times[2] = {{0, UTIME_OMIT}, {1700000001, 700000000}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, destination_.c_str(), times, 0), 0);
+    Show();
+  }
+};
+
+TEST_P(FullConversionTest, CopiesTheTickedColoursBacksUpAndReloads) {
+  const std::vector<uint8_t> original_bytes = ReadFile(destination_);
+  const TJwwData source = LoadQuietly(source_);
+  const TJwwData original = LoadQuietly(destination_);
+  LoadSource(source_);
+  LoadDestination(destination_);
+  // A source loaded after the destination turns the image switch off; the save must
+  // write the destination's image all the same.
+  LoadSource(source_);
+  ASSERT_FALSE(Globals().BindImagesEnabled);
+  for (int row : {0, 5, 239}) List("CheckListBox1")->SetTicked(row, true);
+  QStringList statuses;
+  QObject::connect(Find<QStatusBar>("StatusBar1"), &QStatusBar::messageChanged,
+                   [&](const QString& text) { statuses << text; });
+
+  Click("Button9");
+
+  EXPECT_EQ(dialogs_.confirmations, QStringList{kConfirmation});
+  EXPECT_TRUE(dialogs_.notices.isEmpty());
+  EXPECT_EQ(statuses, (QStringList{QStringLiteral("コピー先のJWW図面ファイルをバックアップ中です"),
+                                   QStringLiteral("JWW図面を変換・保存中です"),
+                                   QStringLiteral("JWW図面を変換完了しました")}));
+
+  // The backup is the file as it was, dated to the even second.
+  const std::string backup = dir_.file("destination.BAK");
+  EXPECT_EQ(ReadFile(backup), original_bytes);
+  struct stat st {};
+  ASSERT_EQ(::stat(backup.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mtim.tv_sec, 1700000000);
+
+  const TJwwData converted = LoadQuietly(destination_);
+  EXPECT_EQ(converted.Header.Version, 700);
+  EXPECT_EQ(converted.Form, GetParam());
+  for (int slot = 17; slot <= 256; ++slot) {
+    const bool ticked = slot == 17 || slot == 22 || slot == 256;
+    ExpectSameColor(converted.SxfColors[slot], (ticked ? source : original).SxfColors[slot], slot);
+  }
+  for (int slot = 17; slot <= 32; ++slot) {
+    ExpectSameLineType(converted.SxfLineTypes[slot], original.SxfLineTypes[slot], slot);
+  }
+  ASSERT_EQ(converted.Lines.size(), original.Lines.size());
+  for (size_t i = 0; i < converted.Lines.size(); ++i) {
+    EXPECT_EQ(converted.Lines[i].Attr, original.Lines[i].Attr);
+  }
+  ASSERT_EQ(converted.Texts.size(), 2u);
+  EXPECT_EQ(Utf8(converted.Texts[1].Content), Utf8(original.Texts[1].Content));
+  EXPECT_EQ(converted.BlockDefs.size(), 0u);
+
+  // "再読込" shows the new slots with the destination's own counts, and brings the
+  // image back into the scratch folder.
+  Click("Button10");
+  EXPECT_EQ(List("ListBox1")->item(0)->text(), QStringLiteral("赤：RGB=(255,0,0)　N=1(0)"));
+  EXPECT_TRUE(List("ListBox1")->item(1)->text().startsWith(QStringLiteral("dstc18：")));
+  ASSERT_EQ(Globals().BindImages.size(), 1u);
+  const std::vector<uint8_t> image = ReadFile(dir_.file("TEMP/pic.bmp"));
+  EXPECT_EQ(std::string(image.begin(), image.end()), ImageBytes());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothStringForms, FullConversionTest,
+                         ::testing::Values(StringForm::ShiftJis, StringForm::Unicode),
+                         [](const auto& info) {
+                           return info.param == StringForm::Unicode ? std::string("Unicode")
+                                                                    : std::string("ShiftJis");
+                         });
+
+TEST_F(ConvertTest, ASecondRunBacksUpTheResultOfTheFirst) {
+  LoadSource(source_);
+  LoadDestination(destination_);
+  List("CheckListBox2")->SetTicked(0, true);
+  Click("Button9");
+  const std::vector<uint8_t> first_result = ReadFile(destination_);
+  Click("Button9");
+  EXPECT_EQ(ReadFile(dir_.file("destination.BAK")), first_result);
+  EXPECT_EQ(StatusText(), QStringLiteral("JWW図面を変換完了しました"));
+  // Nothing is refreshed: the ticks and the destination's rows stay.
+  EXPECT_EQ(TickedRows("CheckListBox2"), std::vector<int>{0});
+  EXPECT_TRUE(List("ListBox2")->item(0)->text().startsWith(QStringLiteral("dstl17")));
+}
+
+TEST_F(ConvertTest, AFailedSaveIsReportedInTheStatusBar) {
+  LoadSource(source_);
+  LoadDestination(destination_);
+  Click("Button3");
+  // The destination has become a folder since it was loaded.
+  fs::remove(destination_);
+  fs::create_directory(destination_);
+
+  Click("Button9");
+
+  EXPECT_EQ(StatusText(), QStringLiteral("JWW図面を変換中にエラーしました。確認して下さい。"));
+  EXPECT_TRUE(dialogs_.notices.isEmpty());
+  EXPECT_TRUE(fs::is_directory(destination_));
+}
+
+}  // namespace
+}  // namespace tessaly::test

@@ -1,0 +1,176 @@
+// The window's controls: names, places, captions, colours, fonts, and how they follow
+// changes of size.
+#include <QApplication>
+#include <QFontInfo>
+#include <QLabel>
+#include <QMouseEvent>
+
+#include "formfixture.h"
+
+namespace tessaly::test {
+namespace {
+
+using LayoutTest = FormTest;
+
+struct Placed {
+  const char* name;
+  const char* parent;
+  QRect geometry;
+};
+
+// The design places at the first start; the edit boxes and the command buttons are
+// already sized by the resize rules of their panels.
+const Placed kPlaces[] = {
+    {"StatusBar1", "Form1", {0, 435, 753, 19}},    {"Panel1", "Form1", {0, 0, 385, 435}},
+    {"Splitter1", "Form1", {385, 0, 3, 435}},      {"Panel3", "Form1", {388, 0, 74, 435}},
+    {"Splitter2", "Form1", {462, 0, 3, 435}},      {"Panel2", "Form1", {465, 0, 288, 435}},
+    {"Panel4", "Panel1", {1, 1, 383, 72}},         {"Label1", "Panel4", {0, 0, 383, 13}},
+    {"Button1", "Panel4", {0, 24, 33, 21}},        {"Edit1", "Panel4", {32, 24, 350, 21}},
+    {"Label3", "Panel4", {0, 56, 147, 13}},        {"Button3", "Panel4", {160, 50, 41, 21}},
+    {"Button4", "Panel4", {200, 50, 41, 21}},      {"Button5", "Panel4", {240, 50, 49, 21}},
+    {"Button12", "Panel4", {290, 50, 41, 21}},     {"Button13", "Panel4", {330, 50, 47, 21}},
+    {"CheckListBox1", "Panel1", {1, 73, 383, 168}}, {"Splitter3", "Panel1", {1, 241, 383, 3}},
+    {"Panel6", "Panel1", {1, 244, 383, 29}},       {"Label5", "Panel6", {0, 12, 147, 13}},
+    {"Button6", "Panel6", {160, 8, 41, 21}},       {"Button7", "Panel6", {200, 8, 41, 21}},
+    {"Button8", "Panel6", {240, 8, 49, 21}},       {"Button14", "Panel6", {290, 8, 41, 21}},
+    {"Button15", "Panel6", {330, 8, 47, 21}},      {"CheckListBox2", "Panel1", {1, 273, 383, 161}},
+    {"Panel5", "Panel2", {1, 1, 286, 72}},         {"Label2", "Panel5", {0, 0, 286, 13}},
+    {"Button2", "Panel5", {0, 24, 33, 21}},        {"Edit2", "Panel5", {32, 24, 253, 21}},
+    {"Label4", "Panel5", {0, 56, 147, 13}},        {"ListBox1", "Panel2", {1, 73, 286, 168}},
+    {"Splitter4", "Panel2", {1, 241, 286, 3}},     {"Panel7", "Panel2", {1, 244, 286, 29}},
+    {"Label6", "Panel7", {0, 12, 147, 13}},        {"ListBox2", "Panel2", {1, 273, 286, 161}},
+    {"Button9", "Panel3", {8, 8, 58, 73}},         {"Button10", "Panel3", {8, 96, 58, 33}},
+    {"Button11", "Panel3", {8, 144, 58, 33}},
+};
+
+TEST_F(LayoutTest, EveryControlStandsAtItsPlaceInItsParent) {
+  Show();
+  for (const Placed& p : kPlaces) {
+    QWidget* w = Find(p.name);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->parentWidget()->objectName(), QString::fromLatin1(p.parent)) << p.name;
+    EXPECT_EQ(w->geometry(), p.geometry) << p.name;
+    EXPECT_TRUE(w->isVisible()) << p.name;
+  }
+}
+
+TEST_F(LayoutTest, CaptionsFontsAndColours) {
+  window::TForm1& form = Show();
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("Tessaly　Orvane Ver.1.01"));
+
+  const std::pair<const char*, const char*> captions[] = {
+      {"Button1", "参照"},   {"Button2", "参照"},   {"Button3", "全ON"},   {"Button4", "有ON"},
+      {"Button5", "全OFF"},  {"Button12", "選ON"},  {"Button13", "選OFF"}, {"Button6", "全ON"},
+      {"Button7", "有ON"},   {"Button8", "全OFF"},  {"Button14", "選ON"},  {"Button15", "選OFF"},
+      {"Button9", "変換"},   {"Button10", "再読込"}, {"Button11", "終了"},
+  };
+  for (const auto& [name, caption] : captions) {
+    EXPECT_EQ(Find<QPushButton>(name)->text(), QString::fromUtf8(caption)) << name;
+  }
+  const std::pair<const char*, const char*> labels[] = {
+      {"Label1", "コピー元ファイル"}, {"Label2", "コピー先ファイル"},
+      {"Label3", "◆SXF対応拡張ﾕｰｻﾞｰ線色"}, {"Label4", "◆SXF対応拡張ﾕｰｻﾞｰ線色"},
+      {"Label5", "◆SXF対応拡張ﾕｰｻﾞｰ線種"}, {"Label6", "◆SXF対応拡張ﾕｰｻﾞｰ線種"},
+  };
+  for (const auto& [name, caption] : labels) {
+    EXPECT_EQ(Find<QLabel>(name)->text(), QString::fromUtf8(caption)) << name;
+  }
+  EXPECT_TRUE(Find<QLabel>("Label1")->alignment() & Qt::AlignHCenter);
+  EXPECT_EQ(Find<QPushButton>("Button10")->toolTip(),
+            QStringLiteral("変換後、コピー先ファイルを再読込する際にクリックして下さい"));
+  EXPECT_TRUE(Edit("Edit1")->isReadOnly());
+  EXPECT_TRUE(Edit("Edit2")->isReadOnly());
+
+  const std::pair<const char*, int> pixel_sizes[] = {
+      {"Button1", 12}, {"Button3", 12}, {"Button15", 12}, {"Button9", 19},
+      {"Button10", 13}, {"Label1", 13}, {"CheckListBox1", 13}, {"StatusBar1", 13},
+  };
+  for (const auto& [name, pixels] : pixel_sizes) {
+    EXPECT_EQ(Find(name)->font().pixelSize(), pixels) << name;
+  }
+  // "ＭＳ ゴシック" resolves to the installed Japanese Gothic font.
+  EXPECT_EQ(QFontInfo(Find("Label1")->font()).family(), QStringLiteral("IPAGothic"));
+
+  // Colours as drawn: a pixel inside each control that nothing covers.
+  const std::tuple<const char*, QPoint, QColor> colours[] = {
+      {"Panel1", {300, 47}, QColor(206, 255, 206)},
+      {"Panel3", {3, 300}, QColor(132, 255, 132)},
+      {"StatusBar1", {500, 10}, QColor(164, 255, 164)},
+      {"Splitter1", {1, 100}, QColor(0, 106, 0)},
+      {"Splitter3", {100, 1}, QColor(0, 106, 0)},
+  };
+  for (const auto& [name, at, colour] : colours) {
+    EXPECT_EQ(Find(name)->grab().toImage().pixelColor(at), colour) << name;
+  }
+  // The window's own colour shows only where no control stands.
+  EXPECT_EQ(form.palette().color(QPalette::Window), QColor(191, 255, 191));
+  EXPECT_TRUE(form.autoFillBackground());
+  EXPECT_EQ(Find("Splitter1")->cursor().shape(), Qt::SplitHCursor);
+  EXPECT_EQ(Find("Splitter4")->cursor().shape(), Qt::SplitVCursor);
+}
+
+// Drags a splitter by `delta` pixels along the direction it moves in.
+void Drag(QWidget* splitter, QPoint delta) {
+  const QPointF at(1, 1);
+  const QPointF from = splitter->mapToGlobal(at);
+  const QPointF to = from + QPointF(delta);
+  QMouseEvent press(QEvent::MouseButtonPress, at, from, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent move(QEvent::MouseMove, at + QPointF(delta), to, Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, at + QPointF(delta), to, Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(splitter, &press);
+  QApplication::sendEvent(splitter, &move);
+  QApplication::sendEvent(splitter, &release);
+}
+
+TEST_F(LayoutTest, TheSourceBoxKeepsTwoHundredPixelsWhenTheColumnNarrows) {
+  Show();
+  struct Case {
+    int drag;
+    int panel1, edit1;
+  };
+  for (const Case& c : {Case{-85, 300, 265}, Case{-150, 235, 200}, Case{-185, 200, 200}}) {
+    SCOPED_TRACE(c.drag);
+    Find("Panel1")->resize(385, 435);
+    Form().resize(753, 454);
+    ASSERT_EQ(Find("Panel1")->width(), 385);
+    Drag(Find("Splitter1"), {c.drag, 0});
+    EXPECT_EQ(Find("Panel1")->width(), c.panel1);
+    EXPECT_EQ(Find("Splitter1")->x(), c.panel1);
+    EXPECT_EQ(Find("Panel4")->width(), c.panel1 - 2);
+    EXPECT_EQ(Find("Edit1")->width(), c.edit1);
+  }
+}
+
+TEST_F(LayoutTest, TheDestinationColumnAndTheListsFollowTheirSplitters) {
+  Show();
+  Drag(Find("Splitter2"), {-40, 0});  // to the left: the right column grows
+  EXPECT_EQ(Find("Panel2")->geometry(), QRect(425, 0, 328, 435));
+  EXPECT_EQ(Find("Panel3")->width(), 34);
+  EXPECT_EQ(Find("Edit2")->width(), 326 - 33);
+
+  Drag(Find("Splitter3"), {0, 50});
+  EXPECT_EQ(Find("CheckListBox1")->height(), 218);
+  EXPECT_EQ(Find("Panel6")->y(), 294);
+  EXPECT_EQ(Find("CheckListBox2")->geometry(), QRect(1, 323, 383, 111));
+}
+
+TEST_F(LayoutTest, TheCommandButtonsKeepFiftyPixelsWhenTheMiddleColumnNarrows) {
+  Show();
+  struct Case {
+    int form_width;
+    int panel3, buttons;
+  };
+  for (const Case& c : {Case{753, 74, 58}, Case{745, 66, 50}, Case{739, 60, 50}, Case{700, 21, 50}}) {
+    SCOPED_TRACE(c.form_width);
+    Form().resize(c.form_width, 454);
+    EXPECT_EQ(Find("Panel3")->width(), c.panel3);
+    for (const char* button : {"Button9", "Button10", "Button11"}) {
+      EXPECT_EQ(Find(button)->width(), c.buttons) << button;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tessaly::test

@@ -1,0 +1,253 @@
+// Choosing and loading drawings, the slot lists and the selection buttons.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+#include <filesystem>
+
+#include "formfixture.h"
+#include "jww/globals.h"
+
+namespace tessaly::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const QString kVersionNotice = QStringLiteral("このJWW図面ファイルのバージョンは 4.20未満ですので指定出来ません");
+
+class ListsTest : public FormTest {
+ protected:
+  void SetUp() override {
+    source_ = WriteDrawing("source.jww", SourceDrawing());
+    destination_ = WriteDrawing("destination.jww", DestinationDrawing(StringForm::ShiftJis));
+    Show();
+  }
+  std::vector<int> SelectedRows(const char* list) {
+    std::vector<int> rows;
+    for (int r = 0; r < List(list)->count(); ++r) {
+      if (List(list)->item(r)->isSelected()) rows.push_back(r);
+    }
+    return rows;
+  }
+  void Select(const char* list, std::initializer_list<int> rows) {
+    List(list)->clearSelection();
+    for (int r : rows) List(list)->item(r)->setSelected(true);
+  }
+  void ClickAt(QWidget* viewport, QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    const QPointF p(at);
+    QMouseEvent press(QEvent::MouseButtonPress, p, viewport->mapToGlobal(p), Qt::LeftButton,
+                      Qt::LeftButton, modifiers);
+    QMouseEvent release(QEvent::MouseButtonRelease, p, viewport->mapToGlobal(p), Qt::LeftButton,
+                        Qt::NoButton, modifiers);
+    QApplication::sendEvent(viewport, &press);
+    QApplication::sendEvent(viewport, &release);
+  }
+
+  std::string source_;
+  std::string destination_;
+};
+
+TEST_F(ListsTest, LoadingASideFillsItsListsAndSaysWhatToDoNext) {
+  LoadSource(source_);
+  EXPECT_EQ(Edit("Edit1")->text(), QString::fromStdString(source_));
+  EXPECT_EQ(List("CheckListBox1")->count(), 240);
+  EXPECT_EQ(List("CheckListBox2")->count(), 16);
+  EXPECT_EQ(List("CheckListBox1")->item(0)->text(), QStringLiteral("赤：RGB=(255,0,0)　N=3(0)"));
+  EXPECT_TRUE(List("CheckListBox2")->item(0)->text().startsWith(QStringLiteral("srcl17：(")));
+  EXPECT_TRUE(List("CheckListBox2")->item(0)->text().endsWith(QStringLiteral(")　N=1(0)")));
+  EXPECT_EQ(List("CheckListBox1")->item(239)->text().left(10), QStringLiteral("srcc256：RG"));
+  EXPECT_TRUE(TickedRows("CheckListBox1").empty());
+  EXPECT_EQ(StatusText(), QStringLiteral("コピー先となるJWW図面ファイルを[参照]ボタンで指定して下さい"));
+  EXPECT_FALSE(Globals().BindImagesEnabled);
+
+  LoadDestination(destination_);
+  EXPECT_EQ(List("ListBox1")->count(), 240);
+  EXPECT_EQ(List("ListBox2")->count(), 16);
+  EXPECT_TRUE(List("ListBox1")->item(0)->text().endsWith(QStringLiteral("N=1(0)")));
+  EXPECT_TRUE(List("ListBox2")->item(1)->text().endsWith(QStringLiteral("N=1(0)")));
+  EXPECT_EQ(StatusText(), QStringLiteral("コピーする線色・線種設定にチェックを入れ[変換]ボタンをクリックして下さい"));
+  // The destination's images went to the scratch folder.
+  EXPECT_TRUE(Globals().BindImagesEnabled);
+  EXPECT_EQ(ReadFile(dir_.file("TEMP/pic.bmp")).size(), 3000u);
+
+  // A new source leaves the destination's lists and scratch files alone.
+  LoadSource(source_);
+  EXPECT_EQ(List("ListBox1")->count(), 240);
+  EXPECT_TRUE(fs::exists(dir_.file("TEMP/pic.bmp")));
+  EXPECT_EQ(Globals().BindImages.size(), 1u);
+  EXPECT_TRUE(dialogs_.notices.empty());
+}
+
+TEST_F(ListsTest, HorizontalExtentIsTheWidestTextMeasuredWithTheListsFont) {
+  LoadSource(source_);
+  LoadDestination(destination_);
+  QApplication::processEvents();
+  struct Case {
+    const char* list;
+    int extra;  // beside the text: check box or margins, and the picture
+  };
+  for (const Case& c : {Case{"CheckListBox1", 20 + 14}, Case{"CheckListBox2", 20 + 30},
+                        Case{"ListBox1", 4 + 14}, Case{"ListBox2", 4 + 30}}) {
+    SCOPED_TRACE(c.list);
+    window::SlotList* list = List(c.list);
+    const QFontMetrics metrics(list->font());
+    int widest = 0;
+    for (int r = 0; r < list->count(); ++r) {
+      widest = std::max(widest, metrics.horizontalAdvance(list->item(r)->text()));
+    }
+    EXPECT_EQ(list->HorizontalExtent(), widest + c.extra);
+    const int hidden = list->HorizontalExtent() - list->viewport()->width();
+    EXPECT_EQ(list->horizontalScrollBar()->maximum(), std::max(0, hidden));
+  }
+}
+
+TEST_F(ListsTest, UsedOnTicksEveryRowWithoutNZeroInItsText) {
+  LoadSource(source_);
+  Click("Button4");
+  // Slot 18 is used, but its name holds N=0(0).
+  EXPECT_EQ(TickedRows("CheckListBox1"), std::vector<int>{0});
+  Click("Button7");
+  EXPECT_EQ(TickedRows("CheckListBox2"), std::vector<int>{0});
+
+  Click("Button3");
+  EXPECT_EQ(TickedRows("CheckListBox1").size(), 240u);
+  Click("Button4");
+  EXPECT_EQ(TickedRows("CheckListBox1"), std::vector<int>{0});
+  Click("Button5");
+  EXPECT_TRUE(TickedRows("CheckListBox1").empty());
+  Click("Button6");
+  EXPECT_EQ(TickedRows("CheckListBox2").size(), 16u);
+  Click("Button8");
+  EXPECT_TRUE(TickedRows("CheckListBox2").empty());
+}
+
+TEST_F(ListsTest, SelectedOnAndOffActOnTheSelectedRowsOnly) {
+  LoadSource(source_);
+  Click("Button12");  // nothing selected
+  EXPECT_TRUE(TickedRows("CheckListBox1").empty());
+
+  Select("CheckListBox1", {2, 3, 7});
+  Click("Button12");
+  EXPECT_EQ(TickedRows("CheckListBox1"), (std::vector<int>{2, 3, 7}));
+  Select("CheckListBox1", {3, 100});
+  Click("Button13");
+  EXPECT_EQ(TickedRows("CheckListBox1"), (std::vector<int>{2, 7}));
+
+  Select("CheckListBox2", {0, 15});
+  Click("Button14");
+  EXPECT_EQ(TickedRows("CheckListBox2"), (std::vector<int>{0, 15}));
+  Select("CheckListBox2", {15});
+  Click("Button15");
+  EXPECT_EQ(TickedRows("CheckListBox2"), std::vector<int>{0});
+  EXPECT_EQ(TickedRows("CheckListBox1"), (std::vector<int>{2, 7}));
+}
+
+TEST_F(ListsTest, CheckBoxClickAndSpaceToggleOneRowAndKeepTheSelection) {
+  LoadSource(source_);
+  window::SlotList* list = List("CheckListBox1");
+  Select("CheckListBox1", {1, 2});
+
+  ClickAt(list->viewport(), list->CheckRect(5).center());
+  EXPECT_EQ(TickedRows("CheckListBox1"), std::vector<int>{5});
+  EXPECT_EQ(SelectedRows("CheckListBox1"), (std::vector<int>{1, 2}));
+  ClickAt(list->viewport(), list->CheckRect(5).center());
+  EXPECT_TRUE(TickedRows("CheckListBox1").empty());
+
+  // A click on the text selects and ticks nothing.
+  ClickAt(list->viewport(), list->CheckRect(4).center() + QPoint(80, 0));
+  EXPECT_TRUE(TickedRows("CheckListBox1").empty());
+  EXPECT_EQ(SelectedRows("CheckListBox1"), std::vector<int>{4});
+
+  // Extended selection: Ctrl adds a row.
+  ClickAt(list->viewport(), list->CheckRect(6).center() + QPoint(80, 0), Qt::ControlModifier);
+  EXPECT_EQ(SelectedRows("CheckListBox1"), (std::vector<int>{4, 6}));
+
+  QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+  QApplication::sendEvent(list, &space);
+  EXPECT_EQ(TickedRows("CheckListBox1"), std::vector<int>{list->currentRow()});
+  EXPECT_EQ(SelectedRows("CheckListBox1"), (std::vector<int>{4, 6}));
+}
+
+TEST_F(ListsTest, ADrawingBelowVersion420IsRefusedWithANotice) {
+  LoadSource(source_);
+  Select("CheckListBox1", {3});
+  Click("Button12");
+  SlotDrawing old = DestinationDrawing(StringForm::ShiftJis);
+  old.version = 410;
+  const std::string path = WriteDrawing("old.jww", old);
+
+  LoadDestination(path);
+
+  EXPECT_EQ(dialogs_.notices, QStringList{kVersionNotice});
+  EXPECT_TRUE(Edit("Edit2")->text().isEmpty());
+  EXPECT_EQ(List("ListBox1")->count(), 0);
+  EXPECT_EQ(List("ListBox2")->count(), 0);
+  // The other side is untouched.
+  EXPECT_EQ(Edit("Edit1")->text(), QString::fromStdString(source_));
+  EXPECT_EQ(TickedRows("CheckListBox1"), std::vector<int>{3});
+}
+
+TEST_F(ListsTest, AFileThatDoesNotLoadEmptiesTheSideWithoutANotice) {
+  LoadDestination(destination_);
+  std::vector<uint8_t> cut = ReadFile(destination_);
+  cut.resize(cut.size() / 2);
+  const std::string broken = dir_.file("broken.jww");
+  WriteFile(broken, cut);
+
+  LoadDestination(broken);
+
+  EXPECT_TRUE(dialogs_.notices.empty());
+  EXPECT_TRUE(Edit("Edit2")->text().isEmpty());
+  EXPECT_EQ(List("ListBox1")->count(), 0);
+  EXPECT_TRUE(Globals().BindImages.empty());
+  EXPECT_FALSE(fs::exists(dir_.file("TEMP/pic.bmp")));
+}
+
+TEST_F(ListsTest, DoubleClickLoadsOnlyAnExistingDrawingName) {
+  fs::copy_file(source_, dir_.file("plan.jww.bak"));
+  const std::string refused[] = {"", dir_.file("missing.jww"), dir_.file("plan.jww.bak")};
+  for (const std::string& path : refused) {
+    SCOPED_TRACE(path);
+    LoadSource(path);
+    EXPECT_EQ(List("CheckListBox1")->count(), 0);
+    EXPECT_EQ(Edit("Edit1")->text(), QString::fromStdString(path));  // left as it stands
+  }
+  EXPECT_TRUE(dialogs_.notices.empty());
+  fs::copy_file(source_, dir_.file("PLAN.JWW"));
+  LoadSource(dir_.file("PLAN.JWW"));
+  EXPECT_EQ(List("CheckListBox1")->count(), 240);
+}
+
+TEST_F(ListsTest, TheFileDialogOpensAtTheBoxsFileAndLoadsWhatIsChosen) {
+  fs::copy_file(source_, dir_.file("PLAN.JWW"));
+  dialogs_.chosen = QString::fromStdString(dir_.file("PLAN.JWW"));
+  Click("Button1");
+  EXPECT_EQ(dialogs_.opened_in, QStringList{QStringLiteral("|")});  // empty box: no folder, no name
+  EXPECT_EQ(Edit("Edit1")->text(), dialogs_.chosen);
+  EXPECT_EQ(List("CheckListBox1")->count(), 240);
+
+  // Cancelled, or not a drawing's extension: nothing changes.
+  fs::copy_file(source_, dir_.file("other.jww.bak"));
+  for (const QString& chosen : {QString(), QString::fromStdString(dir_.file("other.jww.bak"))}) {
+    dialogs_.chosen = chosen;
+    Click("Button1");
+    EXPECT_EQ(Edit("Edit1")->text(), QString::fromStdString(dir_.file("PLAN.JWW")));
+  }
+  EXPECT_EQ(dialogs_.opened_in.back(), QString::fromStdString(dir_.path().string()) + QStringLiteral("|PLAN.JWW"));
+
+  dialogs_.chosen = QString::fromStdString(destination_);
+  Click("Button2");
+  EXPECT_EQ(Edit("Edit2")->text(), dialogs_.chosen);
+  EXPECT_EQ(List("ListBox1")->count(), 240);
+  EXPECT_TRUE(dialogs_.notices.empty());
+}
+
+TEST_F(ListsTest, ReloadWithAnEmptyDestinationBoxAsksForTheFile) {
+  Click("Button10");
+  EXPECT_EQ(dialogs_.notices, QStringList{QStringLiteral("コピー先のJWW図面ファイルを指定して下さい。")});
+  EXPECT_EQ(Form().focusWidget(), Find("Button2"));
+}
+
+}  // namespace
+}  // namespace tessaly::test
