@@ -1,0 +1,10 @@
+# The real window on a virtual display: it starts, draws itself and ends.
+if(TARGET tessaly)
+  find_program(XVFB_RUN xvfb-run)
+  if(XVFB_RUN)
+    add_test(NAME window.smoke
+      COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/window-smoke $<TARGET_FILE:tessaly>
+              ${CMAKE_CURRENT_BINARY_DIR}/window-smoke)
+    set_tests_properties(window.smoke PROPERTIES TIMEOUT 60)
+  endif()
+endif()
