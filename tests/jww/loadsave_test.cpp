@@ -34,12 +34,7 @@ struct BlockDrawing {
 
 // Header values that every write rule leaves as they are at a target of 6.00 or later
 // (at 4.20 the print option word loses its tens: give `print_word` 3 there).
-TJwwData UnalteredHeaderValues() {
-  TJwwData values = DistinctHeaderValues();
-  values.Header.Reserved7 = {};
-  values.Header.Reserved9 = 0;
-  return values;
-}
+TJwwData UnalteredHeaderValues() { return DistinctHeaderValues(); }
 
 BlockDrawing DrawingWithBlocks(int32_t version = 600, std::optional<int32_t> print_word = {}) {
   DrawingBytes d(version, StringForm::ShiftJis);
