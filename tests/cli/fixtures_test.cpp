@@ -47,6 +47,7 @@ void NameAllSlots(TJwwData& v) {
 // of a definition whose line has colour 118 and line type 48.
 DrawingBytes Source(size_t* second_line_body = nullptr) {
   TJwwData v = BlankHeaderValues(StringForm::Unicode);
+  v.Header.PrintOptionTens = 1;  // the word a save at 6.00 or later writes back
   NameAllSlots(v);
   SetColor(v, 17, 0x0000FF, JwwString::Utf16(u"赤"));
   SetColor(v, 18, 0xFF0000, JwwString::Utf16(u"青"));
@@ -96,11 +97,19 @@ struct Fixture {
   std::vector<uint8_t> bytes;
 };
 
+// A file of version 2.19: the signature and the version, nothing else.
+std::vector<uint8_t> Version219() {
+  Bytes b;
+  b.chars("JwwData.").i32(219);
+  return b.data();
+}
+
 std::vector<Fixture> Fixtures() {
   return {{"source.jww", Source().Data()},
           {"dest.jww", Destination().Data()},
           {"old.jww", OldDrawing().Data()},
-          {"truncated.jww", Truncated()}};
+          {"truncated.jww", Truncated()},
+          {"v219.jww", Version219()}};
 }
 
 TEST(CliFixtures, FilesInTheTreeAreTheBuiltBytes) {

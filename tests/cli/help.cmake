@@ -1,0 +1,21 @@
+# tessaly-cli --help describes every command; a command line that cannot run gives
+# status 2 and one error line.
+include("${CMAKE_CURRENT_LIST_DIR}/scripts/clitest.cmake")
+
+run_cli(0 --help)
+foreach(synopsis "info FILE... [--json]" "slots FILE [--json]" "resave IN OUT [--version V]"
+        "copy SRC DST... [--colors SPEC] [--linetypes SPEC] [--no-backup] [--dry-run]"
+        "Exit status: 0" "tessaly-cli: FILE: what happened")
+  expect_contains("${OUT}" "${synopsis}" "--help")
+endforeach()
+
+run_cli(0 copy --help)
+foreach(option --colors --linetypes --no-backup --dry-run SRC DST)
+  expect_contains("${OUT}" "${option}" "copy --help")
+endforeach()
+
+run_cli(2)
+expect_match("${ERR}" "^tessaly-cli: [^\n]+\n$" "no command")
+expect_equal("${OUT}" "" "no command: output")
+run_cli(2 frobnicate source.jww)
+expect_match("${ERR}" "^tessaly-cli: [^\n]+\n$" "unknown command")
