@@ -29,7 +29,7 @@
 namespace tessaly {
 namespace {
 
-constexpr size_t kMaxBlockTreeNodes = 1'000'000;
+constexpr size_t kMaxBlockTreeNodes = 250'000;
 constexpr int64_t kSaturated = std::numeric_limits<int32_t>::max();
 
 int64_t SaturatingAdd(int64_t a, int64_t b) { return std::min(a + b, kSaturated); }
@@ -39,7 +39,19 @@ int64_t SaturatingAdd(int64_t a, int64_t b) { return std::min(a + b, kSaturated)
 struct ResolvedInsert {
   int32_t Def = -1;
   bool Expand = true;
+  // The insert's own matrix, each entry rounded to a double.
+  double L11 = 0, L12 = 0, L21 = 0, L22 = 0;
 };
+
+ResolvedInsert ResolveInsert(const TJwwData& doc, const TEntJwwBlockInsert& b) {
+  ResolvedInsert r;
+  r.Def = FindBlockDef(doc, b.BlockNumber);
+  r.L11 = std::cos(b.Angle) * b.ScaleX;
+  r.L12 = std::sin(b.Angle) * (-b.ScaleY);
+  r.L21 = std::sin(b.Angle) * b.ScaleX;
+  r.L22 = std::cos(b.Angle) * b.ScaleY;
+  return r;
+}
 
 struct BlockGraph {
   std::vector<int32_t> TopLevel;                  // resolved drawing inserts
@@ -58,7 +70,7 @@ BlockGraph ResolveInserts(const TJwwData& doc) {
     const auto& inserts = doc.BlockDefs[d].BlockInserts;
     graph.Inner[d].reserve(inserts.size());
     for (const TEntJwwBlockInsert& b : inserts) {
-      graph.Inner[d].push_back({FindBlockDef(doc, b.BlockNumber), true});
+      graph.Inner[d].push_back(ResolveInsert(doc, b));
     }
   }
   return graph;
@@ -151,8 +163,7 @@ void Resolve(TEntJwwBlockTree& node, int32_t def_index, const TJwwData& doc) {
   if (def_index >= 0) node.Name = doc.BlockDefs[static_cast<size_t>(def_index)].Name;
 }
 
-TEntJwwBlockTree TopLevelNode(const TEntJwwBlockInsert& b) {
-  TEntJwwBlockTree node;
+void SetTopLevelNode(TEntJwwBlockTree& node, const TEntJwwBlockInsert& b) {
   node.Attr = b.Attr;
   node.Level = 0;
   node.Parent = -1;
@@ -163,49 +174,46 @@ TEntJwwBlockTree TopLevelNode(const TEntJwwBlockInsert& b) {
   node.M12 = std::sin(b.Angle) * (-b.ScaleY);
   node.M21 = std::sin(b.Angle) * b.ScaleX;
   node.M22 = std::cos(b.Angle) * b.ScaleY;
-  return node;
 }
 
 // The child's matrix is the parent's times the insert's own; its origin is the
 // parent's transform applied to the insertion point, summed in this order.
-TEntJwwBlockTree ChildNode(const TEntJwwBlockTree& p, int32_t parent_index,
-                           const TEntJwwBlockDef& def, const TEntJwwBlockInsert& b) {
-  const double l11 = std::cos(b.Angle) * b.ScaleX;
-  const double l12 = std::sin(b.Angle) * (-b.ScaleY);
-  const double l21 = std::sin(b.Angle) * b.ScaleX;
-  const double l22 = std::cos(b.Angle) * b.ScaleY;
-  TEntJwwBlockTree node;
+void SetChildNode(TEntJwwBlockTree& node, const TEntJwwBlockTree& p, int32_t parent_index,
+                  const TEntJwwBlockDef& def, const TEntJwwBlockInsert& b,
+                  const ResolvedInsert& l) {
   node.Attr = def.Attr;
   node.Level = p.Level + 1;
   node.Parent = parent_index;
   node.BlockNumber = b.BlockNumber;
   node.OriginX = (p.M11 * b.X + p.OriginX) + p.M12 * b.Y;
   node.OriginY = (p.M21 * b.X + p.OriginY) + p.M22 * b.Y;
-  node.M11 = p.M11 * l11 + p.M12 * l21;
-  node.M12 = p.M11 * l12 + p.M12 * l22;
-  node.M21 = p.M21 * l11 + p.M22 * l21;
-  node.M22 = p.M21 * l12 + p.M22 * l22;
-  return node;
+  node.M11 = p.M11 * l.L11 + p.M12 * l.L21;
+  node.M12 = p.M11 * l.L12 + p.M12 * l.L22;
+  node.M21 = p.M21 * l.L11 + p.M22 * l.L21;
+  node.M22 = p.M21 * l.L12 + p.M22 * l.L22;
 }
 
 void GrowTree(TJwwData& doc, const BlockGraph& graph, int64_t node_count) {
   auto& tree = doc.BlockTree;
-  tree.reserve(static_cast<size_t>(std::min<int64_t>(node_count, kMaxBlockTreeNodes)));
+  const size_t limit = static_cast<size_t>(std::min<int64_t>(node_count, kMaxBlockTreeNodes));
+  tree.reserve(limit);
   std::vector<uint8_t> expand;  // per node: whether its definition's inserts get nodes
-  expand.reserve(tree.capacity());
+  expand.reserve(limit);
   for (size_t i = 0; i < doc.BlockInserts.size() && tree.size() < kMaxBlockTreeNodes; ++i) {
-    Resolve(tree.emplace_back(TopLevelNode(doc.BlockInserts[i])), graph.TopLevel[i], doc);
+    TEntJwwBlockTree& node = tree.emplace_back();
+    SetTopLevelNode(node, doc.BlockInserts[i]);
+    Resolve(node, graph.TopLevel[i], doc);
     expand.push_back(1);
   }
   for (size_t k = 0; k < tree.size() && tree.size() < kMaxBlockTreeNodes; ++k) {
     if (!expand[k] || tree[k].DefIndex < 0) continue;
     const size_t d = static_cast<size_t>(tree[k].DefIndex);
     const TEntJwwBlockDef& def = doc.BlockDefs[d];
-    const TEntJwwBlockTree parent = tree[k];  // the list grows below
+    const TEntJwwBlockTree parent = tree[k];  // the list may move while it grows
     for (size_t j = 0; j < def.BlockInserts.size() && tree.size() < kMaxBlockTreeNodes; ++j) {
       const ResolvedInsert& edge = graph.Inner[d][j];
-      TEntJwwBlockTree& node =
-          tree.emplace_back(ChildNode(parent, static_cast<int32_t>(k), def, def.BlockInserts[j]));
+      TEntJwwBlockTree& node = tree.emplace_back();
+      SetChildNode(node, parent, static_cast<int32_t>(k), def, def.BlockInserts[j], edge);
       Resolve(node, edge.Def, doc);
       expand.push_back(edge.Expand ? 1 : 0);
     }
