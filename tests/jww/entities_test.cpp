@@ -168,10 +168,11 @@ TEST(EntityFraming, LongClassReference) {
 // 65534 objects still fit the 16-bit count; 65535 take 0xFFFF and a 32-bit count.
 TEST(EntityFraming, CountsAtTheEdgeOfTheShortForm) {
   const Bytes line = Line(1);
+  Bytes objects;
+  objects.newClass("CDataSen").append(line);
+  uint32_t made = 1;
   for (uint32_t n : {65534u, 65535u}) {
-    Bytes objects;
-    objects.newClass("CDataSen").append(line);
-    for (uint32_t i = 1; i < n; ++i) objects.append(ShortRef(1)).append(line);
+    for (; made < n; ++made) objects.append(ShortRef(1)).append(line);
     Bytes part = EntityPart(n, objects, 600);
     EXPECT_EQ(part.data()[0] == 0xFF && part.data()[1] == 0xFF, n == 65535);
     TJwwData doc = ReadEntityPart(part, 600);

@@ -168,7 +168,11 @@ TEST_P(RecordBodies, SolidColourValueOnlyWithPenColor10) {
   // Another colour read: no colour value in the file, Color 0.
   Bytes three = plain;
   three.data()[5] = 3;
-  auto other = ReadWhole<TEntJwwSolid>(three, V(), ReadSolid);
+  TEntJwwSolid other;
+  other.Color = 5;  // left over from an earlier use: reading clears it
+  ArchiveReader in = ArchiveReader::FromMemory(three.data().data(), three.size());
+  ReadSolid(in, V(), other);
+  EXPECT_EQ(in.Offset(), three.size());
   EXPECT_EQ(other.Color, 0u);
 }
 
