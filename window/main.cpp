@@ -43,6 +43,10 @@ int Screenshot(QApplication& app, const QStringList& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The layout is in device pixels, as designed: no scaling to the screen's resolution.
+  if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING")) {
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+  }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("tessaly"));
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
