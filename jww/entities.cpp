@@ -19,8 +19,9 @@ constexpr uint16_t kLongCountMark = 0xFFFF;
 // Longer class names do not occur; a longer one marks a damaged file.
 constexpr size_t kMaxClassNameBytes = 2048;
 
+// Class names in the file, by kind code (0: no object).
 constexpr std::string_view kClassNames[9] = {
-    "",          "CDataSen",    "CDataEnko",  "CDataTen",  "CDataMoji",
+    "",           "CDataSen",   "CDataEnko",  "CDataTen", "CDataMoji",
     "CDataSunpou", "CDataSolid", "CDataBlock", "CDataList",
 };
 
