@@ -9,6 +9,7 @@
 #include "jww/format.h"
 #include "jww/jwwunit.h"
 #include "support/bytebuilder.h"
+#include "support/testfiles.h"
 #include "text/archive.h"
 
 namespace tessaly {
@@ -249,6 +250,34 @@ TEST_F(BlockDefsTest, MapBlockNumberFollowsTheFirstDefinitionWithTheNumber) {
   want.u32(0).i32(1).i32(1005).str("five").u16(0);
   built.Header.Version = 600;
   EXPECT_EQ(WrittenSection(built, 600), want.data());
+}
+
+// The real drawings: every definition in them is placed, so every one is used and
+// written back, and the section written has as many definitions as was read.
+TEST_F(BlockDefsTest, SampleDrawingsUseEveryDefinition) {
+  const auto samples = test::SampleDrawings();
+  if (samples.empty()) GTEST_SKIP() << "no sample drawings beside the project";
+  for (const auto& path : samples) {
+    SCOPED_TRACE(path.filename().string());
+    TJwwData doc;
+    ASSERT_TRUE(doc.Load(path.string())) << doc.LastError();
+    EXPECT_EQ(doc.Header.BlockDefCountRead, static_cast<int32_t>(doc.BlockDefs.size()));
+    EXPECT_EQ(doc.UsedBlockDefCount, static_cast<int32_t>(doc.BlockDefs.size()));
+    EXPECT_EQ(doc.BlockTree.size(), doc.BlockInserts.size()) << "no definition here nests";
+    std::vector<uint8_t> written = WrittenSection(doc, doc.Header.Version);
+    ArchiveReader in = ArchiveReader::FromMemory(written.data(), written.size());
+    TJwwData again;
+    again.Header.Version = doc.Header.Version;
+    ArchiveClassState state;
+    ReadBlockDefs(in, again, state);
+    EXPECT_EQ(in.Remaining(), 0u);
+    ASSERT_EQ(again.BlockDefs.size(), doc.BlockDefs.size());
+    for (size_t i = 0; i < doc.BlockDefs.size(); ++i) {
+      EXPECT_EQ(again.BlockDefs[i].Number, static_cast<uint32_t>(doc.BlockDefs[i].NewNumber));
+      EXPECT_EQ(again.BlockDefs[i].Name, doc.BlockDefs[i].Name);
+      EXPECT_EQ(again.BlockDefs[i].RecordCount(), doc.BlockDefs[i].RecordCount());
+    }
+  }
 }
 
 }  // namespace
