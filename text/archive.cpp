@@ -108,15 +108,30 @@ bool ArchiveReader::Refill() {
   return got > 0;
 }
 
-void ArchiveReader::FailShort(size_t n, std::string_view what) const {
+void ArchiveReader::FailShort(size_t n, std::string_view what) {
   (void)n;
-  throw IoError(0, Offset(), "unexpected end of file at offset " + HexOffset(Offset()) +
-                                 Reading(what));
+  uint64_t at = Offset();
+  // A short read takes what is left, as reading a cut file does: whatever comes after
+  // the failure then meets the end of the file too, instead of taking the rest of a
+  // broken record for the next one.
+  MoveToEnd();
+  throw IoError(0, at, "unexpected end of file at offset " + HexOffset(at) + Reading(what));
+}
+
+void ArchiveReader::MoveToEnd() {
+  if (memory_) {
+    window_offset_ = 0;
+    cur_ = end_;
+    return;
+  }
+  if (fd_ >= 0) ::lseek(fd_, 0, SEEK_END);
+  window_offset_ = size_;
+  if (buffer_) window_ = cur_ = end_ = buffer_.get();
 }
 
 void ArchiveReader::ReadSlow(void* dst, size_t n, std::string_view what) {
   // Check against the file's size first, so that a claim larger than the file
-  // fails at once and leaves the position where the read was attempted.
+  // fails at once, without reading (or allocating for) what is not there.
   if (n > Remaining()) FailShort(n, what);
   auto* out = static_cast<uint8_t*>(dst);
   while (n > 0) {

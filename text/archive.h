@@ -72,8 +72,9 @@ class ArchiveReader {
   void Close();
   bool IsOpen() const { return fd_ >= 0 || memory_; }
 
-  // IoError for a file that ends before n more bytes could be read.
-  [[noreturn]] void FailShort(size_t n, std::string_view what) const;
+  // IoError for a file that ends before n more bytes could be read. Like a short read,
+  // it leaves the position at the end of the file.
+  [[noreturn]] void FailShort(size_t n, std::string_view what);
 
  private:
   ArchiveReader() = default;
@@ -85,6 +86,7 @@ class ArchiveReader {
   }
   void ReadSlow(void* dst, size_t n, std::string_view what);
   bool Refill();
+  void MoveToEnd();
 
   int fd_ = -1;
   bool memory_ = false;

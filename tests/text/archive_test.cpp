@@ -49,7 +49,7 @@ TEST(ArchiveReader, ReadsScalarsLittleEndianAndCountsBytes) {
   EXPECT_EQ(in.Remaining(), 0u);
 }
 
-TEST(ArchiveReader, ShortReadNamesOffsetAndWhatAndKeepsPosition) {
+TEST(ArchiveReader, ShortReadNamesOffsetAndWhatAndTakesTheRest) {
   Bytes b;
   b.u32(7).bytes({1, 2, 3});
   ArchiveReader in = ArchiveReader::FromMemory(b.data().data(), b.size());
@@ -63,9 +63,9 @@ TEST(ArchiveReader, ShortReadNamesOffsetAndWhatAndKeepsPosition) {
     EXPECT_STREQ(e.what(),
                  "unexpected end of file at offset 0x4 while reading the name of layer 37");
   }
-  // The failed read took nothing: the three bytes are still there.
-  EXPECT_EQ(in.U16("x"), 0x0201);
-  EXPECT_EQ(in.U8("x"), 3);
+  // Like a read from a cut file, the failed read took what was left: the next read
+  // meets the end too, instead of taking the broken field's bytes for the next one.
+  EXPECT_EQ(in.Offset(), 7u);
   EXPECT_THROW(in.U8("x"), IoError);
 }
 
@@ -74,13 +74,16 @@ TEST(ArchiveReader, SkipAndReadUpToStopAtTheEnd) {
   ArchiveReader in = ArchiveReader::FromMemory(data.data(), data.size());
   in.Skip(3, "gap");
   EXPECT_EQ(in.Offset(), 3u);
-  EXPECT_THROW(in.Skip(8, "gap"), IoError);
-  EXPECT_EQ(in.Offset(), 3u);
   std::vector<uint8_t> got(20);
   EXPECT_EQ(in.ReadUpTo(got.data(), got.size()), 7u);
   got.resize(7);
   ExpectPattern(got, 3);
   EXPECT_EQ(in.ReadUpTo(got.data(), 1), 0u);
+
+  ArchiveReader again = ArchiveReader::FromMemory(data.data(), data.size());
+  again.Skip(3, "gap");
+  EXPECT_THROW(again.Skip(8, "gap"), IoError);
+  EXPECT_EQ(again.Offset(), 10u) << "a skip past the end takes the rest";
 }
 
 // A real file larger than the buffer: reads that straddle the buffer's edge, a skip
