@@ -12,11 +12,14 @@
 // of the graph, no definition is ever expanded again below itself, and an acyclic
 // drawing is not affected at all. The placement counts follow the same rule, so they
 // equal the number of nodes per definition that the tree would hold without its bound.
+// (A rule that looked at each node's own ancestors instead would make the counts a
+// count of simple paths, which no drawing-sized budget can compute; the two rules
+// differ only where a cycle is entered from more than one place.)
 //
 // Size. Twenty definitions that each place the next ten times describe 10^20
 // placements in a few kilobytes. The tree therefore stops growing at kMaxBlockTreeNodes
-// nodes; Used, NewNumber and the placement counts are computed from the definition
-// graph and stay exact whatever the bound cuts off.
+// nodes, about 30 MB of nodes; Used, NewNumber and the placement counts are computed
+// from the definition graph and stay exact whatever the bound cuts off.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>

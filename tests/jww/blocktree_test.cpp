@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "jww/format.h"
 #include "jww/jwwunit.h"
 
 namespace tessaly {
@@ -190,6 +191,19 @@ TEST_F(BlockTreeTest, SelfPlacingDefinitionIsNotExpandedBelowItself) {
   EXPECT_EQ(doc.UsedBlockDefCount, 2);
 }
 
+// A and B place each other and the drawing places both. The search from A finds
+// B -> A leading back, so every node made by that insert stays unexpanded, also below
+// the top-level B.
+TEST_F(BlockTreeTest, ACycleEnteredTwiceStopsAtTheInsertThatLeadsBack) {
+  TJwwData doc;
+  doc.BlockInserts = {Insert(1), Insert(2)};
+  doc.BlockDefs = {Definition(1, {Insert(2)}), Definition(2, {Insert(1)})};
+  BuildBlockTree(doc);
+  EXPECT_EQ(Shapes(doc), (std::vector<NodeShape>{{0, -1, 0}, {1, -1, 0}, {1, 0, 1}, {0, 1, 1},
+                                                 {0, 2, 2}}));
+  EXPECT_EQ(doc.BlockDefPlacements, (std::vector<int32_t>{3, 2}));
+}
+
 // Twenty definitions, each placing the next ten times: 10^19 placements of the last.
 TEST_F(BlockTreeTest, TwentyLevelsOfTenFoldNestingStayBoundedAndCountExactly) {
   TJwwData doc;
@@ -215,6 +229,32 @@ TEST_F(BlockTreeTest, TwentyLevelsOfTenFoldNestingStayBoundedAndCountExactly) {
   ASSERT_GT(doc.BlockTree.size(), 111'111u);
   EXPECT_EQ(doc.BlockTree[111'110].Level, 5);
   EXPECT_EQ(doc.BlockTree[111'111].Level, 6);
+}
+
+// 30000 definitions, each placing the next, the last one stored last; the drawing
+// places the first once and the last 29999 times. Lookups by number must not cost
+// definitions × inserts, and the chain is searched without running out of stack.
+TEST_F(BlockTreeTest, LongChainsOfManyDefinitionsBuildQuickly) {
+  constexpr uint32_t kDefs = 30'000;
+  TJwwData doc;
+  doc.BlockDefs.reserve(kDefs);
+  for (uint32_t i = 0; i < kDefs; ++i) {
+    doc.BlockDefs.push_back(Definition(kDefs - i, {Insert(kDefs - i - 1)}));
+  }
+  doc.BlockInserts.push_back(Insert(kDefs));
+  doc.BlockInserts.resize(kDefs, Insert(1));
+  auto start = ThreadCpuTime();
+  BuildBlockTree(doc);
+  uint64_t mapped = 0;
+  for (const auto& b : doc.BlockInserts) mapped += MapBlockNumber(doc, b.BlockNumber);
+  EXPECT_LT(ThreadCpuTime() - start, std::chrono::milliseconds(500));
+  EXPECT_EQ(mapped, uint64_t{kDefs - 1} * (kDefs - 1));
+  EXPECT_EQ(doc.BlockTree.size(), 3 * size_t{kDefs} - 1);
+  for (uint32_t i : {0u, 1u, 12'345u, kDefs - 2}) {
+    EXPECT_EQ(doc.BlockDefPlacements[i], 1) << i;
+    EXPECT_EQ(doc.BlockDefs[i].NewNumber, static_cast<int32_t>(i));
+  }
+  EXPECT_EQ(doc.BlockDefPlacements[kDefs - 1], static_cast<int32_t>(kDefs));
 }
 
 // Placements counted by walking every path of an acyclic drawing.
