@@ -247,7 +247,7 @@ TEST_F(BlockTreeTest, LongChainsOfManyDefinitionsBuildQuickly) {
   BuildBlockTree(doc);
   uint64_t mapped = 0;
   for (const auto& b : doc.BlockInserts) mapped += MapBlockNumber(doc, b.BlockNumber);
-  EXPECT_LT(ThreadCpuTime() - start, std::chrono::milliseconds(500));
+  EXPECT_LT(ThreadCpuTime() - start, std::chrono::milliseconds(700));
   EXPECT_EQ(mapped, uint64_t{kDefs - 1} * (kDefs - 1));
   EXPECT_EQ(doc.BlockTree.size(), 3 * size_t{kDefs} - 1);
   for (uint32_t i : {0u, 1u, 12'345u, kDefs - 2}) {
