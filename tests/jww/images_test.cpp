@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -193,6 +194,20 @@ TEST_F(ImagesTest, AScratchFileReplacesALinkInsteadOfWritingThroughIt) {
   EXPECT_EQ(ReadFile(victim), (std::vector<uint8_t>{1, 2, 3}));
   EXPECT_FALSE(fs::is_symlink(Scratch("pic.bmp")));
   EXPECT_EQ(ReadFile(Scratch("pic.bmp")), (std::vector<uint8_t>{9, 9}));
+}
+
+TEST_F(ImagesTest, AScratchFileThatCannotBeCreatedFailsTheLoad) {
+  Globals().TempFolder = dir_.file("no-such-folder") + "/";
+  Bytes b;
+  b.i32(1).str("pic.bmp").i32(2).bytes({9, 9});
+  ArchiveReader in = ArchiveReader::FromMemory(b.data().data(), b.size());
+  try {
+    ReadBindImages(in);
+    FAIL() << "the load went on without its scratch file";
+  } catch (const IoError& e) {
+    EXPECT_EQ(e.Code(), ENOENT);
+    EXPECT_NE(std::string(e.what()).find("pic.bmp"), std::string::npos) << e.what();
+  }
 }
 
 TEST_F(ImagesTest, DisabledImagesReadNothingAndKeepTheList) {
