@@ -23,8 +23,9 @@ constexpr const char* kFooter = R"(Commands:
       Loads IN and writes it to OUT at version V (420 or 4.20 ...; by default the
       drawing's own). OUT may be IN. The file is replaced only once it is complete.
   copy SRC DST... [--colors SPEC] [--linetypes SPEC] [--no-backup] [--dry-run]
-      Copies the chosen slots of SRC into each DST, after backing DST up as
-      DST.BAK (unless --no-backup), and saves DST at its own version. SPEC is all,
+      Copies the chosen slots of SRC into each DST, after backing DST up under
+      its name with the extension .BAK (plan.jww -> plan.BAK; not with
+      --no-backup), and saves DST at its own version. SPEC is all,
       used (every slot whose row does not show N=0(0)), none (the default) or slot
       numbers and ranges such as 17,20-25 (colours 17 to 256, line types 17 to 32).
       --dry-run lists per DST the chosen slots whose settings would change and
@@ -61,7 +62,7 @@ void AddCopy(CLI::App& app, CopyOptions& o) {
       ->capture_default_str();
   c->add_option("--linetypes", o.line_types, "Line-type slots: all, used, none or e.g. 17-20")
       ->capture_default_str();
-  c->add_flag("--no-backup", o.no_backup, "Do not back each DST up as DST.BAK");
+  c->add_flag("--no-backup", o.no_backup, "Do not back DST up (plan.jww -> plan.BAK)");
   c->add_flag("--dry-run", o.dry_run, "List the slots that would change; write nothing");
 }
 

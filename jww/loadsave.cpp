@@ -183,6 +183,12 @@ bool TJwwData::Save(const std::string& path, int32_t version) {
                     S_ISDIR(old.st_mode) ? "cannot create: " + SystemMessage(EISDIR)
                                          : "cannot create: not a regular file");
     }
+    // Renaming would replace a file that its owner has made read-only; writing into
+    // it in place would be refused, and so is this.
+    if (replacing && ::access(destination.c_str(), W_OK) != 0) {
+      int err = errno;
+      throw IoError(err, 0, "cannot create: " + SystemMessage(err));
+    }
     const std::string folder = FolderOf(destination);
     TemporaryFile temp;
     // A new drawing gets the usual permissions (0666 less the umask); a replacing one

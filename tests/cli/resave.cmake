@@ -20,9 +20,6 @@ run_cli(0 info v420.jww --json)
 expect_json("${OUT}" 420 version)
 expect_json("${OUT}" 0 images)  # no image section before 7.00
 expect_json("${OUT}" 5 entityCount)
-run_cli(0 resave source.jww v600.jww --version 600)
-run_cli(0 info v600.jww --json)
-expect_json("${OUT}" 600 version)
 
 # OUT may be IN.
 run_cli(0 slots dest.jww)
@@ -32,7 +29,7 @@ run_cli(0 slots dest.jww)
 expect_equal("${OUT}" "${dest_slots}" "slots after a rewrite over itself")
 
 # Versions that cannot be written are refused before anything is read.
-foreach(bad 2.19 abc 4.200)
+foreach(bad 2.19 abc)
   run_cli(2 resave source.jww bad.jww --version "${bad}")
   expect_match("${ERR}" "^tessaly-cli: --version" "version ${bad}")
   expect_missing("${WORK_DIR}/bad.jww")

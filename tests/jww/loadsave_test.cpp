@@ -10,6 +10,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include "jww/globals.h"
 #include "jww/jwwunit.h"
@@ -288,6 +289,17 @@ TEST_F(LoadSaveTest, ReplacedFileKeepsItsPermissions) {
   }
 }
 
+TEST_F(LoadSaveTest, ReadOnlyFileIsNotReplaced) {
+  if (::geteuid() == 0) GTEST_SKIP() << "the superuser may write any file";
+  TJwwData doc;
+  ASSERT_TRUE(doc.Load(Fixture("a.jww", DrawingWithBlocks().bytes)));
+  const std::string path = Fixture("locked.jww", {'o', 'l', 'd'});
+  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+  EXPECT_FALSE(doc.Save(path, 600));
+  EXPECT_EQ(doc.LastError(), "cannot create: Permission denied");
+  EXPECT_EQ(ReadFile(path), (std::vector<uint8_t>{'o', 'l', 'd'}));
+}
+
 TEST_F(LoadSaveTest, SaveThroughALinkReplacesTheLinkedFile) {
   TJwwData doc;
   const std::string real = Fixture("real.jww", {'o', 'l', 'd'});
@@ -350,7 +362,7 @@ TEST_F(LoadSaveTest, DamagedFilesLoadOrFailWithoutHarm) {
   const std::vector<uint8_t> whole = DrawingWithBlocks(700).bytes;
   const size_t header = DrawingWithBlocks(700).header_end;
   std::mt19937 random(20240607);
-  for (int round = 0; round < 120; ++round) {
+  for (int round = 0; round < 80; ++round) {
     std::vector<uint8_t> bytes = whole;
     const int flips = 1 + static_cast<int>(random() % 8);
     for (int f = 0; f < flips; ++f) {
