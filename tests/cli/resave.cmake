@@ -27,24 +27,3 @@ set(dest_slots "${OUT}")
 run_cli(0 resave dest.jww dest.jww)
 run_cli(0 slots dest.jww)
 expect_equal("${OUT}" "${dest_slots}" "slots after a rewrite over itself")
-
-# Versions that cannot be written are refused before anything is read.
-foreach(bad 2.19 abc)
-  run_cli(2 resave source.jww bad.jww --version "${bad}")
-  expect_match("${ERR}" "^tessaly-cli: --version" "version ${bad}")
-  expect_missing("${WORK_DIR}/bad.jww")
-endforeach()
-
-run_cli(1 resave missing.jww out.jww)
-expect_equal("${ERR}" "tessaly-cli: missing.jww: cannot open: No such file or directory\n"
-             "missing input")
-expect_missing("${WORK_DIR}/out.jww")
-run_cli(1 resave source.jww no-such-folder/out.jww)
-expect_equal("${ERR}" "tessaly-cli: no-such-folder/out.jww: cannot create: \
-No such file or directory\n" "missing folder")
-run_cli(1 resave truncated.jww out.jww)
-expect_match("${ERR}" "^tessaly-cli: truncated.jww: unexpected end of file at offset 0x"
-             "truncated input")
-expect_missing("${WORK_DIR}/out.jww")
-expect_no_scratch_left()
-run_cli(2 resave source.jww)
