@@ -96,7 +96,9 @@ int RunInfo(const InfoOptions& options, Console& console) {
       console.out << InfoLine(file, doc, images) << '\n';
     }
   }
-  if (options.json && !all.empty()) {
+  // One file: its object, or nothing when it failed. Several: the array of those that
+  // loaded, possibly empty.
+  if (options.json && (options.files.size() > 1 || !all.empty())) {
     const ordered_json& shown = options.files.size() == 1 ? all.front() : all;
     console.out << shown.dump(2, ' ', false, ordered_json::error_handler_t::replace) << '\n';
   }

@@ -60,6 +60,12 @@ list(GET errors 2 old)
 expect_equal("${old}" "tessaly-cli: v219.jww: version 2.19 is below 2.20" "version 2.19")
 expect_no_scratch_left()
 
+# JSON for failed files: nothing for one, an empty array for several.
+run_cli(1 info missing.jww --json)
+expect_equal("${OUT}" "" "one failed file")
+run_cli(1 info missing.jww truncated.jww --json)
+expect_equal("${OUT}" "[]\n" "several failed files")
+
 # Usage errors.
 run_cli(2 info)
 expect_match("${ERR}" "^tessaly-cli: " "no file")
