@@ -34,7 +34,9 @@ int32_t ParseVersion(const std::string& text) {
       version = *whole * 100 + *hundredths;
     }
   }
-  if (!version) throw UsageError("--version: \"" + text + "\" is not a version such as 420 or 4.20");
+  if (!version) {
+    throw UsageError("--version: \"" + text + "\" is not a version such as 420 or 4.20");
+  }
   if (*version < kOldestReadableVersion) {
     throw UsageError("--version: " + text + " is below " + VersionText(kOldestReadableVersion) +
                      " (give a version such as 420 or 4.20)");

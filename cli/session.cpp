@@ -5,7 +5,6 @@
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
-#include <vector>
 
 #include "jww/format.h"
 #include "jww/globals.h"
@@ -13,16 +12,16 @@
 namespace tessaly::cli {
 namespace {
 
+// A folder only this user can enter, under $TMPDIR or /tmp.
 std::string MakePrivateFolder() {
   const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/tessaly-cli-XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  if (!::mkdtemp(name.data())) {
-    throw std::runtime_error("cannot create a scratch folder in " + pattern.substr(0, pattern.rfind('/')) +
-                             ": " + std::strerror(errno));
+  const std::string parent = tmp && *tmp ? tmp : "/tmp";
+  std::string pattern = parent + "/tessaly-cli-XXXXXX";
+  if (!::mkdtemp(pattern.data())) {
+    throw std::runtime_error("cannot create a scratch folder in " + parent + ": " +
+                             std::strerror(errno));
   }
-  return name.data();
+  return pattern;
 }
 
 }  // namespace
