@@ -173,6 +173,29 @@ TEST_F(LoadSaveTest, CutsThroughTheTopLevelListFail) {
   EXPECT_TRUE(doc.Load(Fixture("whole.jww", whole))) << doc.LastError();
 }
 
+// Before 7.00 nothing follows the definitions: a file that ends inside the last object
+// of the last definition loads without that object. With an image section to read,
+// the same cut fails, since the image count cannot be read.
+TEST_F(LoadSaveTest, CutInTheLastObjectOfTheLastDefinition) {
+  for (int32_t version : {600, 700}) {
+    DrawingBytes d(version, StringForm::ShiftJis);
+    d.Header(BlankHeaderValues());
+    d.Count(1).Insert({}, 0, 0, 3);
+    d.Count(1).Definition({}, 3, "b", 2).Line({}, 1, 1, 2, 2);
+    size_t last_line = d.Size();
+    d.Line({}, 5, 5, 6, 6);
+    std::vector<uint8_t> cut(d.Data().begin(), d.Data().begin() + last_line + 2 + 20);
+    TJwwData doc;
+    bool loaded = doc.Load(Fixture("cut.jww", cut));
+    EXPECT_EQ(loaded, version < 700) << version << ": " << doc.LastError();
+    ASSERT_EQ(doc.BlockDefs.size(), 1u) << version;
+    ASSERT_EQ(doc.BlockDefs[0].Lines.size(), 1u) << version;
+    EXPECT_EQ(doc.BlockDefs[0].Lines[0].StartX, 1) << version;
+    EXPECT_EQ(doc.BlockDefs[0].EntityCount, 2) << version;
+    EXPECT_EQ(doc.BlockDefPlacements.at(0), 1) << version;
+  }
+}
+
 TEST_F(LoadSaveTest, WellFormed600LoadsWithItsTree) {
   TJwwData doc;
   ASSERT_TRUE(doc.Load(Fixture("blocks.jww", DrawingWithBlocks(600).bytes))) << doc.LastError();
