@@ -20,8 +20,11 @@ class Bytes {
   Bytes& i32(int32_t v) { return raw(&v, 4); }
   Bytes& f64(double v) { return raw(&v, 8); }
   Bytes& raw(const void* p, size_t n) {
-    auto* b = static_cast<const uint8_t*>(p);
-    data_.insert(data_.end(), b, b + n);
+    // resize + memcpy rather than insert: g++ 12 sees a false overflow in the latter.
+    if (n == 0) return *this;
+    size_t at = data_.size();
+    data_.resize(at + n);
+    std::memcpy(data_.data() + at, p, n);
     return *this;
   }
   Bytes& bytes(std::initializer_list<uint8_t> list) {
