@@ -2,13 +2,18 @@
 // writing the bytes of a large drawing.
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <fcntl.h>
 #include <iostream>
+#include <malloc.h>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <stdexcept>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,9 +29,11 @@ using namespace tessaly;
 
 namespace {
 
-double MedianMs(int runs, const std::function<void()>& work) {
+double MedianMs(int runs, const std::function<void()>& work,
+                const std::function<void()>& prepare = [] {}) {
   std::vector<double> ms;
   for (int r = 0; r < runs; ++r) {
+    prepare();
     auto start = std::chrono::steady_clock::now();
     work();
     auto end = std::chrono::steady_clock::now();
@@ -36,15 +43,42 @@ double MedianMs(int runs, const std::function<void()>& work) {
   return ms[ms.size() / 2];
 }
 
-// The floor: the file's bytes into memory and out to a new file, through the same
-// buffered primitives the format code uses.
-void CopyBytes(const std::string& from, const std::string& to) {
-  ArchiveReader in = ArchiveReader::OpenFile(from);
-  std::vector<uint8_t> bytes(in.Size());
-  in.Read(bytes.data(), bytes.size(), "the whole file");
-  ArchiveWriter out = ArchiveWriter::CreateFile(to);
-  out.Write(bytes.data(), bytes.size(), "the whole file");
+// Hands the memory freed by earlier runs back to the system, so that every run starts
+// as the first one in a fresh process does: each page it fills is a new page. Without
+// this, a run that reuses pages faulted in by the run before looks faster than any
+// opening of a drawing ever is (on virtual machines by several times).
+void ReleaseFreedMemory() { malloc_trim(0); }
+
+// The floor of reading: the file's bytes into a new buffer, through the same buffered
+// reader the format code uses.
+std::unique_ptr<uint8_t[]> ReadWholeFile(const std::string& path, size_t& size) {
+  ArchiveReader in = ArchiveReader::OpenFile(path);
+  size = static_cast<size_t>(in.Size());
+  std::unique_ptr<uint8_t[]> bytes(new uint8_t[size]);
+  in.Read(bytes.get(), size, "the whole file");
+  return bytes;
+}
+
+void SyncFolder(const fs::path& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  (void)::fsync(fd);
+  ::close(fd);
+}
+
+// The floor of writing: the bytes to a new file made durable as Save makes a drawing
+// durable (a temporary file in the same folder, put on disk, renamed over the
+// destination, the folder put on disk), so that both pay the same disk flush.
+void WriteDurably(const fs::path& path, const uint8_t* bytes, size_t size) {
+  const std::string temp = path.string() + ".new";
+  ArchiveWriter out = ArchiveWriter::CreateFile(temp);
+  out.Write(bytes, size, "the whole file");
+  out.Sync();
   out.Close();
+  if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    throw IoError(errno, 0, "cannot rename " + temp);
+  }
+  SyncFolder(path.parent_path());
 }
 
 // Made in a child process, so that the drawing built in memory does not count
@@ -68,117 +102,153 @@ long PeakRssKiB() {
   return usage.ru_maxrss;
 }
 
+struct Figures {
+  double file_bytes = 0;
+  double read_ms = 0, write_ms = 0, read_warm_ms = 0;
+  double load_ms = 0, load_warm_ms = 0, counts_ms = 0, walks_ms = 0, save_ms = 0;
+  double peak_memory_bytes = 0;
+};
+
+// Every figure on one synthetic drawing in `dir`. Raises IoError or std::runtime_error.
+Figures Measure(const fs::path& dir, const bench::SyntheticShape& shape, int runs) {
+  const std::string drawing = (dir / "synthetic.jww").string();
+  const fs::path copy = dir / "copy.bin";
+  const std::string saved = (dir / "saved.jww").string();
+  if (!GenerateInChild(drawing, shape)) throw std::runtime_error("cannot generate " + drawing);
+  Figures f;
+  f.file_bytes = static_cast<double>(fs::file_size(drawing));
+
+  // Reading and writing the bytes: the floor of Load and of Save.
+  std::unique_ptr<uint8_t[]> bytes;
+  size_t size = 0;
+  f.read_ms = MedianMs(
+      runs, [&] { bytes = ReadWholeFile(drawing, size); },
+      [&] {
+        bytes.reset();
+        ReleaseFreedMemory();
+      });
+  f.write_ms = MedianMs(runs, [&] { WriteDurably(copy, bytes.get(), size); });
+  // The same read into pages that the process already holds, for comparison.
+  f.read_warm_ms = MedianMs(runs, [&] {
+    ArchiveReader in = ArchiveReader::OpenFile(drawing);
+    in.Read(bytes.get(), size, "the whole file");
+  });
+  bytes.reset();
+
+  // Each Load into a new document, the previous one gone and its memory released.
+  auto doc = std::make_unique<TJwwData>();
+  auto load = [&] {
+    if (!doc->Load(drawing)) throw std::runtime_error("load failed: " + doc->LastError());
+  };
+  f.load_ms = MedianMs(runs, load, [&] {
+    doc = std::make_unique<TJwwData>();
+    ReleaseFreedMemory();
+  });
+  // Load again into the same document: the pages of the previous drawing are reused.
+  f.load_warm_ms = MedianMs(runs, load);
+
+  SlotUsage usage;
+  f.counts_ms = MedianMs(runs, [&] { usage = doc->AllSlotUsage(); });
+  SlotUsage separate;
+  f.walks_ms = MedianMs(std::max(1, runs / 2), [&] {
+    for (uint32_t c = 117; c <= 356; ++c) separate.Colors[c - 117] = doc->ColorUsage(c);
+    for (uint32_t t = 47; t <= 62; ++t) separate.LineTypes[t - 47] = doc->LineTypeUsage(t);
+  });
+  if (separate.Colors != usage.Colors || separate.LineTypes != usage.LineTypes) {
+    throw std::runtime_error("the one walk and the separate walks disagree");
+  }
+  f.save_ms = MedianMs(runs, [&] {
+    if (!doc->Save(saved, doc->Header.Version))
+      throw std::runtime_error("save failed: " + doc->LastError());
+  });
+  doc.reset();
+  f.peak_memory_bytes = PeakRssKiB() * 1024.0;
+  return f;
+}
+
+void PrintTable(const Figures& f, const nlohmann::ordered_json& ratios,
+                const bench::SyntheticShape& shape) {
+  std::printf("synthetic drawing: %u objects, %u definitions, %.1f MB\n", shape.objects,
+              shape.block_definitions, f.file_bytes / 1e6);
+  std::printf("%-34s %10s\n", "figure (median)", "ms");
+  const std::pair<const char*, double> rows[] = {
+      {"read bytes + write bytes (floor)", f.read_ms + f.write_ms},
+      {"read bytes (new memory)", f.read_ms},
+      {"write bytes (fsync, rename)", f.write_ms},
+      {"Load (new memory)", f.load_ms},
+      {"counts, one walk (256 numbers)", f.counts_ms},
+      {"counts, 256 separate walks", f.walks_ms},
+      {"Save (fsync, rename)", f.save_ms},
+      {"read bytes (memory reused)", f.read_warm_ms},
+      {"Load (memory reused)", f.load_warm_ms},
+  };
+  for (const auto& [name, ms] : rows) std::printf("%-34s %10.1f\n", name, ms);
+  std::printf("%-34s %10.1f MB\n", "peak memory", f.peak_memory_bytes / 1e6);
+  for (const auto& [key, value] : ratios.items()) {
+    std::printf("%-34s %10.2f\n", key.c_str(), value.get<double>());
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"tessaly-bench: load, count and save a synthetic drawing against the floor of "
                "reading and writing its bytes"};
-  uint32_t objects = 1000000;
-  uint32_t definitions = 2000;
+  bench::SyntheticShape shape;
   int runs = 5;
   bool json = false;
-  app.add_option("--objects", objects, "top-level objects of the synthetic drawing");
-  app.add_option("--definitions", definitions, "block definitions of 50 objects each");
-  app.add_option("--runs", runs, "runs per figure (the median is reported)")->check(CLI::PositiveNumber);
+  app.add_option("--objects", shape.objects, "top-level objects of the synthetic drawing");
+  app.add_option("--definitions", shape.block_definitions,
+                 "block definitions of 50 objects each");
+  app.add_option("--runs", runs, "runs per figure (the median is reported)")
+      ->check(CLI::PositiveNumber);
   app.add_flag("--json", json, "print one JSON object");
   CLI11_PARSE(app, argc, argv);
 
   std::error_code ec;
-  fs::path dir = fs::temp_directory_path() / ("tessaly-bench-" + std::to_string(getpid()));
-  fs::create_directories(dir, ec);
-  const std::string drawing = (dir / "synthetic.jww").string();
-  const std::string copy = (dir / "copy.bin").string();
-  const std::string saved = (dir / "saved.jww").string();
+  const fs::path dir = fs::temp_directory_path() / ("tessaly-bench-" + std::to_string(getpid()));
+  fs::create_directories(dir / "TEMP", ec);
   Globals().TempFolder = (dir / "TEMP").string() + "/";
-  fs::create_directories(Globals().TempFolder, ec);
   Globals().BindImagesEnabled = true;
-
-  bench::SyntheticShape shape;
-  shape.objects = objects;
-  shape.block_definitions = definitions;
-  if (!GenerateInChild(drawing, shape)) {
-    std::cerr << "tessaly-bench: cannot generate " << drawing << "\n";
+  Figures f;
+  try {
+    f = Measure(dir, shape, runs);
+  } catch (const std::exception& e) {
+    std::cerr << "tessaly-bench: " << e.what() << "\n";
     fs::remove_all(dir, ec);
     return 1;
   }
-  const double file_size = static_cast<double>(fs::file_size(drawing));
-
-  double floor_ms = MedianMs(runs, [&] { CopyBytes(drawing, copy); });
-  // Reading alone and writing alone, so that each ratio has its own floor.
-  std::vector<uint8_t> bytes;
-  double read_ms = MedianMs(runs, [&] {
-    ArchiveReader in = ArchiveReader::OpenFile(drawing);
-    bytes.assign(in.Size(), 0);
-    in.Read(bytes.data(), bytes.size(), "the whole file");
-  });
-  double write_ms = MedianMs(runs, [&] {
-    ArchiveWriter out = ArchiveWriter::CreateFile(copy);
-    out.Write(bytes.data(), bytes.size(), "the whole file");
-    out.Close();
-  });
-  bytes = {};
-  bytes.shrink_to_fit();
-
-  TJwwData doc;
-  bool loaded = true;
-  double load_ms = MedianMs(runs, [&] { loaded = doc.Load(drawing) && loaded; });
-  SlotUsage usage;
-  double counts_ms = MedianMs(runs, [&] { usage = doc.AllSlotUsage(); });
-  long checksum = 0;
-  double walks_ms = MedianMs(std::max(1, runs / 2), [&] {
-    for (uint32_t c = 117; c <= 356; ++c) checksum += doc.ColorUsage(c)[0];
-    for (uint32_t t = 47; t <= 62; ++t) checksum += doc.LineTypeUsage(t)[0];
-  });
-  bool saved_ok = true;
-  double save_ms =
-      MedianMs(runs, [&] { saved_ok = doc.Save(saved, doc.Header.Version) && saved_ok; });
-  long peak_kib = PeakRssKiB();
   fs::remove_all(dir, ec);
 
-  if (!loaded || !saved_ok) {
-    std::cerr << "tessaly-bench: " << (loaded ? "save" : "load") << " failed: " << doc.LastError()
-              << "\n";
-    return 1;
-  }
-  const double peak_bytes = peak_kib * 1024.0;
-  nlohmann::json out = {
-      {"objects", objects},
-      {"block_definitions", definitions},
-      {"file_bytes", file_size},
-      {"runs", runs},
-      {"floor_copy_ms", floor_ms},
-      {"read_ms", read_ms},
-      {"write_ms", write_ms},
-      {"load_ms", load_ms},
-      {"counts_ms", counts_ms},
-      {"walks_ms", walks_ms},
-      {"save_ms", save_ms},
-      {"peak_memory_bytes", peak_bytes},
-      {"load_vs_read", load_ms / read_ms},
-      {"save_vs_write", save_ms / write_ms},
-      {"counts_vs_load", counts_ms / load_ms},
-      {"walks_vs_counts", walks_ms / counts_ms},
-      {"peak_memory_vs_file_size", peak_bytes / file_size},
+  nlohmann::ordered_json ratios = {
+      {"load_vs_read", f.load_ms / f.read_ms},
+      {"save_vs_write", f.save_ms / f.write_ms},
+      {"counts_vs_load", f.counts_ms / f.load_ms},
+      {"walks_vs_counts", f.walks_ms / f.counts_ms},
+      {"peak_memory_vs_file_size", f.peak_memory_bytes / f.file_bytes},
+      {"load_warm_vs_read_warm", f.load_warm_ms / f.read_warm_ms},
   };
-  if (json) {
-    std::cout << out.dump(2) << "\n";
+  if (!json) {
+    PrintTable(f, ratios, shape);
     return 0;
   }
-  std::printf("synthetic drawing: %u objects, %u definitions, %.1f MB\n", objects, definitions,
-              file_size / 1e6);
-  std::printf("%-34s %10s\n", "figure (median)", "ms");
-  std::printf("%-34s %10.1f\n", "read bytes + write bytes (floor)", floor_ms);
-  std::printf("%-34s %10.1f\n", "read bytes", read_ms);
-  std::printf("%-34s %10.1f\n", "write bytes", write_ms);
-  std::printf("%-34s %10.1f\n", "Load", load_ms);
-  std::printf("%-34s %10.1f\n", "counts, one walk (256 numbers)", counts_ms);
-  std::printf("%-34s %10.1f\n", "counts, 256 separate walks", walks_ms);
-  std::printf("%-34s %10.1f\n", "Save", save_ms);
-  std::printf("%-34s %10.1f MB\n", "peak memory", peak_bytes / 1e6);
-  for (const char* key :
-       {"load_vs_read", "save_vs_write", "counts_vs_load", "walks_vs_counts",
-        "peak_memory_vs_file_size"}) {
-    std::printf("%-34s %10.2f\n", key, out[key].get<double>());
-  }
-  return checksum < 0 ? 1 : 0;
+  nlohmann::ordered_json out = {
+      {"objects", shape.objects},
+      {"block_definitions", shape.block_definitions},
+      {"file_bytes", f.file_bytes},
+      {"runs", runs},
+      {"floor_ms", f.read_ms + f.write_ms},
+      {"read_ms", f.read_ms},
+      {"write_ms", f.write_ms},
+      {"load_ms", f.load_ms},
+      {"counts_ms", f.counts_ms},
+      {"walks_ms", f.walks_ms},
+      {"save_ms", f.save_ms},
+      {"read_warm_ms", f.read_warm_ms},
+      {"load_warm_ms", f.load_warm_ms},
+      {"peak_memory_bytes", f.peak_memory_bytes},
+  };
+  out.update(ratios);
+  std::cout << out.dump(2) << "\n";
+  return 0;
 }
