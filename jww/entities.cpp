@@ -2,6 +2,7 @@
 // classes and objects share, and the order in which objects are held and written
 // back. The same framing serves the drawing's own list and every block definition's
 // list, with one ArchiveClassState carried through both.
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <string_view>
@@ -78,10 +79,46 @@ int32_t ReadObjectClassTag(ArchiveReader& in, ArchiveClassState& state) {
   return KindOfClassIndex(state, tag - kShortClassRefBase);
 }
 
+// How far the reading of one object list has come, for sizing its record lists.
+struct ListProgress {
+  uint32_t announced = 0;  // objects the list's count announces
+  uint32_t done = 0;       // objects read so far
+  uint64_t bytes_left = 0;
+};
+
+// The fewest bytes an object of each kind takes in any version (a two-byte class
+// reference and the 13-byte attribute block included): what bounds the number of
+// records the rest of a file can still hold.
+constexpr uint64_t kMinObjectBytes[8] = {1, 47, 75, 35, 85, 143, 79, 59};
+// Objects read before the list's mix of kinds is taken as known.
+constexpr uint32_t kMixSample = 4096;
+
+// Gives a full record list room for the records still to come. Left to itself a
+// vector doubles: every record is copied about once more and the memory touched is
+// about twice the list's final size, and on a large drawing those fresh pages cost
+// more than the parsing itself. Once the first objects show the list's mix, a list
+// that fills up gets room for its share of all the objects announced. The count is
+// only a claim: the room never exceeds what the bytes left in the file can hold (so
+// a damaged count reserves at most address space in proportion to the file, and
+// only what is read is touched), and an estimate that falls short costs one more
+// growth of at least half the size.
+template <typename Record>
+void MakeRoom(std::vector<Record>& list, int32_t kind, const ListProgress& progress) {
+  const size_t size = list.size();
+  if (size < list.capacity() || progress.done < kMixSample) return;
+  uint64_t share = uint64_t{size} * progress.announced / progress.done;
+  uint64_t wanted = std::max<uint64_t>(share + share / 16, size + size / 2);
+  uint64_t can_hold = std::min<uint64_t>(progress.announced - progress.done,
+                                         progress.bytes_left / kMinObjectBytes[kind]);
+  list.reserve(static_cast<size_t>(std::max<uint64_t>(std::min(wanted, size + can_hold), size + 1)));
+}
+
 // Appends a record to `list` and reads its body. A body that cannot be read is
 // dropped with its element; the caller goes on with the next object.
 template <typename Record, typename ReadBody>
-bool ReadRecordInto(std::vector<Record>& list, int32_t& index, ReadBody read_body) {
+bool ReadRecordInto(std::vector<Record>& list, int32_t kind, const ListProgress& progress,
+                    int32_t& index, ReadBody read_body) {
+  MakeRoom(list, kind, progress);
   list.emplace_back();
   try {
     read_body(list.back());
@@ -94,24 +131,25 @@ bool ReadRecordInto(std::vector<Record>& list, int32_t& index, ReadBody read_bod
 }
 
 bool ReadObjectBody(ArchiveReader& in, int32_t version, int32_t kind, TEntJwwEntityLists& lists,
-                    int32_t& index) {
+                    const ListProgress& progress, int32_t& index) {
+  auto into = [&](auto& list, auto read_body) {
+    return ReadRecordInto(list, kind, progress, index, read_body);
+  };
   switch (kind) {
     case kKindLine:
-      return ReadRecordInto(lists.Lines, index, [&](auto& r) { ReadLine(in, version, r); });
+      return into(lists.Lines, [&](auto& r) { ReadLine(in, version, r); });
     case kKindArc:
-      return ReadRecordInto(lists.Arcs, index, [&](auto& r) { ReadArc(in, version, r); });
+      return into(lists.Arcs, [&](auto& r) { ReadArc(in, version, r); });
     case kKindPoint:
-      return ReadRecordInto(lists.Points, index, [&](auto& r) { ReadPoint(in, version, r); });
+      return into(lists.Points, [&](auto& r) { ReadPoint(in, version, r); });
     case kKindText:
-      return ReadRecordInto(lists.Texts, index, [&](auto& r) { ReadText(in, version, r); });
+      return into(lists.Texts, [&](auto& r) { ReadText(in, version, r); });
     case kKindDimension:
-      return ReadRecordInto(lists.Dimensions, index,
-                            [&](auto& r) { ReadDimension(in, version, r); });
+      return into(lists.Dimensions, [&](auto& r) { ReadDimension(in, version, r); });
     case kKindSolid:
-      return ReadRecordInto(lists.Solids, index, [&](auto& r) { ReadSolid(in, version, r); });
+      return into(lists.Solids, [&](auto& r) { ReadSolid(in, version, r); });
     case kKindBlockInsert:
-      return ReadRecordInto(lists.BlockInserts, index,
-                            [&](auto& r) { ReadBlockInsert(in, version, r); });
+      return into(lists.BlockInserts, [&](auto& r) { ReadBlockInsert(in, version, r); });
     default:
       return false;
   }
@@ -204,18 +242,25 @@ void ReadAnyClassTag(ArchiveReader& in, ArchiveClassState& state) {
 
 void ReadObjectList(ArchiveReader& in, int32_t version, TEntJwwEntityLists& lists,
                     uint32_t count, ListOwner owner, ArchiveClassState& state) {
-  // The lists grow geometrically as records arrive (std::vector), not in fixed steps,
-  // and nothing is reserved up front: the announced count is only a claim that the
-  // file may not back.
   (void)owner;
   lists.EntityCount = static_cast<int32_t>(count);
+  // The order gets one entry per object: room for as many as the count announces and
+  // the rest of the file can hold. The record lists are sized as they fill (MakeRoom).
+  lists.EntityOrder.reserve(
+      static_cast<size_t>(std::min<uint64_t>(count, in.Remaining() / kMinObjectBytes[kKindPoint])));
+  ListProgress progress;
+  progress.announced = count;
   for (uint32_t done = 0; done < count;) {
     // Every pass reads a tag of at least two bytes, so a damaged file reaches its
     // end and fails instead of looping.
     int32_t kind = ReadObjectClassTag(in, state);
     if (kind == kKindNone) continue;
+    progress.done = done;
+    progress.bytes_left = in.Remaining();
     int32_t index = 0;
-    if (ReadObjectBody(in, version, kind, lists, index)) lists.EntityOrder.push_back({kind, index});
+    if (ReadObjectBody(in, version, kind, lists, progress, index)) {
+      lists.EntityOrder.push_back({kind, index});
+    }
     ++done;
     ++state.Counter;
   }
