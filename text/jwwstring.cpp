@@ -82,7 +82,9 @@ JwwString ReadRawString(ArchiveReader& in, std::string_view what) {
 }
 
 JwwString ReadString(ArchiveReader& in, std::string_view what) {
-  return ReadCleaning(ReadRawString(in, what));
+  JwwString text = ReadRawString(in, what);
+  if (ReadCleaningKeeps(text)) return text;
+  return ReadCleaning(text);
 }
 
 void WriteString(ArchiveWriter& out, const JwwString& text, StringForm form,

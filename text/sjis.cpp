@@ -53,6 +53,29 @@ void AppendUnits(JwwString& out, const JwwString& text, size_t p, size_t count) 
   out.bytes.append(text.bytes, p * width, count * width);
 }
 
+// Read cleaning removes control characters and a lead unit that ends the text.
+bool RemovedOnRead(const JwwString& text, size_t p, size_t n) {
+  return IsLoneLeadAtEnd(text, p) || (n == 1 && text.UnitAt(p) < 0x20);
+}
+
+// Write cleaning at p: a double-byte character is kept whole (a lead unit that ends
+// the text alone), "^m" at a single-byte position and control characters are removed.
+struct WriteStep {
+  size_t units;
+  bool keep;
+};
+WriteStep WriteCleaningStep(const JwwString& text, size_t p) {
+  uint16_t unit = text.UnitAt(p);
+  if (IsLeadUnit(text, unit)) return {CharUnits(text, p), true};
+  if (unit == kCaret && p + 1 < text.Units() && text.UnitAt(p + 1) == kLetterM) return {2, false};
+  return {1, unit >= 0x20};
+}
+
+// An odd byte at the end of a Unicode text is no whole unit; both cleanings drop it.
+bool HasStrayByte(const JwwString& text) {
+  return text.IsUnicode() && text.bytes.size() % 2 != 0;
+}
+
 bool IsDoubleByteBlank(const JwwString& text, size_t p, size_t units) {
   if (text.IsUnicode()) return units == 1 && text.UnitAt(p) == kIdeographicSpace;
   return units == 2 && text.UnitAt(p) == 0x81 && text.UnitAt(p + 1) == 0x40;
@@ -349,31 +372,44 @@ JwwString ReadCleaning(const JwwString& text) {
   size_t units = text.Units();
   for (size_t p = 0; p < units;) {
     size_t n = CharUnits(text, p);
-    bool removed = IsLoneLeadAtEnd(text, p) || (n == 1 && text.UnitAt(p) < 0x20);
-    if (!removed) AppendUnits(out, text, p, n);
+    if (!RemovedOnRead(text, p, n)) AppendUnits(out, text, p, n);
     p += n;
   }
   return out;
+}
+
+bool ReadCleaningKeeps(const JwwString& text) {
+  if (HasStrayByte(text)) return false;
+  size_t units = text.Units();
+  for (size_t p = 0; p < units;) {
+    size_t n = CharUnits(text, p);
+    if (RemovedOnRead(text, p, n)) return false;
+    p += n;
+  }
+  return true;
 }
 
 JwwString WriteCleaning(const JwwString& text) {
   JwwString out = EmptyLike(text);
   size_t units = text.Units();
   for (size_t p = 0; p < units;) {
-    uint16_t unit = text.UnitAt(p);
-    if (IsLeadUnit(text, unit)) {  // kept whole, or alone when it ends the text
-      size_t n = CharUnits(text, p);
-      AppendUnits(out, text, p, n);
-      p += n;
-    } else if (unit == kCaret && p + 1 < units && text.UnitAt(p + 1) == kLetterM) {
-      p += 2;
-    } else {
-      if (unit >= 0x20) AppendUnits(out, text, p, 1);
-      p += 1;
-    }
+    WriteStep step = WriteCleaningStep(text, p);
+    if (step.keep) AppendUnits(out, text, p, step.units);
+    p += step.units;
   }
   if (out.empty() && !text.empty()) out.AppendUnit(kBlank);
   return out;
+}
+
+bool WriteCleaningKeeps(const JwwString& text) {
+  if (HasStrayByte(text)) return false;
+  size_t units = text.Units();
+  for (size_t p = 0; p < units;) {
+    WriteStep step = WriteCleaningStep(text, p);
+    if (!step.keep) return false;
+    p += step.units;
+  }
+  return true;
 }
 
 JwwString StripBlanks(const JwwString& text) {

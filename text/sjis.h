@@ -24,6 +24,10 @@ JwwString ReadCleaning(const JwwString& text);
 // "^m" pairs at single-byte positions and control characters removed; a non-empty text
 // from which everything was removed becomes a single blank " ".
 JwwString WriteCleaning(const JwwString& text);
+// True when ReadCleaning (WriteCleaning) would give the text back unchanged, as it
+// does for nearly every text: the caller can then use the text itself, without a copy.
+bool ReadCleaningKeeps(const JwwString& text);
+bool WriteCleaningKeeps(const JwwString& text);
 // Removes blanks, control characters and the double-byte blank; used to decide whether
 // a name is blank.
 JwwString StripBlanks(const JwwString& text);
