@@ -2,6 +2,7 @@
 // counts are taken, the drawing is saved to a scratch file and that file loaded again.
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -12,11 +13,24 @@
 
 namespace {
 
+std::string& ScratchPath() {
+  static std::string path;
+  return path;
+}
+
+// Left behind only when the run ends by a crash (whose input is kept anyway).
+void RemoveScratchFolder() {
+  std::error_code ec;
+  if (!ScratchPath().empty()) std::filesystem::remove_all(ScratchPath(), ec);
+}
+
 std::string ScratchFolder() {
   static const std::string folder = [] {
     std::string base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : "/tmp";
     std::string dir = base + "/tessaly-fuzz-" + std::to_string(getpid()) + "/";
+    ScratchPath() = dir;
     std::filesystem::create_directories(dir + "TEMP");
+    std::atexit(RemoveScratchFolder);
     return dir;
   }();
   return folder;
