@@ -1,7 +1,9 @@
-# The benchmark keeps building and running: a tiny drawing, one run, JSON out.
+# The benchmark keeps building and running: a tiny drawing, one run, JSON out. The
+# JSON is printed only when every step (load, both ways of counting agreeing, save)
+# succeeded.
 if(TARGET tessaly-bench)
   add_test(NAME bench.tiny_drawing
     COMMAND tessaly-bench --objects 2000 --definitions 30 --runs 1 --json)
   set_tests_properties(bench.tiny_drawing PROPERTIES
-    PASS_REGULAR_EXPRESSION "\"load_vs_read\"")
+    PASS_REGULAR_EXPRESSION "\"load_vs_read\": [0-9.e+-]+,.*\"peak_memory_vs_file_size\": [0-9.e+-]+")
 endif()
