@@ -1,5 +1,11 @@
 // tessaly-bench: how Load, the use counts and Save compare with merely reading and
 // writing the bytes of a large drawing.
+//
+// Both sides of each ratio are measured alike. Reading the bytes and Load each start
+// from memory handed back to the system, as opening a drawing in a new process does;
+// writing the bytes and Save each end with the file on disk (fsync, rename, the
+// folder's fsync), as a save must. Reading and loading into memory the process already
+// holds are shown beside them, for comparison.
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cerrno>
