@@ -96,7 +96,7 @@ void WriteBlockDefs(ArchiveWriter& out, const TJwwData& doc, int32_t target,
     out.U32(MapBlockNumber(doc, def.Number), DefinitionWhat(written, "the number"));
     out.I32(def.Referenced, DefinitionWhat(written, "the referenced flag"));
     out.I32(def.Time, DefinitionWhat(written, "the time stamp"));
-    WriteString(out, WriteCleaning(def.Name), doc.Form, DefinitionWhat(written, "the name"));
+    WriteCleanString(out, def.Name, doc.Form, DefinitionWhat(written, "the name"));
     WriteCount(out, WrittenObjectCount(def, doc.Header.Version, target));
     state.Counter += 1;
     WriteObjectList(out, doc, def, target, state);

@@ -51,7 +51,7 @@ class Writing {
   void I32(int32_t v, std::string_view what) { out_.I32(v, what); }
   void F64(double v, std::string_view what) { out_.F64(v, what); }
   // Names lose "^m" pairs and control characters on the way out.
-  void Name(const JwwString& s, std::string_view what) { Text(WriteCleaning(s), what); }
+  void Name(const JwwString& s, std::string_view what) { WriteCleanString(out_, s, form_, what); }
   // Any text, in the document's form.
   void Text(const JwwString& s, std::string_view what) { WriteString(out_, s, form_, what); }
   StringForm Form() const { return form_; }
@@ -315,7 +315,8 @@ JwwString GeneratedName(std::string_view prefix, int slot, StringForm form) {
 // the prefix and the slot number, so that Jw_cad never shows an empty slot name.
 JwwString WrittenSlotName(const JwwString& name, std::string_view prefix, int slot,
                           StringForm form) {
-  JwwString cleaned = WriteCleaning(name);
+  // Cleaned in the form it is written in (a conversion may bring control characters).
+  JwwString cleaned = WriteCleaning(ToForm(name, form));
   if (!StripBlanks(cleaned).empty()) return cleaned;
   return GeneratedName(prefix, slot, form);
 }

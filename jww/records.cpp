@@ -144,16 +144,6 @@ void EncodeAttr(FieldWriter& w, int32_t target, const TEntJwwAttr& stored, int32
   w.Put(a.Flags);
 }
 
-// A text as write cleaning leaves it, copied only when the cleaning changes it.
-void WriteCleanedString(ArchiveWriter& out, const JwwString& text, StringForm form,
-                        std::string_view what) {
-  if (WriteCleaningKeeps(text)) {
-    WriteString(out, text, form, what);
-  } else {
-    WriteString(out, WriteCleaning(text), form, what);
-  }
-}
-
 // The point's code, angle and scale follow its body only for PenStyle 100.
 constexpr uint8_t kCodedPointStyle = 100;
 // A solid carries a colour value of its own only for PenColor 10.
@@ -352,8 +342,8 @@ void WriteText(ArchiveWriter& out, int32_t target, StringForm form, const TEntJw
   w.F64(rec.Spacing);
   w.F64(rec.Angle);
   out.Write(buf, w.Size(), "a text");
-  WriteCleanedString(out, rec.FontName, form, "the font name of a text");
-  WriteCleanedString(out, rec.Content, form, "the content of a text");
+  WriteCleanString(out, rec.FontName, form, "the font name of a text");
+  WriteCleanString(out, rec.Content, form, "the content of a text");
 }
 
 void WriteBlockInsert(ArchiveWriter& out, const TJwwData& doc, int32_t target,

@@ -103,4 +103,15 @@ void WriteString(ArchiveWriter& out, const JwwString& text, StringForm form,
   out.Write(text.bytes.data(), text.IsUnicode() ? units * 2 : units, what);
 }
 
+void WriteCleanString(ArchiveWriter& out, const JwwString& text, StringForm form,
+                      std::string_view what) {
+  if (text.form != form) {
+    WriteCleanString(out, ToForm(text, form), form, what);
+  } else if (WriteCleaningKeeps(text)) {
+    WriteString(out, text, form, what);  // nothing to clean: no copy
+  } else {
+    WriteString(out, WriteCleaning(text), form, what);
+  }
+}
+
 }  // namespace tessaly

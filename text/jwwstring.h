@@ -54,5 +54,10 @@ JwwString ReadString(ArchiveReader& in, std::string_view what);
 // is held in the other form (a character that code page 932 cannot hold becomes "?").
 void WriteString(ArchiveWriter& out, const JwwString& text, StringForm form,
                  std::string_view what);
+// Writes the text after write cleaning. A text of the other form is converted first and
+// cleaned in the form it is written in, so that a conversion can never bring a control
+// character into the file.
+void WriteCleanString(ArchiveWriter& out, const JwwString& text, StringForm form,
+                      std::string_view what);
 
 }  // namespace tessaly

@@ -191,5 +191,37 @@ TEST(ArchiveString, TruncatedStringsFailWithOffset) {
   }
 }
 
+// Cleaning happens in the form that is written: a damaged Shift-JIS text converted for a
+// Unicode drawing must not carry a control character into the file, and a Unicode text
+// written as Shift-JIS is cleaned after its conversion too.
+TEST(WriteCleanString, CleansInTheFormThatIsWritten) {
+  struct Case {
+    JwwString text;
+    StringForm form;
+  };
+  const Case cases[] = {
+      {JwwString::Sjis("A\x81\x00" "B^m"), StringForm::Unicode},
+      {JwwString::Sjis("\x81\x09"), StringForm::Unicode},
+      {JwwString::Utf16(u"A\u0001B^m"), StringForm::ShiftJis},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> bytes;
+    {
+      ArchiveWriter out = ArchiveWriter::ToMemory(bytes);
+      WriteCleanString(out, c.text, c.form, "a name");
+      out.Close();
+    }
+    ArchiveReader in = ArchiveReader::FromMemory(bytes.data(), bytes.size());
+    JwwString written = ReadRawString(in, "a name");
+    EXPECT_EQ(written.form, c.form);
+    EXPECT_FALSE(written.empty());
+    // None of the cases holds a double-byte character once written, so every unit is
+    // a character of its own.
+    for (size_t i = 0; i < written.Units(); ++i) {
+      EXPECT_GE(written.UnitAt(i), 0x20) << "unit " << i << " of case " << (&c - cases);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tessaly
