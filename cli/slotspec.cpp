@@ -67,36 +67,36 @@ class SpecReader {
 }  // namespace
 
 SlotSpec ParseSlotSpec(std::string_view text, int first, int last, std::string_view option) {
-  SlotSpec spec;
+  SlotSpec choice;
   const std::string word = Lower(Trim(text));
-  if (word == "none") return spec;
+  if (word == "none") return choice;
   if (word == "all") {
-    spec.kind = SlotSpec::Kind::All;
-    return spec;
+    choice.kind = SlotSpec::Kind::All;
+    return choice;
   }
   if (word == "used") {
-    spec.kind = SlotSpec::Kind::Used;
-    return spec;
+    choice.kind = SlotSpec::Kind::Used;
+    return choice;
   }
   SpecReader reader(first, last, option);
   if (word.empty()) reader.Fail("no slot given (all, used, none or numbers such as 17,20-25)");
-  spec.kind = SlotSpec::Kind::List;
+  choice.kind = SlotSpec::Kind::List;
   std::string_view rest = text;
   while (true) {
     size_t comma = rest.find(',');
-    reader.Item(rest.substr(0, comma), spec.slots);
+    reader.Item(rest.substr(0, comma), choice.slots);
     if (comma == std::string_view::npos) break;
     rest.remove_prefix(comma + 1);
   }
-  std::sort(spec.slots.begin(), spec.slots.end());
-  spec.slots.erase(std::unique(spec.slots.begin(), spec.slots.end()), spec.slots.end());
-  return spec;
+  std::sort(choice.slots.begin(), choice.slots.end());
+  choice.slots.erase(std::unique(choice.slots.begin(), choice.slots.end()), choice.slots.end());
+  return choice;
 }
 
-std::vector<int> ChosenSlots(const SlotSpec& spec, int first, int last,
+std::vector<int> ChosenSlots(const SlotSpec& choice, int first, int last,
                              const std::vector<SlotRow>& rows) {
   std::vector<int> slots;
-  switch (spec.kind) {
+  switch (choice.kind) {
     case SlotSpec::Kind::None:
       break;
     case SlotSpec::Kind::All:
@@ -108,7 +108,7 @@ std::vector<int> ChosenSlots(const SlotSpec& spec, int first, int last,
       }
       break;
     case SlotSpec::Kind::List:
-      slots = spec.slots;
+      slots = choice.slots;
       break;
   }
   return slots;

@@ -22,7 +22,7 @@ SlotSpec ParseSlotSpec(std::string_view text, int first, int last, std::string_v
 
 // The chosen slots, ascending. "used" takes every row whose text does not contain
 // "N=0(0)", as the window's "有ON" button does; `rows` are the source's rows.
-std::vector<int> ChosenSlots(const SlotSpec& spec, int first, int last,
+std::vector<int> ChosenSlots(const SlotSpec& choice, int first, int last,
                              const std::vector<SlotRow>& rows);
 
 // "17-20,25" for 17, 18, 19, 20 and 25; "none" for no slot.
