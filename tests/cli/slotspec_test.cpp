@@ -41,8 +41,8 @@ TEST(SlotSpec, FormsAndTheSlotsTheyChoose) {
       {"20-22,21,17-18", {17, 18, 20, 21, 22}},
   };
   for (const Case& c : cases) {
-    SlotSpec spec = ParseSlotSpec(c.text, 17, 256, "--colors");
-    EXPECT_EQ(ChosenSlots(spec, 17, 256, SourceRows()), c.slots) << c.text;
+    SlotSpec choice = ParseSlotSpec(c.text, 17, 256, "--colors");
+    EXPECT_EQ(ChosenSlots(choice, 17, 256, SourceRows()), c.slots) << c.text;
   }
 }
 
