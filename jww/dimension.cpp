@@ -2,6 +2,12 @@
 // from version 4.20 on the SXF mode with two lines and four points. A target below
 // 4.20 cannot hold that extension inside the dimension, so it follows the dimension
 // as six objects of their own.
+//
+// The parts that read and write alike are listed once, as templates over a reading or
+// a writing side; what a target below 4.20 needs instead is spelt out on each side.
+#include <array>
+#include <string_view>
+
 #include "jww/format.h"
 
 namespace tessaly {
@@ -9,15 +15,74 @@ namespace {
 
 constexpr int32_t kSxfVersion = 420;
 
+// The parts of a dimension in the form each side takes them: the records of a line,
+// a text and a point go through their own readers and writers.
+class PartReading {
+ public:
+  PartReading(ArchiveReader& in, int32_t version) : in_(in), version_(version) {}
+  void Attr(TEntJwwAttr& attr, int32_t /*kind*/) { ReadAttr(in_, version_, attr); }
+  void Line(TEntJwwLine& line) { ReadLine(in_, version_, line); }
+  void Text(TEntJwwText& text) { ReadText(in_, version_, text); }
+  void Point(TEntJwwPoint& point) { ReadPoint(in_, version_, point); }
+  void U16(uint16_t& v, std::string_view what) { v = in_.U16(what); }
+
+ private:
+  ArchiveReader& in_;
+  int32_t version_;
+};
+
+class PartWriting {
+ public:
+  PartWriting(ArchiveWriter& out, int32_t target, StringForm form)
+      : out_(out), target_(target), form_(form) {}
+  // The block as the target takes it (WriteAttr translates and validates it).
+  void Attr(const TEntJwwAttr& attr, int32_t kind) { WriteAttr(out_, target_, attr, kind); }
+  void Line(const TEntJwwLine& line) { WriteLine(out_, target_, line); }
+  void Text(const TEntJwwText& text) { WriteText(out_, target_, form_, text); }
+  void Point(const TEntJwwPoint& point) { WritePoint(out_, target_, point); }
+  void U16(uint16_t v, std::string_view what) { out_.U16(v, what); }
+
+ private:
+  ArchiveWriter& out_;
+  int32_t target_;
+  StringForm form_;
+};
+
+// The six extension parts in file order; Dim is TEntJwwDimension or its const form.
+template <class Dim>
+auto ExtLines(Dim& rec) {
+  return std::array{&rec.ExtLine1, &rec.ExtLine2};
+}
+template <class Dim>
+auto ExtPoints(Dim& rec) {
+  return std::array{&rec.ExtPoint1, &rec.ExtPoint2, &rec.ExtPoint3, &rec.ExtPoint4};
+}
+
+// What every version holds: the dimension's attributes, its line and its text.
+template <class Side, class Dim>
+void CommonParts(Side& side, Dim& rec) {
+  side.Attr(rec.Attr, kKindDimension);
+  side.Line(rec.Line);
+  side.Text(rec.Text);
+}
+
+// What follows from version 4.20 on.
+template <class Side, class Dim>
+void SxfParts(Side& side, Dim& rec) {
+  side.U16(rec.SxfMode, "the SXF mode of a dimension");
+  for (auto* line : ExtLines(rec)) side.Line(*line);
+  for (auto* point : ExtPoints(rec)) side.Point(*point);
+}
+
 // A drawing before 4.20 has no extension: its parts carry the dimension's attributes
 // and zero values, and points no style at all.
 void FillMissingExtension(TEntJwwDimension& rec) {
   rec.SxfMode = 0;
-  for (TEntJwwLine* line : {&rec.ExtLine1, &rec.ExtLine2}) {
+  for (TEntJwwLine* line : ExtLines(rec)) {
     *line = TEntJwwLine{};
     CopyAttr(rec.Attr, line->Attr);
   }
-  for (TEntJwwPoint* point : {&rec.ExtPoint1, &rec.ExtPoint2, &rec.ExtPoint3, &rec.ExtPoint4}) {
+  for (TEntJwwPoint* point : ExtPoints(rec)) {
     *point = TEntJwwPoint{};
     CopyAttr(rec.Attr, point->Attr);
     point->Attr.PenStyle = 0;
@@ -29,13 +94,13 @@ void FillMissingExtension(TEntJwwDimension& rec) {
 // written before it (the dimension, then each part in turn) takes that index.
 void WriteExtensionObjects(ArchiveWriter& out, int32_t target, const TEntJwwDimension& rec,
                            ArchiveClassState& state) {
-  for (const TEntJwwLine* line : {&rec.ExtLine1, &rec.ExtLine2}) {
+  for (const TEntJwwLine* line : ExtLines(rec)) {
     ++state.Counter;
     WriteClassTag(out, kKindLine, target, state);
     WriteLine(out, target, *line);
   }
   int n = 0;
-  for (const TEntJwwPoint* point : {&rec.ExtPoint1, &rec.ExtPoint2, &rec.ExtPoint3, &rec.ExtPoint4}) {
+  for (const TEntJwwPoint* point : ExtPoints(rec)) {
     ++state.Counter;
     WriteClassTag(out, kKindPoint, target, state);
     // The third and fourth points go out as temporary points, whatever they hold.
@@ -52,20 +117,13 @@ void WriteExtensionObjects(ArchiveWriter& out, int32_t target, const TEntJwwDime
 }  // namespace
 
 void ReadDimension(ArchiveReader& in, int32_t version, TEntJwwDimension& rec) {
-  ReadAttr(in, version, rec.Attr);
-  ReadLine(in, version, rec.Line);
-  ReadText(in, version, rec.Text);
-  if (version < kSxfVersion) {
+  PartReading side(in, version);
+  CommonParts(side, rec);
+  if (version >= kSxfVersion) {
+    SxfParts(side, rec);
+  } else {
     FillMissingExtension(rec);
-    return;
   }
-  rec.SxfMode = in.U16("the SXF mode of a dimension");
-  ReadLine(in, version, rec.ExtLine1);
-  ReadLine(in, version, rec.ExtLine2);
-  ReadPoint(in, version, rec.ExtPoint1);
-  ReadPoint(in, version, rec.ExtPoint2);
-  ReadPoint(in, version, rec.ExtPoint3);
-  ReadPoint(in, version, rec.ExtPoint4);
 }
 
 bool SplitsDimension(const TEntJwwDimension& rec, int32_t doc_version, int32_t target) {
@@ -74,20 +132,13 @@ bool SplitsDimension(const TEntJwwDimension& rec, int32_t doc_version, int32_t t
 
 void WriteDimension(ArchiveWriter& out, int32_t target, int32_t doc_version, StringForm form,
                     const TEntJwwDimension& rec, ArchiveClassState& state) {
-  WriteAttr(out, target, rec.Attr, kKindDimension);
-  WriteLine(out, target, rec.Line);
-  WriteText(out, target, form, rec.Text);
+  PartWriting side(out, target, form);
+  CommonParts(side, rec);
   if (target >= kSxfVersion) {
-    out.U16(rec.SxfMode, "the SXF mode of a dimension");
-    WriteLine(out, target, rec.ExtLine1);
-    WriteLine(out, target, rec.ExtLine2);
-    WritePoint(out, target, rec.ExtPoint1);
-    WritePoint(out, target, rec.ExtPoint2);
-    WritePoint(out, target, rec.ExtPoint3);
-    WritePoint(out, target, rec.ExtPoint4);
-    return;
+    SxfParts(side, rec);
+  } else if (SplitsDimension(rec, doc_version, target)) {
+    WriteExtensionObjects(out, target, rec, state);
   }
-  if (SplitsDimension(rec, doc_version, target)) WriteExtensionObjects(out, target, rec, state);
 }
 
 }  // namespace tessaly

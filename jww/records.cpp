@@ -1,12 +1,14 @@
 // The common attribute block and the bodies of lines, arcs, points, solids, texts
 // and block inserts.
 //
+// Each body's fields are listed once (FieldList) and serve both reading and writing.
 // A fixed body is moved between the file and a small local buffer in one transfer
 // (one bounds check on the reader's inline path) and decoded or encoded field by
 // field from there, so records keep their natural alignment in memory and the file
-// keeps its packed layout.
-#include <cstring>
-
+// keeps its packed layout. What differs between the two sides stays in the readers
+// and writers below: the attribute block's translation for the target, the renumbered
+// block of an insert, and the cleaning of texts.
+#include "jww/fieldlist.h"
 #include "jww/format.h"
 #include "jww/globals.h"
 #include "text/sjis.h"
@@ -14,55 +16,65 @@
 namespace tessaly {
 namespace {
 
-constexpr size_t kAttrBytes = 15;     // with PenWidth, from version 3.51 on
-constexpr size_t kOldAttrBytes = 13;  // without PenWidth, before 3.51
+// ---- the field lists ----
+
+// The attribute block: PenWidth stands between these two parts from version 3.51 on.
+constexpr FieldList<&TEntJwwAttr::Group, &TEntJwwAttr::PenStyle, &TEntJwwAttr::PenColor>
+    kAttrBeforeWidth{};
+constexpr FieldList<&TEntJwwAttr::Layer, &TEntJwwAttr::LayerGroup, &TEntJwwAttr::Flags>
+    kAttrAfterWidth{};
+constexpr size_t kOldAttrBytes = kAttrBeforeWidth.kBytes + kAttrAfterWidth.kBytes;
+constexpr size_t kAttrBytes = kOldAttrBytes + sizeof(TEntJwwAttr::PenWidth);
+static_assert(kAttrBytes == 15 && kOldAttrBytes == 13);
+
+constexpr FieldList<&TEntJwwLine::StartX, &TEntJwwLine::StartY, &TEntJwwLine::EndX,
+                    &TEntJwwLine::EndY>
+    kLineFields{};
+constexpr FieldList<&TEntJwwArc::CenterX, &TEntJwwArc::CenterY, &TEntJwwArc::Radius,
+                    &TEntJwwArc::StartAngle, &TEntJwwArc::ArcAngle, &TEntJwwArc::TiltAngle,
+                    &TEntJwwArc::Flatness, &TEntJwwArc::FullCircle>
+    kArcFields{};
+constexpr FieldList<&TEntJwwPoint::X, &TEntJwwPoint::Y, &TEntJwwPoint::Temporary> kPointFields{};
+// Only behind a point whose PenStyle is 100.
+constexpr FieldList<&TEntJwwPoint::Code, &TEntJwwPoint::Angle, &TEntJwwPoint::Scale>
+    kPointCodeFields{};
+constexpr FieldList<&TEntJwwSolid::Corner1X, &TEntJwwSolid::Corner1Y, &TEntJwwSolid::Corner2X,
+                    &TEntJwwSolid::Corner2Y, &TEntJwwSolid::Corner3X, &TEntJwwSolid::Corner3Y,
+                    &TEntJwwSolid::Corner4X, &TEntJwwSolid::Corner4Y>
+    kSolidFields{};
+// Only behind a solid whose PenColor is 10.
+constexpr FieldList<&TEntJwwSolid::Color> kSolidColorFields{};
+// The fixed part; the font name and the content follow as strings.
+constexpr FieldList<&TEntJwwText::StartX, &TEntJwwText::StartY, &TEntJwwText::EndX,
+                    &TEntJwwText::EndY, &TEntJwwText::TextKind, &TEntJwwText::SizeX,
+                    &TEntJwwText::SizeY, &TEntJwwText::Spacing, &TEntJwwText::Angle>
+    kTextFields{};
+constexpr FieldList<&TEntJwwBlockInsert::X, &TEntJwwBlockInsert::Y, &TEntJwwBlockInsert::ScaleX,
+                    &TEntJwwBlockInsert::ScaleY, &TEntJwwBlockInsert::Angle,
+                    &TEntJwwBlockInsert::BlockNumber>
+    kBlockInsertFields{};
+
+// The fixed bodies as Jw_cad lays them out (version 3.51 on).
+static_assert(kAttrBytes + kLineFields.kBytes == 47);
+static_assert(kAttrBytes + kArcFields.kBytes == 75);
+static_assert(kAttrBytes + kPointFields.kBytes == 35 && kPointCodeFields.kBytes == 20);
+static_assert(kAttrBytes + kSolidFields.kBytes == 79 && kSolidColorFields.kBytes == 4);
+static_assert(kAttrBytes + kTextFields.kBytes == 83);
+static_assert(kAttrBytes + kBlockInsertFields.kBytes == 59);
 
 size_t AttrBytes(int32_t version) { return version >= 351 ? kAttrBytes : kOldAttrBytes; }
 
-// Reads packed little-endian fields from a buffer already filled from the file.
-class FieldReader {
- public:
-  explicit FieldReader(const uint8_t* p) : p_(p) {}
-  template <typename T>
-  T Take() {
-    T v;
-    std::memcpy(&v, p_, sizeof v);
-    p_ += sizeof v;
-    return v;
-  }
-  double F64() { return Take<double>(); }
-  uint32_t U32() { return Take<uint32_t>(); }
+// The attribute block for either side; Attr is TEntJwwAttr or const TEntJwwAttr.
+template <class Side, class Attr>
+void AttrFields(Side& side, Attr& attr, int32_t version) {
+  kAttrBeforeWidth.Visit(side, attr);
+  if (version >= 351) side.Field(attr.PenWidth);
+  kAttrAfterWidth.Visit(side, attr);
+}
 
- private:
-  const uint8_t* p_;
-};
-
-// Packs fields into a buffer that then goes to the file in one write.
-class FieldWriter {
- public:
-  explicit FieldWriter(uint8_t* p) : begin_(p), p_(p) {}
-  template <typename T>
-  void Put(T v) {
-    std::memcpy(p_, &v, sizeof v);
-    p_ += sizeof v;
-  }
-  void F64(double v) { Put(v); }
-  void U32(uint32_t v) { Put(v); }
-  size_t Size() const { return static_cast<size_t>(p_ - begin_); }
-
- private:
-  uint8_t* begin_;
-  uint8_t* p_;
-};
-
-void DecodeAttr(FieldReader& r, int32_t version, TEntJwwAttr& attr) {
-  attr.Group = r.Take<uint32_t>();
-  attr.PenStyle = r.Take<uint8_t>();
-  attr.PenColor = r.Take<uint16_t>();
-  attr.PenWidth = version >= 351 ? r.Take<uint16_t>() : uint16_t{0};
-  attr.Layer = r.Take<uint16_t>();
-  attr.LayerGroup = r.Take<uint16_t>();
-  attr.Flags = r.Take<uint16_t>();
+void DecodeAttr(SpanReader& r, int32_t version, TEntJwwAttr& attr) {
+  if (version < 351) attr.PenWidth = 0;
+  AttrFields(r, attr, version);
 }
 
 // ---- write-time translation and validation ----
@@ -133,21 +145,41 @@ TEntJwwAttr AttrForTarget(const TEntJwwAttr& stored, int32_t target, int32_t kin
   return a;
 }
 
-void EncodeAttr(FieldWriter& w, int32_t target, const TEntJwwAttr& stored, int32_t kind) {
-  TEntJwwAttr a = AttrForTarget(stored, target, kind);
-  w.Put(a.Group);
-  w.Put(a.PenStyle);
-  w.Put(a.PenColor);
-  if (target >= 351) w.Put(a.PenWidth);
-  w.Put(a.Layer);
-  w.Put(a.LayerGroup);
-  w.Put(a.Flags);
-}
-
 // The point's code, angle and scale follow its body only for PenStyle 100.
 constexpr uint8_t kCodedPointStyle = 100;
 // A solid carries a colour value of its own only for PenColor 10.
 constexpr uint16_t kColoredSolidColor = 10;
+
+// The attribute block and the fields of `list`, read in one transfer.
+template <class Rec, class List>
+void ReadBody(ArchiveReader& in, int32_t version, Rec& rec, const List& list,
+              std::string_view what) {
+  uint8_t buf[kAttrBytes + List::kBytes];
+  in.Read(buf, AttrBytes(version) + List::kBytes, what);
+  SpanReader r(buf);
+  DecodeAttr(r, version, rec.Attr);
+  list.Visit(r, rec);
+}
+
+// Fields without an attribute block in front (the extensions of points and solids).
+template <class Rec, class List>
+void ReadFields(ArchiveReader& in, Rec& rec, const List& list, std::string_view what) {
+  uint8_t buf[List::kBytes];
+  in.Read(buf, sizeof buf, what);
+  SpanReader r(buf);
+  list.Visit(r, rec);
+}
+
+// `attr` is the block as written for the target (AttrForTarget), not the stored one.
+template <class Rec, class List>
+void WriteBody(ArchiveWriter& out, int32_t target, const TEntJwwAttr& attr, const Rec& rec,
+               const List& list, std::string_view what) {
+  uint8_t buf[kAttrBytes + List::kBytes];
+  SpanWriter w(buf);
+  AttrFields(w, attr, target);
+  list.Visit(w, rec);
+  out.Write(buf, w.Size(), what);
+}
 
 }  // namespace
 
@@ -156,7 +188,7 @@ constexpr uint16_t kColoredSolidColor = 10;
 void ReadAttr(ArchiveReader& in, int32_t version, TEntJwwAttr& attr) {
   uint8_t buf[kAttrBytes];
   in.Read(buf, AttrBytes(version), "an attribute block");
-  FieldReader r(buf);
+  SpanReader r(buf);
   DecodeAttr(r, version, attr);
 }
 
@@ -164,200 +196,100 @@ void CopyAttr(const TEntJwwAttr& from, TEntJwwAttr& to) { to = from; }
 
 void WriteAttr(ArchiveWriter& out, int32_t target, const TEntJwwAttr& attr, int32_t kind) {
   uint8_t buf[kAttrBytes];
-  FieldWriter w(buf);
-  EncodeAttr(w, target, attr, kind);
+  SpanWriter w(buf);
+  const TEntJwwAttr written = AttrForTarget(attr, target, kind);
+  AttrFields(w, written, target);
   out.Write(buf, w.Size(), "an attribute block");
 }
 
 // ---- reading ----
 
 void ReadLine(ArchiveReader& in, int32_t version, TEntJwwLine& rec) {
-  uint8_t buf[kAttrBytes + 4 * 8];
-  in.Read(buf, AttrBytes(version) + 4 * 8, "a line");
-  FieldReader r(buf);
-  DecodeAttr(r, version, rec.Attr);
-  rec.StartX = r.F64();
-  rec.StartY = r.F64();
-  rec.EndX = r.F64();
-  rec.EndY = r.F64();
+  ReadBody(in, version, rec, kLineFields, "a line");
 }
 
 void ReadArc(ArchiveReader& in, int32_t version, TEntJwwArc& rec) {
-  uint8_t buf[kAttrBytes + 7 * 8 + 4];
-  in.Read(buf, AttrBytes(version) + 7 * 8 + 4, "an arc");
-  FieldReader r(buf);
-  DecodeAttr(r, version, rec.Attr);
-  rec.CenterX = r.F64();
-  rec.CenterY = r.F64();
-  rec.Radius = r.F64();
-  rec.StartAngle = r.F64();
-  rec.ArcAngle = r.F64();
-  rec.TiltAngle = r.F64();
-  rec.Flatness = r.F64();
-  rec.FullCircle = r.U32();
+  ReadBody(in, version, rec, kArcFields, "an arc");
 }
 
 void ReadPoint(ArchiveReader& in, int32_t version, TEntJwwPoint& rec) {
-  uint8_t buf[kAttrBytes + 2 * 8 + 4];
-  in.Read(buf, AttrBytes(version) + 2 * 8 + 4, "a point");
-  FieldReader r(buf);
-  DecodeAttr(r, version, rec.Attr);
-  rec.X = r.F64();
-  rec.Y = r.F64();
-  rec.Temporary = r.U32();
-  if (rec.Attr.PenStyle != kCodedPointStyle) {
+  ReadBody(in, version, rec, kPointFields, "a point");
+  if (rec.Attr.PenStyle == kCodedPointStyle) {
+    ReadFields(in, rec, kPointCodeFields, "the code of a point");
+  } else {
     rec.Code = 0;
     rec.Angle = 0;
     rec.Scale = 0;
-    return;
   }
-  uint8_t code[4 + 2 * 8];
-  in.Read(code, sizeof code, "the code of a point");
-  FieldReader c(code);
-  rec.Code = c.U32();
-  rec.Angle = c.F64();
-  rec.Scale = c.F64();
 }
 
 void ReadSolid(ArchiveReader& in, int32_t version, TEntJwwSolid& rec) {
-  uint8_t buf[kAttrBytes + 8 * 8];
-  in.Read(buf, AttrBytes(version) + 8 * 8, "a solid");
-  FieldReader r(buf);
-  DecodeAttr(r, version, rec.Attr);
-  rec.Corner1X = r.F64();
-  rec.Corner1Y = r.F64();
-  rec.Corner2X = r.F64();
-  rec.Corner2Y = r.F64();
-  rec.Corner3X = r.F64();
-  rec.Corner3Y = r.F64();
-  rec.Corner4X = r.F64();
-  rec.Corner4Y = r.F64();
-  rec.Color = rec.Attr.PenColor == kColoredSolidColor ? in.U32("the colour of a solid") : 0;
+  ReadBody(in, version, rec, kSolidFields, "a solid");
+  if (rec.Attr.PenColor == kColoredSolidColor) {
+    ReadFields(in, rec, kSolidColorFields, "the colour of a solid");
+  } else {
+    rec.Color = 0;
+  }
 }
 
 void ReadText(ArchiveReader& in, int32_t version, TEntJwwText& rec) {
-  uint8_t buf[kAttrBytes + 8 * 8 + 4];
-  in.Read(buf, AttrBytes(version) + 8 * 8 + 4, "a text");
-  FieldReader r(buf);
-  DecodeAttr(r, version, rec.Attr);
-  rec.StartX = r.F64();
-  rec.StartY = r.F64();
-  rec.EndX = r.F64();
-  rec.EndY = r.F64();
-  rec.TextKind = r.U32();
-  rec.SizeX = r.F64();
-  rec.SizeY = r.F64();
-  rec.Spacing = r.F64();
-  rec.Angle = r.F64();
+  ReadBody(in, version, rec, kTextFields, "a text");
   // Kept whole, however long: cutting them would damage the drawing when it is saved.
   rec.FontName = ReadString(in, "the font name of a text");
   rec.Content = ReadString(in, "the content of a text");
 }
 
 void ReadBlockInsert(ArchiveReader& in, int32_t version, TEntJwwBlockInsert& rec) {
-  uint8_t buf[kAttrBytes + 5 * 8 + 4];
-  in.Read(buf, AttrBytes(version) + 5 * 8 + 4, "a block insert");
-  FieldReader r(buf);
-  DecodeAttr(r, version, rec.Attr);
-  rec.X = r.F64();
-  rec.Y = r.F64();
-  rec.ScaleX = r.F64();
-  rec.ScaleY = r.F64();
-  rec.Angle = r.F64();
-  rec.BlockNumber = r.U32();
+  ReadBody(in, version, rec, kBlockInsertFields, "a block insert");
 }
 
 // ---- writing ----
 
 void WriteLine(ArchiveWriter& out, int32_t target, const TEntJwwLine& rec) {
-  uint8_t buf[kAttrBytes + 4 * 8];
-  FieldWriter w(buf);
-  EncodeAttr(w, target, rec.Attr, kKindLine);
-  w.F64(rec.StartX);
-  w.F64(rec.StartY);
-  w.F64(rec.EndX);
-  w.F64(rec.EndY);
-  out.Write(buf, w.Size(), "a line");
+  WriteBody(out, target, AttrForTarget(rec.Attr, target, kKindLine), rec, kLineFields, "a line");
 }
 
 void WriteArc(ArchiveWriter& out, int32_t target, const TEntJwwArc& rec) {
-  uint8_t buf[kAttrBytes + 7 * 8 + 4];
-  FieldWriter w(buf);
-  EncodeAttr(w, target, rec.Attr, kKindArc);
-  w.F64(rec.CenterX);
-  w.F64(rec.CenterY);
-  w.F64(rec.Radius);
-  w.F64(rec.StartAngle);
-  w.F64(rec.ArcAngle);
-  w.F64(rec.TiltAngle);
-  w.F64(rec.Flatness);
-  w.U32(rec.FullCircle);
-  out.Write(buf, w.Size(), "an arc");
+  WriteBody(out, target, AttrForTarget(rec.Attr, target, kKindArc), rec, kArcFields, "an arc");
 }
 
 void WritePoint(ArchiveWriter& out, int32_t target, const TEntJwwPoint& rec) {
-  uint8_t buf[kAttrBytes + 2 * 8 + 4 + 4 + 2 * 8];
-  FieldWriter w(buf);
-  EncodeAttr(w, target, rec.Attr, kKindPoint);
-  w.F64(rec.X);
-  w.F64(rec.Y);
-  w.U32(rec.Temporary);
+  uint8_t buf[kAttrBytes + kPointFields.kBytes + kPointCodeFields.kBytes];
+  SpanWriter w(buf);
+  const TEntJwwAttr attr = AttrForTarget(rec.Attr, target, kKindPoint);
+  AttrFields(w, attr, target);
+  kPointFields.Visit(w, rec);
   // Decided on the stored style: validation never turns 100 into another style, so
   // the block written in front agrees.
-  if (rec.Attr.PenStyle == kCodedPointStyle) {
-    w.U32(rec.Code);
-    w.F64(rec.Angle);
-    w.F64(rec.Scale);
-  }
+  if (rec.Attr.PenStyle == kCodedPointStyle) kPointCodeFields.Visit(w, rec);
   out.Write(buf, w.Size(), "a point");
 }
 
 void WriteSolid(ArchiveWriter& out, int32_t target, const TEntJwwSolid& rec) {
-  uint8_t buf[kAttrBytes + 8 * 8 + 4];
-  FieldWriter w(buf);
-  EncodeAttr(w, target, rec.Attr, kKindSolid);
-  w.F64(rec.Corner1X);
-  w.F64(rec.Corner1Y);
-  w.F64(rec.Corner2X);
-  w.F64(rec.Corner2Y);
-  w.F64(rec.Corner3X);
-  w.F64(rec.Corner3Y);
-  w.F64(rec.Corner4X);
-  w.F64(rec.Corner4Y);
-  if (rec.Attr.PenColor == kColoredSolidColor) w.U32(rec.Color);
+  uint8_t buf[kAttrBytes + kSolidFields.kBytes + kSolidColorFields.kBytes];
+  SpanWriter w(buf);
+  const TEntJwwAttr attr = AttrForTarget(rec.Attr, target, kKindSolid);
+  AttrFields(w, attr, target);
+  kSolidFields.Visit(w, rec);
+  // Decided on the stored colour, which validation keeps at 10.
+  if (rec.Attr.PenColor == kColoredSolidColor) kSolidColorFields.Visit(w, rec);
   out.Write(buf, w.Size(), "a solid");
 }
 
 void WriteText(ArchiveWriter& out, int32_t target, StringForm form, const TEntJwwText& rec) {
-  uint8_t buf[kAttrBytes + 8 * 8 + 4];
-  FieldWriter w(buf);
-  EncodeAttr(w, target, rec.Attr, kKindText);
-  w.F64(rec.StartX);
-  w.F64(rec.StartY);
-  w.F64(rec.EndX);
-  w.F64(rec.EndY);
-  w.U32(rec.TextKind);
-  w.F64(rec.SizeX);
-  w.F64(rec.SizeY);
-  w.F64(rec.Spacing);
-  w.F64(rec.Angle);
-  out.Write(buf, w.Size(), "a text");
+  WriteBody(out, target, AttrForTarget(rec.Attr, target, kKindText), rec, kTextFields, "a text");
+  // Cleaned on the way out: "^m" pairs and control characters are dropped.
   WriteCleanString(out, rec.FontName, form, "the font name of a text");
   WriteCleanString(out, rec.Content, form, "the content of a text");
 }
 
 void WriteBlockInsert(ArchiveWriter& out, const TJwwData& doc, int32_t target,
                       const TEntJwwBlockInsert& rec) {
-  uint8_t buf[kAttrBytes + 5 * 8 + 4];
-  FieldWriter w(buf);
-  EncodeAttr(w, target, rec.Attr, kKindBlockInsert);
-  w.F64(rec.X);
-  w.F64(rec.Y);
-  w.F64(rec.ScaleX);
-  w.F64(rec.ScaleY);
-  w.F64(rec.Angle);
-  w.U32(MapBlockNumber(doc, rec.BlockNumber));
-  out.Write(buf, w.Size(), "a block insert");
+  // The insert names its definition by the number the definition is saved under.
+  TEntJwwBlockInsert renumbered = rec;
+  renumbered.BlockNumber = MapBlockNumber(doc, rec.BlockNumber);
+  WriteBody(out, target, AttrForTarget(rec.Attr, target, kKindBlockInsert), renumbered,
+            kBlockInsertFields, "a block insert");
 }
 
 }  // namespace tessaly
