@@ -57,7 +57,7 @@ class FieldList {
   // The same list for both sides: Side is a SpanReader with a record, or a SpanWriter
   // with a const record.
   template <class Side, class Rec>
-  static void Visit(Side& side, Rec& rec) {
+  static void Visit([[maybe_unused]] Side& side, [[maybe_unused]] Rec& rec) {
     (side.Field(rec.*Members), ...);
   }
 };

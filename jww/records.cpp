@@ -152,32 +152,34 @@ constexpr uint16_t kColoredSolidColor = 10;
 
 // The attribute block and the fields of `list`, read in one transfer.
 template <class Rec, class List>
-void ReadBody(ArchiveReader& in, int32_t version, Rec& rec, const List& list,
-              std::string_view what) {
+void ReadBody(ArchiveReader& in, int32_t version, Rec& rec, std::string_view what, List) {
   uint8_t buf[kAttrBytes + List::kBytes];
   in.Read(buf, AttrBytes(version) + List::kBytes, what);
   SpanReader r(buf);
   DecodeAttr(r, version, rec.Attr);
-  list.Visit(r, rec);
+  List::Visit(r, rec);
 }
 
 // Fields without an attribute block in front (the extensions of points and solids).
 template <class Rec, class List>
-void ReadFields(ArchiveReader& in, Rec& rec, const List& list, std::string_view what) {
+void ReadFields(ArchiveReader& in, Rec& rec, std::string_view what, List) {
   uint8_t buf[List::kBytes];
   in.Read(buf, sizeof buf, what);
   SpanReader r(buf);
-  list.Visit(r, rec);
+  List::Visit(r, rec);
 }
 
-// `attr` is the block as written for the target (AttrForTarget), not the stored one.
-template <class Rec, class List>
+// The attribute block, the fields of `list` and, when `with_extension`, those of
+// `extension`, in one transfer. `attr` is the block as written for the target
+// (AttrForTarget), not the stored one.
+template <class Rec, class List, class Extension = FieldList<>>
 void WriteBody(ArchiveWriter& out, int32_t target, const TEntJwwAttr& attr, const Rec& rec,
-               const List& list, std::string_view what) {
-  uint8_t buf[kAttrBytes + List::kBytes];
+               std::string_view what, List, Extension = {}, bool with_extension = false) {
+  uint8_t buf[kAttrBytes + List::kBytes + Extension::kBytes];
   SpanWriter w(buf);
   AttrFields(w, attr, target);
-  list.Visit(w, rec);
+  List::Visit(w, rec);
+  if (with_extension) Extension::Visit(w, rec);
   out.Write(buf, w.Size(), what);
 }
 
@@ -205,17 +207,17 @@ void WriteAttr(ArchiveWriter& out, int32_t target, const TEntJwwAttr& attr, int3
 // ---- reading ----
 
 void ReadLine(ArchiveReader& in, int32_t version, TEntJwwLine& rec) {
-  ReadBody(in, version, rec, kLineFields, "a line");
+  ReadBody(in, version, rec, "a line", kLineFields);
 }
 
 void ReadArc(ArchiveReader& in, int32_t version, TEntJwwArc& rec) {
-  ReadBody(in, version, rec, kArcFields, "an arc");
+  ReadBody(in, version, rec, "an arc", kArcFields);
 }
 
 void ReadPoint(ArchiveReader& in, int32_t version, TEntJwwPoint& rec) {
-  ReadBody(in, version, rec, kPointFields, "a point");
+  ReadBody(in, version, rec, "a point", kPointFields);
   if (rec.Attr.PenStyle == kCodedPointStyle) {
-    ReadFields(in, rec, kPointCodeFields, "the code of a point");
+    ReadFields(in, rec, "the code of a point", kPointCodeFields);
   } else {
     rec.Code = 0;
     rec.Angle = 0;
@@ -224,60 +226,52 @@ void ReadPoint(ArchiveReader& in, int32_t version, TEntJwwPoint& rec) {
 }
 
 void ReadSolid(ArchiveReader& in, int32_t version, TEntJwwSolid& rec) {
-  ReadBody(in, version, rec, kSolidFields, "a solid");
+  ReadBody(in, version, rec, "a solid", kSolidFields);
   if (rec.Attr.PenColor == kColoredSolidColor) {
-    ReadFields(in, rec, kSolidColorFields, "the colour of a solid");
+    ReadFields(in, rec, "the colour of a solid", kSolidColorFields);
   } else {
     rec.Color = 0;
   }
 }
 
 void ReadText(ArchiveReader& in, int32_t version, TEntJwwText& rec) {
-  ReadBody(in, version, rec, kTextFields, "a text");
+  ReadBody(in, version, rec, "a text", kTextFields);
   // Kept whole, however long: cutting them would damage the drawing when it is saved.
   rec.FontName = ReadString(in, "the font name of a text");
   rec.Content = ReadString(in, "the content of a text");
 }
 
 void ReadBlockInsert(ArchiveReader& in, int32_t version, TEntJwwBlockInsert& rec) {
-  ReadBody(in, version, rec, kBlockInsertFields, "a block insert");
+  ReadBody(in, version, rec, "a block insert", kBlockInsertFields);
 }
 
 // ---- writing ----
 
 void WriteLine(ArchiveWriter& out, int32_t target, const TEntJwwLine& rec) {
-  WriteBody(out, target, AttrForTarget(rec.Attr, target, kKindLine), rec, kLineFields, "a line");
+  WriteBody(out, target, AttrForTarget(rec.Attr, target, kKindLine), rec, "a line", kLineFields);
 }
 
 void WriteArc(ArchiveWriter& out, int32_t target, const TEntJwwArc& rec) {
-  WriteBody(out, target, AttrForTarget(rec.Attr, target, kKindArc), rec, kArcFields, "an arc");
+  WriteBody(out, target, AttrForTarget(rec.Attr, target, kKindArc), rec, "an arc", kArcFields);
 }
 
 void WritePoint(ArchiveWriter& out, int32_t target, const TEntJwwPoint& rec) {
-  uint8_t buf[kAttrBytes + kPointFields.kBytes + kPointCodeFields.kBytes];
-  SpanWriter w(buf);
-  const TEntJwwAttr attr = AttrForTarget(rec.Attr, target, kKindPoint);
-  AttrFields(w, attr, target);
-  kPointFields.Visit(w, rec);
   // Decided on the stored style: validation never turns 100 into another style, so
   // the block written in front agrees.
-  if (rec.Attr.PenStyle == kCodedPointStyle) kPointCodeFields.Visit(w, rec);
-  out.Write(buf, w.Size(), "a point");
+  const bool coded = rec.Attr.PenStyle == kCodedPointStyle;
+  WriteBody(out, target, AttrForTarget(rec.Attr, target, kKindPoint), rec, "a point",
+            kPointFields, kPointCodeFields, coded);
 }
 
 void WriteSolid(ArchiveWriter& out, int32_t target, const TEntJwwSolid& rec) {
-  uint8_t buf[kAttrBytes + kSolidFields.kBytes + kSolidColorFields.kBytes];
-  SpanWriter w(buf);
-  const TEntJwwAttr attr = AttrForTarget(rec.Attr, target, kKindSolid);
-  AttrFields(w, attr, target);
-  kSolidFields.Visit(w, rec);
   // Decided on the stored colour, which validation keeps at 10.
-  if (rec.Attr.PenColor == kColoredSolidColor) kSolidColorFields.Visit(w, rec);
-  out.Write(buf, w.Size(), "a solid");
+  const bool colored = rec.Attr.PenColor == kColoredSolidColor;
+  WriteBody(out, target, AttrForTarget(rec.Attr, target, kKindSolid), rec, "a solid",
+            kSolidFields, kSolidColorFields, colored);
 }
 
 void WriteText(ArchiveWriter& out, int32_t target, StringForm form, const TEntJwwText& rec) {
-  WriteBody(out, target, AttrForTarget(rec.Attr, target, kKindText), rec, kTextFields, "a text");
+  WriteBody(out, target, AttrForTarget(rec.Attr, target, kKindText), rec, "a text", kTextFields);
   // Cleaned on the way out: "^m" pairs and control characters are dropped.
   WriteCleanString(out, rec.FontName, form, "the font name of a text");
   WriteCleanString(out, rec.Content, form, "the content of a text");
@@ -289,7 +283,7 @@ void WriteBlockInsert(ArchiveWriter& out, const TJwwData& doc, int32_t target,
   TEntJwwBlockInsert renumbered = rec;
   renumbered.BlockNumber = MapBlockNumber(doc, rec.BlockNumber);
   WriteBody(out, target, AttrForTarget(rec.Attr, target, kKindBlockInsert), renumbered,
-            kBlockInsertFields, "a block insert");
+            "a block insert", kBlockInsertFields);
 }
 
 }  // namespace tessaly
