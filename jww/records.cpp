@@ -160,9 +160,23 @@ void ReadBody(ArchiveReader& in, int32_t version, Rec& rec, std::string_view wha
   List::Visit(r, rec);
 }
 
-// Fields without an attribute block in front (the extensions of points and solids).
+// Sets every field it visits to 0.
+struct Zeroing {
+  template <typename T>
+  void Field(T& v) {
+    v = T{};
+  }
+};
+
+// Fields that follow a body only when `present` (the extensions of points and
+// solids); when absent they are set to 0.
 template <class Rec, class List>
-void ReadFields(ArchiveReader& in, Rec& rec, std::string_view what, List) {
+void ReadExtension(ArchiveReader& in, Rec& rec, bool present, std::string_view what, List) {
+  if (!present) {
+    Zeroing zero;
+    List::Visit(zero, rec);
+    return;
+  }
   uint8_t buf[List::kBytes];
   in.Read(buf, sizeof buf, what);
   SpanReader r(buf);
@@ -216,22 +230,14 @@ void ReadArc(ArchiveReader& in, int32_t version, TEntJwwArc& rec) {
 
 void ReadPoint(ArchiveReader& in, int32_t version, TEntJwwPoint& rec) {
   ReadBody(in, version, rec, "a point", kPointFields);
-  if (rec.Attr.PenStyle == kCodedPointStyle) {
-    ReadFields(in, rec, "the code of a point", kPointCodeFields);
-  } else {
-    rec.Code = 0;
-    rec.Angle = 0;
-    rec.Scale = 0;
-  }
+  ReadExtension(in, rec, rec.Attr.PenStyle == kCodedPointStyle, "the code of a point",
+                kPointCodeFields);
 }
 
 void ReadSolid(ArchiveReader& in, int32_t version, TEntJwwSolid& rec) {
   ReadBody(in, version, rec, "a solid", kSolidFields);
-  if (rec.Attr.PenColor == kColoredSolidColor) {
-    ReadFields(in, rec, "the colour of a solid", kSolidColorFields);
-  } else {
-    rec.Color = 0;
-  }
+  ReadExtension(in, rec, rec.Attr.PenColor == kColoredSolidColor, "the colour of a solid",
+                kSolidColorFields);
 }
 
 void ReadText(ArchiveReader& in, int32_t version, TEntJwwText& rec) {
