@@ -19,8 +19,11 @@ class SpanReader {
   explicit SpanReader(const uint8_t* p) : p_(p) {}
   template <typename T>
   void Field(T& v) {
-    std::memcpy(&v, p_, sizeof v);
-    p_ += sizeof v;
+    // p_ is stored after the copy, which might alias it: the next field then takes it
+    // from this store instead of reloading it.
+    const uint8_t* p = p_;
+    std::memcpy(&v, p, sizeof v);
+    p_ = p + sizeof v;
   }
 
  private:
@@ -33,8 +36,9 @@ class SpanWriter {
   explicit SpanWriter(uint8_t* p) : begin_(p), p_(p) {}
   template <typename T>
   void Field(const T& v) {
-    std::memcpy(p_, &v, sizeof v);
-    p_ += sizeof v;
+    uint8_t* p = p_;  // p_ stored after the copy, as in SpanReader
+    std::memcpy(p, &v, sizeof v);
+    p_ = p + sizeof v;
   }
   size_t Size() const { return static_cast<size_t>(p_ - begin_); }
 

@@ -65,14 +65,15 @@ static_assert(kAttrBytes + kBlockInsertFields.kBytes == 59);
 size_t AttrBytes(int32_t version) { return version >= 351 ? kAttrBytes : kOldAttrBytes; }
 
 // The attribute block for either side; Attr is TEntJwwAttr or const TEntJwwAttr.
+// Inlined into every body, so that the span's position stays in a register.
 template <class Side, class Attr>
-void AttrFields(Side& side, Attr& attr, int32_t version) {
+[[gnu::always_inline]] inline void AttrFields(Side& side, Attr& attr, int32_t version) {
   kAttrBeforeWidth.Visit(side, attr);
   if (version >= 351) side.Field(attr.PenWidth);
   kAttrAfterWidth.Visit(side, attr);
 }
 
-void DecodeAttr(SpanReader& r, int32_t version, TEntJwwAttr& attr) {
+[[gnu::always_inline]] inline void DecodeAttr(SpanReader& r, int32_t version, TEntJwwAttr& attr) {
   if (version < 351) attr.PenWidth = 0;
   AttrFields(r, attr, version);
 }
@@ -150,7 +151,7 @@ constexpr uint8_t kCodedPointStyle = 100;
 // A solid carries a colour value of its own only for PenColor 10.
 constexpr uint16_t kColoredSolidColor = 10;
 
-// The attribute block and the fields of `list`, read in one transfer.
+// The attribute block and the fields of List, read in one transfer.
 template <class Rec, class List>
 void ReadBody(ArchiveReader& in, int32_t version, Rec& rec, std::string_view what, List) {
   uint8_t buf[kAttrBytes + List::kBytes];
@@ -183,8 +184,8 @@ void ReadExtension(ArchiveReader& in, Rec& rec, bool present, std::string_view w
   List::Visit(r, rec);
 }
 
-// The attribute block, the fields of `list` and, when `with_extension`, those of
-// `extension`, in one transfer. `attr` is the block as written for the target
+// The attribute block, the fields of List and, when `with_extension`, those of
+// Extension, in one transfer. `attr` is the block as written for the target
 // (AttrForTarget), not the stored one.
 template <class Rec, class List, class Extension = FieldList<>>
 void WriteBody(ArchiveWriter& out, int32_t target, const TEntJwwAttr& attr, const Rec& rec,
