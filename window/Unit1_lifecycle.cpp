@@ -9,6 +9,7 @@
 
 #include "jww/format.h"
 #include "jww/globals.h"
+#include "text/scratchfolder.h"
 #include "window/Unit1.h"
 #include "window/panels.h"
 #include "window/settingsfile.h"
@@ -34,9 +35,10 @@ void TForm1::closeEvent(QCloseEvent* event) {
 
 void TForm1::FormShow() {
   ClearBindImages();
-  Globals().TempFolder = QFile::encodeName(places_.TempFolder).toStdString();
   Globals().BindImagesEnabled = false;
-  QDir().mkpath(places_.TempFolder);
+  scratch_folder_ = MakeWindowScratchFolder(places_);
+  Globals().TempFolder =
+      scratch_folder_.empty() ? NoScratchFolder() : scratch_folder_.string() + "/";
   source_ = std::make_unique<TJwwData>();
   destination_ = std::make_unique<TJwwData>();
   Globals().DefaultPenColor = 1;
@@ -62,7 +64,8 @@ void TForm1::FormClose() {
   destination_.reset();
   source_.reset();
   ClearBindImages();
-  QDir().rmdir(places_.TempFolder);
+  RemoveWindowScratchFolder(places_, scratch_folder_);
+  scratch_folder_.clear();
 }
 
 void TForm1::Button11Click() { close(); }

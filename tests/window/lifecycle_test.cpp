@@ -1,11 +1,14 @@
-// Start and close of the window and its settings file.
+// Start and close of the window: its own scratch folder and its settings file.
 #include <QDir>
 #include <QFile>
+
+#include <sys/stat.h>
 
 #include <filesystem>
 
 #include "formfixture.h"
 #include "jww/globals.h"
+#include "text/scratchfolder.h"
 
 namespace tessaly::test {
 namespace {
@@ -23,6 +26,27 @@ void WriteText(const std::string& path, const std::string& text) {
 
 using LifecycleTest = FormTest;
 
+// The scratch folder the window points the image list at, without the final '/'.
+fs::path ScratchFolder() {
+  const std::string folder = Globals().TempFolder;
+  EXPECT_FALSE(folder.empty());
+  return fs::path(folder).parent_path();
+}
+
+mode_t Mode(const fs::path& path) {
+  struct stat st {};
+  EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+  return st.st_mode;
+}
+
+// The window's own scratch folder is a new private folder inside TEMP.
+void ExpectOwnFolderIn(const fs::path& folder, const fs::path& temp) {
+  EXPECT_EQ(folder.parent_path() / "", temp / "");  // alike with or without a final '/'
+  EXPECT_EQ(folder.filename().string().rfind("tessaly-", 0), 0u) << folder;
+  EXPECT_TRUE(S_ISDIR(Mode(folder))) << folder;
+  EXPECT_EQ(Mode(folder) & 07777, 0700u) << folder;
+}
+
 TEST_F(LifecycleTest, FirstRunStartsAtTheDesignPlaceAndCloseWritesTenLines) {
   window::TForm1& form = Show();
 
@@ -31,8 +55,8 @@ TEST_F(LifecycleTest, FirstRunStartsAtTheDesignPlaceAndCloseWritesTenLines) {
   EXPECT_TRUE(Edit("Edit1")->text().isEmpty());
   EXPECT_TRUE(Edit("Edit2")->text().isEmpty());
   EXPECT_EQ(StatusText(), QStringLiteral("コピー元となるJWW図面ファイルを[参照]ボタンで指定して下さい"));
-  EXPECT_EQ(Globals().TempFolder, dir_.file("TEMP/"));
-  EXPECT_TRUE(fs::is_directory(dir_.file("TEMP")));
+  EXPECT_EQ(Globals().TempFolder.back(), '/');
+  ExpectOwnFolderIn(ScratchFolder(), dir_.file("TEMP"));
   EXPECT_FALSE(Globals().BindImagesEnabled);
   EXPECT_EQ(Globals().DefaultPenColor, 1);
   EXPECT_EQ(Globals().DefaultPenStyle, 1);
@@ -59,12 +83,163 @@ TEST_F(LifecycleTest, FirstRunStartsAtTheDesignPlaceAndCloseWritesTenLines) {
   EXPECT_EQ(form.DestinationDocument(), nullptr);
 }
 
-TEST_F(LifecycleTest, AScratchFolderThatCannotBeRemovedIsLeftSilently) {
+// The window removes its own folder with what is left in it, and TEMP only when
+// nothing else is in it.
+TEST_F(LifecycleTest, CloseRemovesTheOwnFolderAndLeavesTheRestOfTemp) {
   Show();
-  WriteText(dir_.file("TEMP/left.bmp"), "x");
+  const fs::path own = ScratchFolder();
+  WriteText((own / "left.bmp").string(), "x");
+  WriteText(dir_.file("TEMP/other.bmp"), "x");
   CloseByCloseBox();
-  EXPECT_TRUE(fs::exists(dir_.file("TEMP/left.bmp")));
+  EXPECT_FALSE(fs::exists(own));
+  EXPECT_TRUE(fs::exists(dir_.file("TEMP/other.bmp")));
   EXPECT_TRUE(fs::exists(dir_.file("tessaly.dat")));
+}
+
+// Each running program has process-wide values of its own; two windows in one test
+// stand for two programs by taking turns with them.
+class Program {
+ public:
+  explicit Program(const window::WindowPlaces& places, window::Dialogs& dialogs)
+      : form_(places, dialogs) {}
+  // Runs `step` with this program's process-wide values in place.
+  template <typename Step>
+  void Run(Step step) {
+    std::swap(Globals(), globals_);
+    step(form_);
+    std::swap(Globals(), globals_);
+  }
+
+ private:
+  JwwGlobals globals_;
+  window::TForm1 form_;
+};
+
+void LoadInto(window::TForm1& form, const char* edit, const std::string& path) {
+  form.findChild<QLineEdit*>(QString::fromLatin1(edit))->setText(QString::fromStdString(path));
+  if (std::string(edit) == "Edit1") {
+    form.Edit1DblClick();
+  } else {
+    form.Edit2DblClick();
+  }
+}
+
+// The bytes of the image `name` stored in the drawing at `path`, read with
+// process-wide values of their own into a folder of their own.
+std::string StoredImage(const std::string& path, const std::string& name) {
+  ScratchDir images;
+  JwwGlobals reader;
+  reader.TempFolder = images.path().string() + "/";
+  reader.BindImagesEnabled = true;
+  std::swap(Globals(), reader);
+  TJwwData doc;
+  const bool loaded = doc.Load(path);
+  std::swap(Globals(), reader);
+  EXPECT_TRUE(loaded) << doc.LastError();
+  const fs::path file = images.path() / name;
+  if (!fs::exists(file)) return {};
+  const std::vector<uint8_t> bytes = ReadFile(file.string());
+  return std::string(bytes.begin(), bytes.end());
+}
+
+TEST_F(LifecycleTest, TwoWindowsFromOneFolderNeverShareAnImageFile) {
+  const std::string image_b(2000, 'b');
+  SlotDrawing drawing_b = DestinationDrawing(StringForm::ShiftJis);
+  drawing_b.images = {{"pic.bmp", image_b}};
+  const std::string source = WriteDrawing("source.jww", SourceDrawing());
+  const std::string destination_a = WriteDrawing("a.jww", DestinationDrawing(StringForm::ShiftJis));
+  const std::string destination_b = WriteDrawing("b.jww", drawing_b);
+  Program a(places_, dialogs_);
+  Program b(places_, dialogs_);
+  auto convert = [](window::TForm1& form) {
+    form.findChild<window::SlotList*>(QStringLiteral("CheckListBox1"))->SetTicked(0, true);
+    form.Button9Click();
+  };
+  fs::path folder_a;
+  fs::path folder_b;
+
+  a.Run([&](window::TForm1& form) {
+    form.show();
+    folder_a = ScratchFolder();
+    LoadInto(form, "Edit1", source);
+    LoadInto(form, "Edit2", destination_a);
+  });
+  b.Run([&](window::TForm1& form) {
+    form.show();
+    folder_b = ScratchFolder();
+    LoadInto(form, "Edit1", source);
+    LoadInto(form, "Edit2", destination_b);
+  });
+  ExpectOwnFolderIn(folder_a, dir_.file("TEMP"));
+  ExpectOwnFolderIn(folder_b, dir_.file("TEMP"));
+  EXPECT_NE(folder_a, folder_b);
+
+  // Saving in one window writes its own image, not the other's.
+  a.Run(convert);
+  EXPECT_EQ(StoredImage(destination_a, "pic.bmp"), ImageBytes());
+
+  // Closing the other window leaves this one's image for its next conversion.
+  b.Run([](window::TForm1& form) { form.close(); });
+  EXPECT_FALSE(fs::exists(folder_b));
+  EXPECT_TRUE(fs::exists(folder_a / "pic.bmp"));
+  a.Run(convert);
+  EXPECT_EQ(StoredImage(destination_a, "pic.bmp"), ImageBytes());
+  EXPECT_EQ(StoredImage(destination_b, "pic.bmp"), image_b);
+
+  a.Run([](window::TForm1& form) { form.close(); });
+  EXPECT_FALSE(fs::exists(dir_.file("TEMP")));
+  EXPECT_TRUE(dialogs_.notices.isEmpty());
+}
+
+struct RefusedTemp {
+  const char* name;
+  // Puts something at `temp` that the window must not use; `elsewhere` is a folder
+  // beside it holding pic.bmp.
+  void (*make)(const fs::path& temp, const fs::path& elsewhere);
+};
+
+// A TEMP that is a link, not a folder, or open to others is never used: the window
+// takes a private folder under the system's temporary folder, and what stands at
+// TEMP, or behind it, stays as it was.
+TEST_F(LifecycleTest, AnUntrustedTempIsNeverUsed) {
+  const RefusedTemp cases[] = {
+      {"a link to another folder",
+       [](const fs::path& temp, const fs::path& elsewhere) { fs::create_directory_symlink(elsewhere, temp); }},
+      {"a plain file", [](const fs::path& temp, const fs::path&) { WriteText(temp.string(), "x"); }},
+      {"a folder everyone can write to",
+       [](const fs::path& temp, const fs::path&) {
+         fs::create_directory(temp);
+         fs::permissions(temp, fs::perms::all);
+       }},
+  };
+  const std::string destination = WriteDrawing("destination.jww", DestinationDrawing(StringForm::ShiftJis));
+  for (const RefusedTemp& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir program;
+    const fs::path temp = program.path() / "TEMP";
+    const fs::path elsewhere = program.path() / "elsewhere";
+    fs::create_directory(elsewhere);
+    WriteText((elsewhere / "pic.bmp").string(), "precious");
+    c.make(temp, elsewhere);
+    const auto temp_type = fs::symlink_status(temp).type();
+    FakeDialogs dialogs;
+    window::TForm1 form(window::PlacesIn(QString::fromStdString(program.path().string()),
+                                         QStringLiteral("tessaly")),
+                        dialogs);
+    form.show();
+    const fs::path own = ScratchFolder();
+    ExpectOwnFolderIn(own, SystemTempFolder());
+
+    LoadInto(form, "Edit2", destination);
+    EXPECT_EQ(form.findChild<QListWidget*>(QStringLiteral("ListBox1"))->count(), 240);
+    EXPECT_EQ(ReadFile((own / "pic.bmp").string()).size(), 3000u);
+    form.close();
+
+    EXPECT_FALSE(fs::exists(own));
+    EXPECT_EQ(fs::symlink_status(temp).type(), temp_type);
+    const std::vector<uint8_t> kept = ReadFile((elsewhere / "pic.bmp").string());
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), "precious");
+  }
 }
 
 struct SettingsCase {
