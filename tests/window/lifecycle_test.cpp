@@ -1,10 +1,16 @@
 // Start and close of the window: its own scratch folder and its settings file.
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <csignal>
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "formfixture.h"
 #include "jww/globals.h"
@@ -256,13 +262,15 @@ const std::string kSjisSource = "/\x90\x7d\x96\xca/\x8c\xb3.jww";
 
 TEST_F(LifecycleTest, SettingsFileIsAppliedLineByLine) {
   const SettingsCase cases[] = {
-      {"ten lines", "100\r\n50\r\n900\r\n600\r\n300\r\n250\r\n150\r\n120\r\n" + kSjisSource +
+      {"ten lines", "50\r\n40\r\n700\r\n500\r\n300\r\n250\r\n150\r\n120\r\n" + kSjisSource +
                         "\r\n/b/dest.jww\r\n",
-       {100, 50}, {892, 573}, 300, 250, 150, 120, QStringLiteral("/図面/元.jww"),
+       {50, 40}, {692, 473}, 300, 250, 150, 120, QStringLiteral("/図面/元.jww"),
        QStringLiteral("/b/dest.jww")},
-      {"four lines", "10\r\n20\r\n600\r\n400\r\n", {10, 20}, {592, 373}, 0, 0, 0, 0, {}, {}},
-      {"letters in line 1", "abc\r\n-20\r\n800\r\n500\r\n300\r\n250\r\n150\r\n120\r\n\r\n\r\n",
-       {0, -20}, {792, 473}, 300, 250, 150, 120, {}, {}},
+      // The lines a short file lacks keep the design values, as far as they fit: the
+      // destination column gives way so that the middle one keeps its 30 pixels.
+      {"four lines", "10\r\n20\r\n600\r\n400\r\n", {10, 20}, {592, 373}, 385, 171, 168, 168, {}, {}},
+      {"letters in line 1", "abc\r\n20\r\n700\r\n500\r\n300\r\n250\r\n150\r\n120\r\n\r\n\r\n",
+       {0, 20}, {692, 473}, 300, 250, 150, 120, {}, {}},
   };
   for (const SettingsCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -290,7 +298,7 @@ TEST_F(LifecycleTest, SettingsFileIsAppliedLineByLine) {
 
 // "終了" closes the window as its close box does; both write back what was read.
 TEST_F(LifecycleTest, ClosingByButtonOrCloseBoxWritesTheSameSettings) {
-  const std::string file = "100\r\n50\r\n900\r\n600\r\n300\r\n250\r\n150\r\n120\r\n" + kSjisSource +
+  const std::string file = "50\r\n40\r\n700\r\n500\r\n300\r\n250\r\n150\r\n120\r\n" + kSjisSource +
                            "\r\n/b/dest.jww\r\n";
   for (bool by_button : {true, false}) {
     SCOPED_TRACE(by_button ? "終了" : "close box");
@@ -319,6 +327,141 @@ TEST_F(LifecycleTest, ASettingsFileThatCannotBeWrittenIsLeftOutSilently) {
   CloseByCloseBox();
   EXPECT_TRUE(fs::is_directory(dir_.file("tessaly.dat")));
   EXPECT_FALSE(fs::exists(dir_.file("TEMP")));
+}
+
+// The outer rectangle of the window: its client area and the frame around it.
+QRect OuterRect(const QWidget& form) {
+  return QRect(form.pos(), form.size() + QSize(window::TForm1::kFrameWidth, window::TForm1::kFrameHeight));
+}
+
+struct DamagedCase {
+  const char* name;
+  std::string file;
+  bool read;                  // false: the file is ignored, the design values stay as they are
+  std::optional<QPoint> pos;  // none: anywhere on the screen
+  QSize size;                 // client size
+  int panel1_width, panel2_width, list1_height, listbox1_height;
+};
+
+// What a crash while closing may leave, or a file damaged otherwise, still gives a
+// window on the screen whose columns and lists can be seen. Every size below follows
+// from the layout: the frame (8 x 27), the status bar (19), the panels' bevels (2),
+// the bars above and below the colour lists (72, 29), the splitters (3) and the least
+// column or list (30).
+TEST_F(LifecycleTest, ADamagedSettingsFileStillGivesAWholeWindowOnTheScreen) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  ASSERT_GE(area.width(), 761);
+  ASSERT_GE(area.height(), 481);
+  const QSize design(753, 454);
+  const int list_room = area.height() - 27 - 19 - 2 - 72 - 3 - 29 - 30;
+  const std::string ten_lines = "20\r\n30\r\n700\r\n500\r\n300\r\n250\r\n150\r\n120\r\n/a.jww\r\n/b.jww\r\n";
+  const DamagedCase cases[] = {
+      {"empty", "", true, std::nullopt, design, 385, 288, 168, 168},
+      {"two lines", "20\r\n30\r\n", true, QPoint(20, 30), design, 385, 288, 168, 168},
+      // Width 7 becomes the least, 320; the source column leaves the others 30 each.
+      {"cut inside line 3", "20\r\n30\r\n7", true, QPoint(20, 30), {312, 454}, 312 - 6 - 60, 30, 168, 168},
+      {"sizes of 100000", "0\r\n0\r\n100000\r\n100000\r\n100000\r\n100000\r\n100000\r\n100000\r\n",
+       true, area.topLeft(), area.size() - QSize(8, 27), area.width() - 8 - 6 - 60, 30, list_room,
+       list_room},
+      {"negative sizes far to the upper left", "-5000\r\n-5000\r\n-1\r\n-1\r\n-1\r\n-1\r\n-1\r\n-1\r\n",
+       true, area.topLeft(), {312, 213}, 30, 30, 30, 30},
+      // 600 x 400 moved onto the screen; the destination column gives way to the middle.
+      {"far to the lower right", "100000\r\n100000\r\n600\r\n400\r\n", true,
+       QPoint(area.right() + 1 - 600, area.bottom() + 1 - 400), {592, 373}, 385, 592 - 6 - 30 - 385, 168,
+       168},
+      // Larger than 16 KiB: not read at all.
+      {"17 KiB", ten_lines + std::string(17 * 1024, ' '), false, QPoint(192, 107), design, 385, 288, 168,
+       168},
+  };
+  for (const DamagedCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    FakeDialogs dialogs;
+    WriteText(dir.file("tessaly.dat"), c.file);
+    window::TForm1 form(window::PlacesIn(QString::fromStdString(dir.path().string()),
+                                         QStringLiteral("tessaly")),
+                        dialogs);
+    form.show();
+
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.size(), c.size);
+    if (c.pos) {
+      EXPECT_EQ(form.pos(), *c.pos);
+    }
+    if (c.read) {
+      EXPECT_TRUE(area.contains(OuterRect(form)));
+    }
+    EXPECT_EQ(form.findChild<QWidget*>("Panel1")->width(), c.panel1_width);
+    EXPECT_EQ(form.findChild<QWidget*>("Panel2")->width(), c.panel2_width);
+    EXPECT_EQ(form.findChild<QWidget*>("CheckListBox1")->height(), c.list1_height);
+    EXPECT_EQ(form.findChild<QWidget*>("ListBox1")->height(), c.listbox1_height);
+    EXPECT_GE(form.findChild<QWidget*>("Panel3")->width(), 30);
+    EXPECT_GE(form.findChild<QWidget*>("CheckListBox2")->height(), 30);
+    EXPECT_GE(form.findChild<QWidget*>("ListBox2")->height(), 30);
+    EXPECT_TRUE(form.findChild<QLineEdit*>("Edit1")->text().isEmpty());
+    form.close();
+  }
+}
+
+// Ignores the signal that a write beyond the limit raises while it lives, so that
+// the write fails instead of ending the program; restores both when it goes.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved_;
+    limited.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previous_handler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+  void (*previous_handler_)(int) = nullptr;
+};
+
+std::vector<std::string> FolderEntries(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The settings file is replaced by a complete new file, never written over in place:
+// a write that stops half-way leaves the old file as it was.
+TEST_F(LifecycleTest, TheSettingsFileIsReplacedWholeOrNotAtAll) {
+  const std::string old_file = "50\r\n40\r\n700\r\n500\r\n300\r\n250\r\n150\r\n120\r\n/a.jww\r\n/b.jww\r\n";
+  WriteText(dir_.file("tessaly.dat"), old_file);
+  Show();
+  Form().move(60, 45);
+  {
+    const FileSizeLimit limit(20);  // the new file stops after its third line
+    CloseByCloseBox();
+  }
+  EXPECT_EQ(SettingsText(dir_.file("tessaly.dat")), old_file);
+  // Nothing else is left beside it: no half-written temporary file.
+  EXPECT_EQ(FolderEntries(dir_.path()), std::vector<std::string>{"tessaly.dat"});
+
+  // A complete write puts a new file in place: another name for the old file still
+  // shows the old settings.
+  ScratchDir dir;
+  FakeDialogs dialogs;
+  WriteText(dir.file("tessaly.dat"), old_file);
+  fs::create_hard_link(dir.file("tessaly.dat"), dir.file("old-name.dat"));
+  window::TForm1 form(window::PlacesIn(QString::fromStdString(dir.path().string()),
+                                       QStringLiteral("tessaly")),
+                      dialogs);
+  form.show();
+  form.move(60, 45);
+  form.close();
+  EXPECT_EQ(SettingsText(dir.file("tessaly.dat")).substr(0, 8), "60\r\n45\r\n");
+  EXPECT_EQ(SettingsText(dir.file("old-name.dat")), old_file);
 }
 
 }  // namespace
