@@ -58,7 +58,8 @@ std::filesystem::path MakeWindowScratchFolder(const WindowPlaces& places) {
   try {
     if (MakeOwnFolder(shared)) return MakeScratchFolder(shared, kScratchPrefix);
   } catch (const std::runtime_error&) {
-    // The shared folder changed under us: fall back as for a refused one.
+    // TEMP could not take a folder after all (changed since the check, or full):
+    // fall back as for a refused one.
   }
   try {
     return MakeScratchFolder(SystemTempFolder(), kScratchPrefix);

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <algorithm>
 #include <filesystem>
 #include <optional>
@@ -327,6 +328,52 @@ TEST_F(LifecycleTest, ASettingsFileThatCannotBeWrittenIsLeftOutSilently) {
   CloseByCloseBox();
   EXPECT_TRUE(fs::is_directory(dir_.file("tessaly.dat")));
   EXPECT_FALSE(fs::exists(dir_.file("TEMP")));
+}
+
+// Sets an environment variable while it lives.
+class EnvironmentValue {
+ public:
+  EnvironmentValue(const char* name, const std::string& value) : name_(name) {
+    const char* old = std::getenv(name);
+    if (old) saved_ = old;
+    ::setenv(name, value.c_str(), 1);
+  }
+  ~EnvironmentValue() {
+    if (saved_) {
+      ::setenv(name_, saved_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+  EnvironmentValue(const EnvironmentValue&) = delete;
+  EnvironmentValue& operator=(const EnvironmentValue&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> saved_;
+};
+
+// Neither TEMP nor the system's temporary folder can be trusted: the destination's
+// images have nowhere to go, so it is not loaded, and no image lands anywhere else
+// (not in the current folder either).
+TEST_F(LifecycleTest, WithoutAnyPrivateFolderNoImageIsWrittenAnywhere) {
+  const std::string destination = WriteDrawing("destination.jww", DestinationDrawing(StringForm::ShiftJis));
+  WriteText(dir_.file("TEMP"), "x");
+  const fs::path open_tmp = dir_.path() / "open-tmp";
+  fs::create_directory(open_tmp);
+  fs::permissions(open_tmp, fs::perms::all);
+  const EnvironmentValue tmpdir("TMPDIR", open_tmp.string());
+
+  window::TForm1& form = Show();
+  EXPECT_EQ(Globals().TempFolder, NoScratchFolder());
+  LoadInto(form, "Edit2", destination);
+
+  EXPECT_EQ(List("ListBox1")->count(), 0);
+  EXPECT_TRUE(Edit("Edit2")->text().isEmpty());
+  EXPECT_FALSE(fs::exists("pic.bmp"));
+  EXPECT_TRUE(fs::is_empty(open_tmp));
+  CloseByCloseBox();
+  EXPECT_TRUE(fs::is_regular_file(dir_.file("TEMP")));
 }
 
 // The outer rectangle of the window: its client area and the frame around it.
