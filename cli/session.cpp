@@ -1,27 +1,17 @@
 #include "cli/session.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <stdexcept>
 
 #include "jww/format.h"
 #include "jww/globals.h"
+#include "text/scratchfolder.h"
 
 namespace tessaly::cli {
 namespace {
 
-// A folder only this user can enter, under $TMPDIR or /tmp.
+// A folder only this user can enter, made exclusively under $TMPDIR or /tmp.
 std::string MakePrivateFolder() {
-  const char* tmp = std::getenv("TMPDIR");
-  const std::string parent = tmp && *tmp ? tmp : "/tmp";
-  std::string pattern = parent + "/tessaly-cli-XXXXXX";
-  if (!::mkdtemp(pattern.data())) {
-    throw std::runtime_error("cannot create a scratch folder in " + parent + ": " +
-                             std::strerror(errno));
-  }
-  return pattern;
+  return MakeScratchFolder(SystemTempFolder(), "tessaly-cli-").string();
 }
 
 }  // namespace

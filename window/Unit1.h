@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <filesystem>
 #include <memory>
 
 #include "jww/jwwunit.h"
@@ -115,6 +116,7 @@ class TForm1 : public QWidget {
   Dialogs& dialogs_;
   std::unique_ptr<TJwwData> source_;
   std::unique_ptr<TJwwData> destination_;
+  std::filesystem::path scratch_folder_;  // this window's own, inside TEMP when it can be
   bool shown_ = false;
   bool closed_ = false;
 

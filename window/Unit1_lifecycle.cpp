@@ -3,18 +3,65 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QScreen>
 #include <QShowEvent>
 #include <QStatusBar>
 
+#include <algorithm>
+
 #include "jww/format.h"
 #include "jww/globals.h"
+#include "text/scratchfolder.h"
 #include "window/Unit1.h"
 #include "window/panels.h"
 #include "window/settingsfile.h"
 #include "window/slotlist.h"
 
 namespace tessaly::window {
+namespace {
+
+// The least outer size of the window that a settings file can give: room for the
+// three columns and for both lists of each.
+constexpr int kLeastOuterWidth = 320;
+constexpr int kLeastOuterHeight = 240;
+// The least width of a column and height of a list, as a splitter leaves them.
+constexpr int kLeastPart = Splitter::kMinSize;
+
+int Limited(int32_t value, int most) {
+  return std::clamp<int>(value, kLeastPart, std::max(kLeastPart, most));
+}
+
+// The available area (without task bars) of the screen that holds the point, or of
+// the main screen.
+QRect AvailableArea(QPoint point) {
+  QScreen* screen = QGuiApplication::screenAt(point);
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  return screen ? screen->availableGeometry() : QRect(0, 0, kLeastOuterWidth, kLeastOuterHeight);
+}
+
+// The outer rectangle the window takes for a stored one: no larger than the available
+// area of its screen, no smaller than the least size (unless the screen is), and
+// moved to lie wholly inside that area.
+QRect FitOnScreen(int32_t left, int32_t top, int32_t width, int32_t height) {
+  const QRect area = AvailableArea(QPoint(left, top));
+  const int w = std::clamp<int>(width, std::min(kLeastOuterWidth, area.width()), area.width());
+  const int h = std::clamp<int>(height, std::min(kLeastOuterHeight, area.height()), area.height());
+  const int x = std::clamp<int>(left, area.left(), area.left() + area.width() - w);
+  const int y = std::clamp<int>(top, area.top(), area.top() + area.height() - h);
+  return QRect(x, y, w, h);
+}
+
+// The most the colour list of a column may take: the column's height less the bar
+// above the list, the splitter and the bar below it, and the least line-type list.
+int ColorListRoom(const Panel* column, const QWidget* top_bar, const QWidget* splitter,
+                  const QWidget* middle_bar) {
+  return column->AlignRect().height() - top_bar->height() - splitter->height() -
+         middle_bar->height() - kLeastPart;
+}
+
+}  // namespace
 
 void TForm1::showEvent(QShowEvent* event) {
   if (!shown_ && !event->spontaneous()) {
@@ -34,14 +81,18 @@ void TForm1::closeEvent(QCloseEvent* event) {
 
 void TForm1::FormShow() {
   ClearBindImages();
-  Globals().TempFolder = QFile::encodeName(places_.TempFolder).toStdString();
   Globals().BindImagesEnabled = false;
-  QDir().mkpath(places_.TempFolder);
+  scratch_folder_ = MakeWindowScratchFolder(places_);
+  Globals().TempFolder =
+      scratch_folder_.empty() ? NoScratchFolder() : scratch_folder_.string() + "/";
   source_ = std::make_unique<TJwwData>();
   destination_ = std::make_unique<TJwwData>();
   Globals().DefaultPenColor = 1;
   Globals().DefaultPenStyle = 1;
-  if (const auto settings = ReadSettingsFile(places_.SettingsFile)) ApplySettings(*settings);
+  // A file's missing lines keep the design values.
+  if (const auto settings = ReadSettingsFile(places_.SettingsFile, CurrentSettings())) {
+    ApplySettings(*settings);
+  }
   for (SlotList* list : {CheckListBox1, CheckListBox2, ListBox1, ListBox2}) list->SetRows({});
   CheckListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
   CheckListBox2->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -62,20 +113,27 @@ void TForm1::FormClose() {
   destination_.reset();
   source_.reset();
   ClearBindImages();
-  QDir().rmdir(places_.TempFolder);
+  RemoveWindowScratchFolder(places_, scratch_folder_);
+  scratch_folder_.clear();
 }
 
 void TForm1::Button11Click() { close(); }
 
 void TForm1::ApplySettings(const WindowSettings& s) {
-  move(s.Left, s.Top);
-  resize(std::max(0, s.Width - kFrameWidth), std::max(0, s.Height - kFrameHeight));
-  Panel1->resize(s.SourceColumnWidth, Panel1->height());
-  Panel2->resize(s.DestinationColumnWidth, Panel2->height());
+  const QRect outer = FitOnScreen(s.Left, s.Top, s.Width, s.Height);
+  move(outer.topLeft());
+  resize(std::max(0, outer.width() - kFrameWidth), std::max(0, outer.height() - kFrameHeight));
+  // Each column keeps the least width a splitter leaves it, and the middle one too.
+  const int room = width() - Splitter1->width() - Splitter2->width() - kLeastPart;
+  const int source_width = Limited(s.SourceColumnWidth, room - kLeastPart);
+  Panel1->resize(source_width, Panel1->height());
+  Panel2->resize(Limited(s.DestinationColumnWidth, room - source_width), Panel2->height());
   ArrangeAligned(this, rect());
-  CheckListBox1->resize(CheckListBox1->width(), s.SourceColorListHeight);
+  const int source_room = ColorListRoom(Panel1, Panel4, Splitter3, Panel6);
+  CheckListBox1->resize(CheckListBox1->width(), Limited(s.SourceColorListHeight, source_room));
   Panel1->Arrange();
-  ListBox1->resize(ListBox1->width(), s.DestinationColorListHeight);
+  const int destination_room = ColorListRoom(Panel2, Panel5, Splitter4, Panel7);
+  ListBox1->resize(ListBox1->width(), Limited(s.DestinationColorListHeight, destination_room));
   Panel2->Arrange();
   Edit1->setText(s.SourcePath);
   Edit2->setText(s.DestinationPath);

@@ -2,8 +2,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include <stdexcept>
+
+#include "text/scratchfolder.h"
 
 namespace tessaly::window {
 namespace {
@@ -16,6 +21,13 @@ QString WithSlash(const QString& folder) {
 QString SettingsName(const QString& program_name) {
   const qsizetype dot = program_name.lastIndexOf('.');
   return (dot > 0 ? program_name.left(dot) : program_name) + QStringLiteral(".dat");
+}
+
+constexpr char kScratchPrefix[] = "tessaly-";
+
+std::filesystem::path LocalPath(const QString& path) {
+  // Without the trailing '/': the folder itself, not an empty name inside it.
+  return QFile::encodeName(QDir::cleanPath(path)).toStdString();
 }
 
 }  // namespace
@@ -37,6 +49,30 @@ WindowPlaces DefaultPlaces() {
   places.SettingsFile = WithSlash(config) + SettingsName(program.fileName());
   places.TempFolder = WithSlash(cache) + QStringLiteral("TEMP/");
   return places;
+}
+
+std::filesystem::path MakeWindowScratchFolder(const WindowPlaces& places) {
+  const std::filesystem::path shared = LocalPath(places.TempFolder);
+  // The per-user cache folder of an installed program may not exist yet.
+  QDir().mkpath(QFileInfo(QDir::cleanPath(places.TempFolder)).path());
+  try {
+    if (MakeOwnFolder(shared)) return MakeScratchFolder(shared, kScratchPrefix);
+  } catch (const std::runtime_error&) {
+    // TEMP could not take a folder after all (changed since the check, or full):
+    // fall back as for a refused one.
+  }
+  try {
+    return MakeScratchFolder(SystemTempFolder(), kScratchPrefix);
+  } catch (const std::runtime_error&) {
+    return {};
+  }
+}
+
+void RemoveWindowScratchFolder(const WindowPlaces& places, const std::filesystem::path& folder) {
+  if (folder.empty()) return;
+  RemoveScratchFolder(folder);
+  const std::filesystem::path shared = LocalPath(places.TempFolder);
+  if (folder.parent_path() == shared) RemoveFolderIfEmpty(shared);
 }
 
 }  // namespace tessaly::window

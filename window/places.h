@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <filesystem>
+
 namespace tessaly::window {
 
 struct WindowPlaces {
@@ -19,5 +21,15 @@ WindowPlaces DefaultPlaces();
 
 // Every place inside one folder (tests, and the screenshot run).
 WindowPlaces PlacesIn(const QString& folder, const QString& program_name);
+
+// The scratch folder of this window alone, so that two windows started from the same
+// folder never share an image file: a new private folder inside TempFolder, or, when
+// TempFolder is a link, not a folder or not this user's own and closed to others, a
+// new private folder under the system's temporary folder. Empty when neither can be
+// made.
+std::filesystem::path MakeWindowScratchFolder(const WindowPlaces& places);
+// Removes the window's own scratch folder with what is left in it, then TempFolder
+// when that is empty (other windows' folders keep it).
+void RemoveWindowScratchFolder(const WindowPlaces& places, const std::filesystem::path& folder);
 
 }  // namespace tessaly::window

@@ -1,29 +1,49 @@
 #include "window/settingsfile.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 
+#include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "text/sjis.h"
 
 namespace tessaly::window {
 namespace {
 
-constexpr int kLineCount = 10;
+constexpr size_t kLineCount = 10;
+constexpr size_t kNumberLines = 8;
 
-std::array<QByteArray, kLineCount> SplitLines(const QByteArray& content) {
-  std::array<QByteArray, kLineCount> lines;
+// The lines the file holds, at most ten; a line cut short by the end of the file
+// counts, one that is not there at all does not.
+std::vector<QByteArray> SplitLines(const QByteArray& content) {
+  std::vector<QByteArray> lines;
   qsizetype start = 0;
-  for (int i = 0; i < kLineCount && start < content.size(); ++i) {
+  while (lines.size() < kLineCount && start < content.size()) {
     qsizetype end = content.indexOf('\n', start);
     if (end < 0) end = content.size();
     QByteArray line = content.mid(start, end - start);
     if (line.endsWith('\r')) line.chop(1);
-    lines[i] = line;
+    lines.push_back(line);
     start = end + 1;
   }
   return lines;
+}
+
+// The whole file when it is a plain file of at most kMaxSettingsFileBytes; a larger
+// one is never read further than that.
+std::optional<QByteArray> SmallFileContent(const QString& path) {
+  if (!QFileInfo(path).isFile()) return std::nullopt;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  QByteArray content = file.read(kMaxSettingsFileBytes + 1);
+  if (file.error() != QFileDevice::NoError || content.size() > kMaxSettingsFileBytes) {
+    return std::nullopt;
+  }
+  return content;
 }
 
 int32_t Number(const QByteArray& line) {
@@ -40,21 +60,17 @@ QByteArray PathToSjis(const QString& path) {
 
 }  // namespace
 
-std::optional<WindowSettings> ReadSettingsFile(const QString& path) {
-  QFile file(path);
-  if (!file.exists() || !file.open(QIODevice::ReadOnly)) return std::nullopt;
-  const std::array<QByteArray, kLineCount> line = SplitLines(file.readAll());
-  WindowSettings s;
-  s.Left = Number(line[0]);
-  s.Top = Number(line[1]);
-  s.Width = Number(line[2]);
-  s.Height = Number(line[3]);
-  s.SourceColumnWidth = Number(line[4]);
-  s.DestinationColumnWidth = Number(line[5]);
-  s.SourceColorListHeight = Number(line[6]);
-  s.DestinationColorListHeight = Number(line[7]);
-  s.SourcePath = PathFromSjis(line[8]);
-  s.DestinationPath = PathFromSjis(line[9]);
+std::optional<WindowSettings> ReadSettingsFile(const QString& path, const WindowSettings& defaults) {
+  const std::optional<QByteArray> content = SmallFileContent(path);
+  if (!content) return std::nullopt;
+  const std::vector<QByteArray> lines = SplitLines(*content);
+  WindowSettings s = defaults;
+  const std::array<int32_t*, kNumberLines> numbers = {
+      &s.Left, &s.Top, &s.Width, &s.Height, &s.SourceColumnWidth, &s.DestinationColumnWidth,
+      &s.SourceColorListHeight, &s.DestinationColorListHeight};
+  for (size_t i = 0; i < kNumberLines && i < lines.size(); ++i) *numbers[i] = Number(lines[i]);
+  if (lines.size() > kNumberLines) s.SourcePath = PathFromSjis(lines[kNumberLines]);
+  if (lines.size() > kNumberLines + 1) s.DestinationPath = PathFromSjis(lines[kNumberLines + 1]);
   return s;
 }
 
@@ -68,13 +84,14 @@ bool WriteSettingsFile(const QString& path, const WindowSettings& s) {
   content += PathToSjis(s.SourcePath) + "\r\n";
   content += PathToSjis(s.DestinationPath) + "\r\n";
 
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-  bool ok = file.write(content) == content.size() && file.flush();
-  file.close();
-  ok = ok && file.error() == QFileDevice::NoError;
-  if (!ok) QFile::remove(path);
-  return ok;
+  // QSaveFile writes a temporary file in the same folder, flushes it to disk and
+  // renames it over `path` on commit; a file left uncommitted is removed, and `path`
+  // stays as it was. Unbuffered, a short write shows in the count it returns (the
+  // buffered flush at commit lets one pass).
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
+  if (file.write(content) != content.size()) return false;
+  return file.commit();
 }
 
 }  // namespace tessaly::window

@@ -6,7 +6,6 @@
 
 #include <QString>
 
-#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -26,10 +25,18 @@ struct WindowSettings {
   friend bool operator==(const WindowSettings&, const WindowSettings&) = default;
 };
 
-// Nothing when there is no file or it cannot be read. A number that is not an integer
-// reads as 0; lines missing at the end of a short file read as empty.
-std::optional<WindowSettings> ReadSettingsFile(const QString& path);
-// Creates the file anew; a file that could not be written completely is deleted.
+// Ten lines need far less; anything larger is not a settings file.
+constexpr qint64 kMaxSettingsFileBytes = 16 * 1024;
+
+// Nothing when there is no plain file, it cannot be read or it is larger than
+// kMaxSettingsFileBytes. Otherwise each line the file holds replaces its value in
+// `defaults`: a number that is not an integer reads as 0, and the values of lines
+// missing at the end of a short file (as a crash may leave it) stay as they were.
+std::optional<WindowSettings> ReadSettingsFile(const QString& path, const WindowSettings& defaults);
+
+// Writes a new file beside the old one and renames it over the old one once it is
+// complete, so that the file always holds either the old or the new settings in full.
+// False, with the old file as it was, when it cannot be written.
 bool WriteSettingsFile(const QString& path, const WindowSettings& settings);
 
 }  // namespace tessaly::window

@@ -195,7 +195,7 @@ TEST_P(FullConversionTest, CopiesTheTickedColoursBacksUpAndReloads) {
   EXPECT_EQ(List("ListBox1")->item(0)->text(), QStringLiteral("赤：RGB=(255,0,0)　N=1(0)"));
   EXPECT_TRUE(List("ListBox1")->item(1)->text().startsWith(QStringLiteral("dstc18：")));
   ASSERT_EQ(Globals().BindImages.size(), 1u);
-  const std::vector<uint8_t> image = ReadFile(dir_.file("TEMP/pic.bmp"));
+  const std::vector<uint8_t> image = ReadFile(Globals().TempFolder + "pic.bmp");
   EXPECT_EQ(std::string(image.begin(), image.end()), ImageBytes());
 }
 

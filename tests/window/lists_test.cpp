@@ -69,12 +69,12 @@ TEST_F(ListsTest, LoadingASideFillsItsListsAndSaysWhatToDoNext) {
   EXPECT_EQ(StatusText(), QStringLiteral("コピーする線色・線種設定にチェックを入れ[変換]ボタンをクリックして下さい"));
   // The destination's images went to the scratch folder.
   EXPECT_TRUE(Globals().BindImagesEnabled);
-  EXPECT_EQ(ReadFile(dir_.file("TEMP/pic.bmp")).size(), 3000u);
+  EXPECT_EQ(ReadFile(Globals().TempFolder + "pic.bmp").size(), 3000u);
 
   // A new source leaves the destination's lists and scratch files alone.
   LoadSource(source_);
   EXPECT_EQ(List("ListBox1")->count(), 240);
-  EXPECT_TRUE(fs::exists(dir_.file("TEMP/pic.bmp")));
+  EXPECT_TRUE(fs::exists(Globals().TempFolder + "pic.bmp"));
   EXPECT_EQ(Globals().BindImages.size(), 1u);
   EXPECT_TRUE(dialogs_.notices.empty());
 }
@@ -201,7 +201,7 @@ TEST_F(ListsTest, AFileThatDoesNotLoadEmptiesTheSideWithoutANotice) {
   EXPECT_TRUE(Edit("Edit2")->text().isEmpty());
   EXPECT_EQ(List("ListBox1")->count(), 0);
   EXPECT_TRUE(Globals().BindImages.empty());
-  EXPECT_FALSE(fs::exists(dir_.file("TEMP/pic.bmp")));
+  EXPECT_FALSE(fs::exists(Globals().TempFolder + "pic.bmp"));
 }
 
 TEST_F(ListsTest, DoubleClickLoadsOnlyAnExistingDrawingName) {
