@@ -165,30 +165,41 @@ TEST_F(DamagedTest, EverySampleIsReadToItsEnd) {
   }
 }
 
-// One flipped bit in the length of the header's first string (the memo, after the
-// signature and the version) shifts everything after it. Whatever the reader then
-// makes of the rest, it must not be a drawing that claims to be whole: either the
-// load fails or the drawing is marked damaged.
-TEST_F(DamagedTest, AFlippedBitInAHeaderStringLengthOfARealDrawingIsNeverTakenAsWhole) {
-  const auto samples = SampleDrawings();
-  if (samples.empty()) GTEST_SKIP() << "no samples beside the project";
-  constexpr size_t kMemoLength = 12;
-  int loaded_damaged = 0;
-  for (const fs::path& sample : samples) {
-    const std::vector<uint8_t> good = ReadFile(sample.string());
+// One flipped bit in the header of a real drawing: at 0xdb4 of unicode-2blocks.jww the
+// first byte of a string's length marker (0xFF, "a 16-bit length or a Unicode string
+// follows") becomes 0xBF, a one-byte length. Everything after it is read shifted, and
+// the load used to end as a whole drawing of 0 objects. Now it is marked damaged.
+// Around it (64 bytes, every bit) no flip may give a drawing that claims to be whole
+// while it holds other objects than the file.
+TEST_F(DamagedTest, AFlippedBitInAHeaderStringLengthOfARealDrawingMarksItDamaged) {
+  const fs::path sample = SamplesDir() / "unicode-2blocks.jww";
+  if (!fs::exists(sample)) GTEST_SKIP() << "no samples beside the project";
+  const std::vector<uint8_t> good = ReadFile(sample.string());
+  constexpr size_t kLengthMarker = 0xdb4;
+  ASSERT_EQ(good.at(kLengthMarker), 0xFF);
+  TJwwData original;
+  ASSERT_TRUE(LoadBytes(original, good, false));
+  ASSERT_GT(original.EntityOrder.size(), 0u);
+
+  std::vector<uint8_t> flipped = good;
+  flipped[kLengthMarker] ^= 0x40;
+  TJwwData doc;
+  ASSERT_TRUE(LoadBytes(doc, flipped, false)) << doc.LastError();
+  EXPECT_EQ(doc.EntityCount, 0);
+  EXPECT_GT(doc.UnreadBytes(), 1000u);
+  EXPECT_EQ(DamageError(doc).rfind("reading stopped at offset 0x", 0), 0u) << DamageError(doc);
+
+  for (size_t offset = kLengthMarker - 4; offset < kLengthMarker + 60; ++offset) {
     for (int bit = 0; bit < 8; ++bit) {
-      SCOPED_TRACE(sample.filename().string() + ", bit " + std::to_string(bit));
-      std::vector<uint8_t> flipped = good;
-      flipped[kMemoLength] ^= static_cast<uint8_t>(1u << bit);
-      TJwwData doc;
-      if (LoadBytes(doc, flipped, false)) {
-        EXPECT_GT(doc.UnreadBytes(), 0u) << "objects: " << doc.EntityCount;
-        if (doc.UnreadBytes() > 0) ++loaded_damaged;
-      }
+      SCOPED_TRACE("offset " + std::to_string(offset) + ", bit " + std::to_string(bit));
+      flipped = good;
+      flipped[offset] ^= static_cast<uint8_t>(1u << bit);
+      TJwwData any;
+      if (!LoadBytes(any, flipped, false) || any.UnreadBytes() > 0) continue;
+      EXPECT_EQ(any.EntityOrder, original.EntityOrder);
+      EXPECT_EQ(any.BlockDefs.size(), original.BlockDefs.size());
     }
   }
-  // The case as reported: the load succeeds, with nearly the whole file unread.
-  EXPECT_GT(loaded_damaged, 0) << "no flip reproduced a load that succeeds";
 }
 
 TEST_F(DamagedTest, AConversionDoesNotTouchADamagedDestination) {
