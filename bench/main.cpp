@@ -172,6 +172,92 @@ Figures Measure(const fs::path& dir, const bench::SyntheticShape& shape, int run
   return f;
 }
 
+// ---- a drawing of nothing but empty block definitions ----
+
+// Writes, byte by byte and without building it in memory, a version-7.00 drawing with
+// no objects, `count` empty definitions numbered 0, 1, 2 ... (32 bytes each: class
+// tag, attributes, number, flag, time, empty name, object count 0) and no images.
+void WriteEmptyDefinitions(const std::string& path, uint32_t count) {
+  TJwwData header;
+  bench::SyntheticShape nothing{0, 0, 0};
+  bench::MakeSyntheticDrawing(header, nothing);
+  ArchiveWriter out = ArchiveWriter::CreateFile(path);
+  WriteHeader(header, out, 700);
+  out.U16(0, "the object count");
+  if (count < 0xFFFF) {
+    out.U16(static_cast<uint16_t>(count), "the definition count");
+  } else {
+    out.U16(0xFFFF, "the definition count");
+    out.U32(count, "the definition count");
+  }
+  static constexpr char kClass[] = "CDataList";
+  for (uint32_t d = 0; d < count; ++d) {
+    if (d == 0) {
+      out.U16(0xFFFF, "a class tag");
+      out.U16(700, "the schema");
+      out.U16(9, "the class name length");
+      out.Write(kClass, 9, "the class name");
+    } else {
+      out.U16(0x8001, "a class reference");  // CDataList took archive index 1
+    }
+    out.U32(0, "group");
+    out.U8(1, "pen style");
+    out.U16(1, "pen colour");
+    out.U16(0, "pen width");
+    out.U16(0, "layer");
+    out.U16(0, "layer group");
+    out.U16(0, "flags");
+    out.U32(d, "number");
+    out.I32(0, "referenced");
+    out.I32(0, "time");
+    out.U8(0, "empty name");
+    out.U16(0, "object count");
+  }
+  out.I32(0, "the image count");
+  out.Close();
+}
+
+// Loads `path` in a new process and returns that process's peak resident memory in
+// bytes (the program itself included); throws when the load fails or does not give
+// back `count` definitions read to the end of the file.
+double PeakMemoryOfLoadInChild(const std::string& path, uint32_t count) {
+  pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("cannot start a process");
+  if (pid == 0) {
+    TJwwData doc;
+    const bool ok = doc.Load(path) && doc.BlockDefs.size() == count && doc.UnreadBytes() == 0;
+    _exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    throw std::runtime_error("the drawing of empty definitions did not load whole");
+  }
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  return usage.ru_maxrss * 1024.0;
+}
+
+int RunEmptyDefinitions(const fs::path& dir, uint32_t count, bool json) {
+  const std::string drawing = (dir / "empty-definitions.jww").string();
+  WriteEmptyDefinitions(drawing, count);
+  const double file_bytes = static_cast<double>(fs::file_size(drawing));
+  const double peak = PeakMemoryOfLoadInChild(drawing, count);
+  nlohmann::ordered_json out = {
+      {"empty_definitions", count},
+      {"file_bytes", file_bytes},
+      {"peak_memory_bytes", peak},
+      {"peak_memory_vs_file_size", peak / file_bytes},
+  };
+  if (json) {
+    std::cout << out.dump(2) << "\n";
+  } else {
+    std::printf("%u empty block definitions, %.1f MB: load peak memory %.1f MB, %.2f x the file\n",
+                count, file_bytes / 1e6, peak / 1e6, peak / file_bytes);
+  }
+  return 0;
+}
+
 void PrintTable(const Figures& f, const nlohmann::ordered_json& ratios,
                 const bench::SyntheticShape& shape) {
   std::printf("synthetic drawing: %u objects, %u definitions, %.1f MB\n", shape.objects,
@@ -209,6 +295,10 @@ int main(int argc, char** argv) {
   app.add_option("--runs", runs, "runs per figure (the median is reported)")
       ->check(CLI::PositiveNumber);
   app.add_flag("--json", json, "print one JSON object");
+  uint32_t empty_definitions = 0;
+  app.add_option("--empty-definitions", empty_definitions,
+                 "instead: write a drawing of N empty block definitions, load it in a new "
+                 "process and report its peak memory against the file's size");
   CLI11_PARSE(app, argc, argv);
 
   std::error_code ec;
@@ -216,6 +306,16 @@ int main(int argc, char** argv) {
   fs::create_directories(dir / "TEMP", ec);
   Globals().TempFolder = (dir / "TEMP").string() + "/";
   Globals().BindImagesEnabled = true;
+  if (empty_definitions > 0) {
+    int status = 1;
+    try {
+      status = RunEmptyDefinitions(dir, empty_definitions, json);
+    } catch (const std::exception& e) {
+      std::cerr << "tessaly-bench: " << e.what() << "\n";
+    }
+    fs::remove_all(dir, ec);
+    return status;
+  }
   Figures f;
   try {
     f = Measure(dir, shape, runs);

@@ -173,7 +173,7 @@ void MakeSyntheticDrawing(TJwwData& doc, const SyntheticShape& shape) {
     def.Attr = AttrFor(d);
     def.Name = JwwString::Sjis("block " + std::to_string(d));
     uint32_t level = d / tier;
-    FillList(def, shape.objects_per_definition, d * 131, [&](uint32_t) {
+    FillList(def.Lists(), shape.objects_per_definition, d * 131, [&](uint32_t) {
       // Only the outer tiers place definitions, always one tier further down.
       if (level >= 2 || defs < 3) return int64_t{-1};
       return int64_t{(level + 1) * tier + next_inner++ % tier + 1};

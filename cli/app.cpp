@@ -15,6 +15,7 @@ constexpr const char* kFooter = R"(Commands:
       Loads each drawing and prints one line per file: version, string form
       (shift-jis or unicode), object counts, block definitions, placements and
       embedded images. --json prints one object per file (an array for several).
+      A drawing not read to its end is reported damaged (JSON: unreadBytes).
   slots FILE [--json]
       The 240 user colour slots (17 to 256) and 16 user line-type slots (17 to 32)
       as the window lists them: "color 17<TAB>row" and "linetype 17<TAB>row", with
@@ -22,6 +23,8 @@ constexpr const char* kFooter = R"(Commands:
   resave IN OUT [--version V]
       Loads IN and writes it to OUT at version V (420 or 4.20 ...; by default the
       drawing's own). OUT may be IN. The file is replaced only once it is complete.
+      A damaged IN (not read to its end; info shows it) is never written over:
+      onto IN it fails, to another OUT it is written with a warning.
   copy SRC DST... [--colors SPEC] [--linetypes SPEC] [--no-backup] [--dry-run]
       Copies the chosen slots of SRC into each DST, after backing DST up under
       its name with the extension .BAK (plan.jww -> plan.BAK; not with

@@ -28,7 +28,7 @@ std::array<size_t, 7> ListSizes(const TEntJwwEntityLists& l) {
 std::array<size_t, 7> DefinitionListSizes(const TJwwData& doc) {
   std::array<size_t, 7> sum{};
   for (const TEntJwwBlockDef& def : doc.BlockDefs) {
-    std::array<size_t, 7> sizes = ListSizes(def);
+    std::array<size_t, 7> sizes = ListSizes(def.Lists());
     for (size_t i = 0; i < sum.size(); ++i) sum[i] += sizes[i];
   }
   return sum;
@@ -65,7 +65,15 @@ ordered_json InfoJson(const std::string& file, const TJwwData& doc, size_t image
   j["blockDefinitionEntities"] = ListsJson(DefinitionListSizes(doc));
   j["blockTreeNodes"] = doc.BlockTree.size();
   j["images"] = images;
+  j["unreadBytes"] = doc.UnreadBytes();
   return j;
+}
+
+// Nothing for a drawing read to its end; otherwise where reading stopped.
+std::string DamageText(const TJwwData& doc) {
+  if (doc.UnreadBytes() == 0) return {};
+  return ", damaged (" + std::to_string(doc.UnreadBytes()) + " unread bytes: " +
+         DamageError(doc) + ")";
 }
 
 std::string InfoLine(const std::string& file, const TJwwData& doc, size_t images) {
@@ -74,7 +82,7 @@ std::string InfoLine(const std::string& file, const TJwwData& doc, size_t images
          "), " + std::to_string(doc.BlockDefs.size()) + " block definitions (" +
          std::to_string(doc.UsedBlockDefCount) + " used; " +
          ListsText(DefinitionListSizes(doc)) + "), " + std::to_string(doc.BlockTree.size()) +
-         " block tree nodes, " + std::to_string(images) + " images";
+         " block tree nodes, " + std::to_string(images) + " images" + DamageText(doc);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // tessaly-cli resave IN OUT [--version V]: reads a drawing whole and writes it again,
 // at its own version or at another one.
 #include <charconv>
+#include <filesystem>
 #include <optional>
 
 #include "cli/commands.h"
@@ -44,6 +45,12 @@ int32_t ParseVersion(const std::string& text) {
   return *version;
 }
 
+// Whether OUT names IN itself (by another path or a link included).
+bool SameFile(const std::string& in, const std::string& out) {
+  std::error_code error;
+  return std::filesystem::equivalent(in, out, error);
+}
+
 }  // namespace
 
 int RunResave(const ResaveOptions& options, Console& console) {
@@ -55,6 +62,17 @@ int RunResave(const ResaveOptions& options, Console& console) {
   if (!session.Load(doc, options.in, true)) {
     outcome.FileFailed(options.in, doc.LastError());
     return outcome.ExitStatus();
+  }
+  const std::string damage = DamageError(doc);
+  if (!damage.empty()) {
+    // Written over itself, a damaged drawing would lose for good what was not read;
+    // written elsewhere, the original stays, so the copy is made with a warning.
+    if (SameFile(options.in, options.out)) {
+      outcome.FileFailed(options.in, damage);
+      return outcome.ExitStatus();
+    }
+    PrintError(console, options.in + ": warning: " + damage + "; " + options.out +
+                            " holds only what was read");
   }
   const int32_t target = version.value_or(doc.Header.Version);
   if (!doc.Save(options.out, target)) {

@@ -8,11 +8,11 @@
 namespace tessaly {
 
 // Index of the first definition (in stored order) whose Number equals `number`; -1
-// when there is none. Uses BlockDefIndexByNumber once BuildBlockTree has filled it,
-// and walks the definitions of a document that was assembled by hand.
+// when there is none. Searches by Number once BuildBlockTree has indexed the
+// definitions, and walks the definitions of a document that was assembled by hand.
 int32_t FindBlockDef(const TJwwData& doc, uint32_t number);
 
-// Fills BlockDefIndexByNumber: every Number maps to its first definition.
+// Fills BlockDefsInNumberOrder and, when they are not in order, BlockDefIndexByNumber.
 void IndexBlockDefs(TJwwData& doc);
 
 }  // namespace tessaly

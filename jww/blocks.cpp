@@ -33,32 +33,53 @@ void ReadBlockDef(ArchiveReader& in, int32_t version, uint32_t k, TEntJwwBlockDe
   }
   def.Name = ReadString(in, DefinitionWhat(k, "the name"));
   uint32_t objects = ReadCount(in, DefinitionWhat(k, "the object count"));
-  def.EntityCount = static_cast<int32_t>(objects);
   state.Counter += 1;  // the definition object itself takes an archive index
-  ReadObjectList(in, version, def, objects, ListOwner::BlockDefinition, state);
+  // An empty definition gets no lists at all.
+  if (objects > 0) {
+    ReadObjectList(in, version, def.Lists(), objects, ListOwner::BlockDefinition, state);
+  }
 }
 
 }  // namespace
 
 int32_t FindBlockDef(const TJwwData& doc, uint32_t number) {
-  if (!doc.BlockDefIndexByNumber.empty()) {
-    auto it = doc.BlockDefIndexByNumber.find(number);
-    if (it == doc.BlockDefIndexByNumber.end()) return -1;
-    int32_t index = it->second;
-    return index >= 0 && static_cast<size_t>(index) < doc.BlockDefs.size() ? index : -1;
+  const auto& defs = doc.BlockDefs;
+  if (doc.BlockDefsInNumberOrder) {
+    auto it = std::lower_bound(defs.begin(), defs.end(), number,
+                               [](const TEntJwwBlockDef& d, uint32_t n) { return d.Number < n; });
+    return it != defs.end() && it->Number == number ? static_cast<int32_t>(it - defs.begin())
+                                                    : -1;
   }
-  for (size_t i = 0; i < doc.BlockDefs.size(); ++i) {
-    if (doc.BlockDefs[i].Number == number) return static_cast<int32_t>(i);
+  const auto& index = doc.BlockDefIndexByNumber;
+  if (!index.empty()) {
+    auto number_at = [&](int32_t i) {
+      return i >= 0 && static_cast<size_t>(i) < defs.size() ? defs[static_cast<size_t>(i)].Number
+                                                            : UINT32_MAX;
+    };
+    auto it = std::lower_bound(index.begin(), index.end(), number,
+                               [&](int32_t i, uint32_t n) { return number_at(i) < n; });
+    return it != index.end() && number_at(*it) == number ? *it : -1;
+  }
+  for (size_t i = 0; i < defs.size(); ++i) {
+    if (defs[i].Number == number) return static_cast<int32_t>(i);
   }
   return -1;
 }
 
 void IndexBlockDefs(TJwwData& doc) {
+  const auto& defs = doc.BlockDefs;
   doc.BlockDefIndexByNumber.clear();
-  doc.BlockDefIndexByNumber.reserve(doc.BlockDefs.size());
-  for (size_t i = 0; i < doc.BlockDefs.size(); ++i) {
-    doc.BlockDefIndexByNumber.try_emplace(doc.BlockDefs[i].Number, static_cast<int32_t>(i));
-  }
+  doc.BlockDefsInNumberOrder = std::is_sorted(
+      defs.begin(), defs.end(),
+      [](const TEntJwwBlockDef& a, const TEntJwwBlockDef& b) { return a.Number < b.Number; });
+  if (doc.BlockDefsInNumberOrder) return;
+  auto& index = doc.BlockDefIndexByNumber;
+  index.resize(defs.size());
+  for (size_t i = 0; i < defs.size(); ++i) index[i] = static_cast<int32_t>(i);
+  // Stable: among equal numbers the first stored comes first, and lower_bound finds it.
+  std::stable_sort(index.begin(), index.end(), [&](int32_t a, int32_t b) {
+    return defs[static_cast<size_t>(a)].Number < defs[static_cast<size_t>(b)].Number;
+  });
 }
 
 uint32_t MapBlockNumber(const TJwwData& doc, uint32_t number) {
@@ -97,9 +118,9 @@ void WriteBlockDefs(ArchiveWriter& out, const TJwwData& doc, int32_t target,
     out.I32(def.Referenced, DefinitionWhat(written, "the referenced flag"));
     out.I32(def.Time, DefinitionWhat(written, "the time stamp"));
     WriteCleanString(out, def.Name, doc.Form, DefinitionWhat(written, "the name"));
-    WriteCount(out, WrittenObjectCount(def, doc.Header.Version, target));
+    WriteCount(out, WrittenObjectCount(def.Lists(), doc.Header.Version, target));
     state.Counter += 1;
-    WriteObjectList(out, doc, def, target, state);
+    WriteObjectList(out, doc, def.Lists(), target, state);
   }
 }
 

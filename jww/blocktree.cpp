@@ -24,6 +24,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "jww/blocklookup.h"
@@ -37,11 +38,9 @@ constexpr int64_t kSaturated = std::numeric_limits<int32_t>::max();
 
 int64_t SaturatingAdd(int64_t a, int64_t b) { return std::min(a + b, kSaturated); }
 
-// One insert of a definition, resolved: the definition it places (-1 for none) and
-// whether nodes made by it are expanded.
+// One insert of a definition, resolved: the definition it places (-1 for none).
 struct ResolvedInsert {
   int32_t Def = -1;
-  bool Expand = true;
   // The insert's own matrix, each entry rounded to a double.
   double L11 = 0, L12 = 0, L21 = 0, L22 = 0;
 };
@@ -56,25 +55,32 @@ ResolvedInsert ResolveInsert(const TJwwData& doc, const TEntJwwBlockInsert& b) {
   return r;
 }
 
+// The inserts between definitions, read from the definitions themselves: nothing is
+// held per definition but the search's state, so that a drawing of millions of
+// definitions costs no more here than a few bytes for each.
 struct BlockGraph {
-  std::vector<int32_t> TopLevel;                  // resolved drawing inserts
-  std::vector<std::vector<ResolvedInsert>> Inner;  // per definition, its inserts
-  std::vector<int32_t> Postorder;                 // reached definitions, finish order
+  explicit BlockGraph(const TJwwData& d) : doc(d) {}
+
+  const TJwwData& doc;
+  std::vector<int32_t> TopLevel;   // resolved drawing inserts
+  std::vector<int32_t> Postorder;  // reached definitions, finish order
+  // Inserts (definition, position in its list) that lead back to a definition still
+  // open on the search path: their nodes are not expanded. Sorted.
+  std::vector<std::pair<int32_t, size_t>> BackEdges;
+
+  const std::vector<TEntJwwBlockInsert>& InsertsOf(int32_t def) const {
+    return doc.BlockDefs[static_cast<size_t>(def)].Lists().BlockInserts;
+  }
+  bool Expands(int32_t def, size_t j) const {
+    return !std::binary_search(BackEdges.begin(), BackEdges.end(), std::make_pair(def, j));
+  }
 };
 
 BlockGraph ResolveInserts(const TJwwData& doc) {
-  BlockGraph graph;
+  BlockGraph graph(doc);
   graph.TopLevel.reserve(doc.BlockInserts.size());
   for (const TEntJwwBlockInsert& b : doc.BlockInserts) {
     graph.TopLevel.push_back(FindBlockDef(doc, b.BlockNumber));
-  }
-  graph.Inner.resize(doc.BlockDefs.size());
-  for (size_t d = 0; d < doc.BlockDefs.size(); ++d) {
-    const auto& inserts = doc.BlockDefs[d].BlockInserts;
-    graph.Inner[d].reserve(inserts.size());
-    for (const TEntJwwBlockInsert& b : inserts) {
-      graph.Inner[d].push_back(ResolveInsert(doc, b));
-    }
   }
   return graph;
 }
@@ -84,7 +90,7 @@ BlockGraph ResolveInserts(const TJwwData& doc) {
 // order of every reached definition.
 void SearchGraph(BlockGraph& graph) {
   enum State : uint8_t { kUnseen, kOpen, kDone };
-  std::vector<uint8_t> state(graph.Inner.size(), kUnseen);
+  std::vector<uint8_t> state(graph.doc.BlockDefs.size(), kUnseen);
   struct Frame {
     int32_t Def;
     size_t Next;
@@ -96,55 +102,59 @@ void SearchGraph(BlockGraph& graph) {
     stack.push_back({root, 0});
     while (!stack.empty()) {
       Frame& top = stack.back();
-      auto& inserts = graph.Inner[static_cast<size_t>(top.Def)];
+      const auto& inserts = graph.InsertsOf(top.Def);
       if (top.Next == inserts.size()) {
         state[static_cast<size_t>(top.Def)] = kDone;
         graph.Postorder.push_back(top.Def);
         stack.pop_back();
         continue;
       }
-      ResolvedInsert& edge = inserts[top.Next++];
-      if (edge.Def < 0) continue;
-      uint8_t& target = state[static_cast<size_t>(edge.Def)];
+      const size_t j = top.Next++;
+      const int32_t to = FindBlockDef(graph.doc, inserts[j].BlockNumber);
+      if (to < 0) continue;
+      uint8_t& target = state[static_cast<size_t>(to)];
       if (target == kOpen) {
-        edge.Expand = false;
+        graph.BackEdges.emplace_back(top.Def, j);
       } else if (target == kUnseen) {
         target = kOpen;
-        stack.push_back({edge.Def, 0});  // invalidates `top`, which is not used again
+        stack.push_back({to, 0});  // invalidates `top`, which is not used again
       }
     }
   }
+  std::sort(graph.BackEdges.begin(), graph.BackEdges.end());
 }
 
 // Placements per definition. Expanded placements flow along the acyclic edges in
 // topological order (reverse finish order); a back edge adds placements that flow no
-// further.
+// further. Both counts saturate at INT32_MAX, so 32 bits hold them.
 std::vector<int32_t> CountPlacements(const BlockGraph& graph, size_t def_count,
-                                     std::vector<int64_t>& expanded) {
+                                     std::vector<int32_t>& expanded) {
+  auto add = [](int32_t& to, int64_t n) { to = static_cast<int32_t>(SaturatingAdd(to, n)); };
   expanded.assign(def_count, 0);
-  std::vector<int64_t> placed(def_count, 0);
+  std::vector<int32_t> placed(def_count, 0);
   for (int32_t d : graph.TopLevel) {
     if (d < 0) continue;
-    expanded[static_cast<size_t>(d)] = SaturatingAdd(expanded[static_cast<size_t>(d)], 1);
-    placed[static_cast<size_t>(d)] = SaturatingAdd(placed[static_cast<size_t>(d)], 1);
+    add(expanded[static_cast<size_t>(d)], 1);
+    add(placed[static_cast<size_t>(d)], 1);
   }
   for (auto it = graph.Postorder.rbegin(); it != graph.Postorder.rend(); ++it) {
-    int64_t from = expanded[static_cast<size_t>(*it)];
-    for (const ResolvedInsert& edge : graph.Inner[static_cast<size_t>(*it)]) {
-      if (edge.Def < 0) continue;
-      size_t to = static_cast<size_t>(edge.Def);
-      placed[to] = SaturatingAdd(placed[to], from);
-      if (edge.Expand) expanded[to] = SaturatingAdd(expanded[to], from);
+    const int64_t from = expanded[static_cast<size_t>(*it)];
+    const auto& inserts = graph.InsertsOf(*it);
+    for (size_t j = 0; j < inserts.size(); ++j) {
+      const int32_t to = FindBlockDef(graph.doc, inserts[j].BlockNumber);
+      if (to < 0) continue;
+      add(placed[static_cast<size_t>(to)], from);
+      if (graph.Expands(*it, j)) add(expanded[static_cast<size_t>(to)], from);
     }
   }
-  return std::vector<int32_t>(placed.begin(), placed.end());
+  return placed;
 }
 
 // The number of nodes of the unbounded tree (saturated), to size the tree once.
-int64_t CountNodes(const BlockGraph& graph, const std::vector<int64_t>& expanded) {
+int64_t CountNodes(const BlockGraph& graph, const std::vector<int32_t>& expanded) {
   int64_t nodes = static_cast<int64_t>(graph.TopLevel.size());
   for (int32_t d : graph.Postorder) {
-    int64_t children = static_cast<int64_t>(graph.Inner[static_cast<size_t>(d)].size());
+    int64_t children = static_cast<int64_t>(graph.InsertsOf(d).size());
     int64_t times = expanded[static_cast<size_t>(d)];
     if (children > 0 && times > kSaturated / children) return kSaturated;
     nodes = SaturatingAdd(nodes, times * children);
@@ -212,13 +222,14 @@ void GrowTree(TJwwData& doc, const BlockGraph& graph, int64_t node_count) {
     if (!expand[k] || tree[k].DefIndex < 0) continue;
     const size_t d = static_cast<size_t>(tree[k].DefIndex);
     const TEntJwwBlockDef& def = doc.BlockDefs[d];
+    const auto& inserts = def.Lists().BlockInserts;
     const TEntJwwBlockTree parent = tree[k];  // the list may move while it grows
-    for (size_t j = 0; j < def.BlockInserts.size() && tree.size() < kMaxBlockTreeNodes; ++j) {
-      const ResolvedInsert& edge = graph.Inner[d][j];
+    for (size_t j = 0; j < inserts.size() && tree.size() < kMaxBlockTreeNodes; ++j) {
+      const ResolvedInsert edge = ResolveInsert(doc, inserts[j]);
       TEntJwwBlockTree& node = tree.emplace_back();
-      SetChildNode(node, parent, static_cast<int32_t>(k), def, def.BlockInserts[j], edge);
+      SetChildNode(node, parent, static_cast<int32_t>(k), def, inserts[j], edge);
       Resolve(node, edge.Def, doc);
-      expand.push_back(edge.Expand ? 1 : 0);
+      expand.push_back(graph.Expands(static_cast<int32_t>(d), j) ? 1 : 0);
     }
   }
 }
@@ -235,7 +246,7 @@ void BuildBlockTree(TJwwData& doc) {
   IndexBlockDefs(doc);
   BlockGraph graph = ResolveInserts(doc);
   SearchGraph(graph);
-  std::vector<int64_t> expanded;
+  std::vector<int32_t> expanded;
   doc.BlockDefPlacements = CountPlacements(graph, doc.BlockDefs.size(), expanded);
   NumberUsedDefinitions(doc, graph);
   GrowTree(doc, graph, CountNodes(graph, expanded));

@@ -45,6 +45,9 @@ ConvertResult ConvertDestination(const TJwwData& source, TJwwData& destination,
                                  const SlotSelection& selection, bool make_backup,
                                  const std::function<void(ConvertStep)>& on_step) {
   ConvertResult result;
+  // A damaged destination would be written back without what could not be read.
+  result.Error = DamageError(destination);
+  if (!result.Error.empty()) return result;
   if (make_backup) {
     if (on_step) on_step(ConvertStep::Backup);
     result.BackupPath = BackupPathFor(destination_path);

@@ -1,5 +1,10 @@
 #include "jww/jwwunit.h"
 
+#include <algorithm>
+#include <string>
+
+#include "text/archive.h"
+
 namespace tessaly {
 
 void TEntJwwEntityLists::ClearLists() {
@@ -36,7 +41,24 @@ void TJwwData::Clear() {
   BlockTree = {};
   UsedBlockDefCount = 0;
   BlockDefPlacements = {};
+  BlockDefsInNumberOrder = false;
   BlockDefIndexByNumber = {};
+  ReadStoppedAt_ = 0;
+  ReadFileSize_ = 0;
+  ReadStoppedWhy_.clear();
+}
+
+void TJwwData::NoteWhereReadingStopped(uint64_t offset, uint64_t file_size, std::string why) {
+  ReadFileSize_ = file_size;
+  ReadStoppedAt_ = std::min(offset, file_size);
+  ReadStoppedWhy_ = std::move(why);
+}
+
+std::string DamageError(const TJwwData& doc) {
+  if (doc.UnreadBytes() == 0) return {};
+  return "reading stopped at offset " + HexOffset(doc.ReadStoppedAt_) + " of " +
+         HexOffset(doc.ReadFileSize_) + " bytes: " + doc.ReadStoppedWhy_ + "; the " +
+         std::to_string(doc.UnreadBytes()) + " bytes after it were not read";
 }
 
 void TJwwData::SizeTables() {

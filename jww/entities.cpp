@@ -114,16 +114,18 @@ void MakeRoom(std::vector<Record>& list, int32_t kind, const ListProgress& progr
 }
 
 // Appends a record to `list` and reads its body. A body that cannot be read is
-// dropped with its element; the caller goes on with the next object.
+// dropped with its element, its reason kept in `why`; the caller goes on with the
+// next object.
 template <typename Record, typename ReadBody>
 bool ReadRecordInto(std::vector<Record>& list, int32_t kind, const ListProgress& progress,
-                    int32_t& index, ReadBody read_body) {
+                    int32_t& index, std::string& why, ReadBody read_body) {
   MakeRoom(list, kind, progress);
   list.emplace_back();
   try {
     read_body(list.back());
-  } catch (const IoError&) {
+  } catch (const IoError& e) {
     list.pop_back();
+    why = e.what();
     return false;
   }
   index = static_cast<int32_t>(list.size() - 1);
@@ -131,9 +133,9 @@ bool ReadRecordInto(std::vector<Record>& list, int32_t kind, const ListProgress&
 }
 
 bool ReadObjectBody(ArchiveReader& in, int32_t version, int32_t kind, TEntJwwEntityLists& lists,
-                    const ListProgress& progress, int32_t& index) {
+                    const ListProgress& progress, int32_t& index, std::string& why) {
   auto into = [&](auto& list, auto read_body) {
-    return ReadRecordInto(list, kind, progress, index, read_body);
+    return ReadRecordInto(list, kind, progress, index, why, read_body);
   };
   switch (kind) {
     case kKindLine:
@@ -253,13 +255,20 @@ void ReadObjectList(ArchiveReader& in, int32_t version, TEntJwwEntityLists& list
   for (uint32_t done = 0; done < count;) {
     // Every pass reads a tag of at least two bytes, so a damaged file reaches its
     // end and fails instead of looping.
+    const uint64_t record_start = in.Offset();
     int32_t kind = ReadObjectClassTag(in, state);
     if (kind == kKindNone) continue;
     progress.done = done;
     progress.bytes_left = in.Remaining();
     int32_t index = 0;
-    if (ReadObjectBody(in, version, kind, lists, progress, index)) {
+    std::string why;
+    if (ReadObjectBody(in, version, kind, lists, progress, index, why)) {
       lists.EntityOrder.push_back({kind, index});
+    } else if (record_start < state.DroppedAt) {
+      // A short read leaves the reader at the end of the file: whatever followed the
+      // dropped record's start is gone with it.
+      state.DroppedAt = record_start;
+      state.DroppedWhy = std::move(why);
     }
     ++done;
     ++state.Counter;
@@ -299,7 +308,20 @@ void ReadEntities(TJwwData& doc, ArchiveReader& in) {
   uint32_t count = ReadCount(in, "the object count of the drawing");
   ReadObjectList(in, version, doc, count, ListOwner::Drawing, state);
   ReadBlockDefs(in, doc, state);
-  if (version >= 700) ReadBindImages(in);
+  uint64_t stopped = in.Offset();
+  std::string why = "the drawing's last section ends there";
+  if (version >= 700) {
+    if (Globals().BindImagesEnabled) {
+      stopped = ReadBindImages(in, &why);
+    } else {
+      stopped = SkipBindImages(in, why);
+    }
+  }
+  if (state.DroppedAt < stopped) {
+    stopped = state.DroppedAt;
+    why = "a record that begins there was cut off and dropped (" + state.DroppedWhy + ")";
+  }
+  doc.NoteWhereReadingStopped(stopped, in.Size(), why);
 }
 
 void WriteEntities(const TJwwData& doc, ArchiveWriter& out, int32_t version) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "jww/jwwunit.h"
 #include "text/archive.h"
@@ -16,6 +17,10 @@ namespace tessaly {
 struct ArchiveClassState {
   uint32_t Counter = 1;             // the next archive index
   std::array<uint32_t, 9> Slots{};  // class index per kind 1..8; 0 = not yet defined
+  // The first record whose body ran past the end of the file: where it began (its
+  // class tag) and why it was dropped. Everything from there on was not taken in.
+  uint64_t DroppedAt = UINT64_MAX;
+  std::string DroppedWhy;
 };
 
 // Where an entity list lives decides its growth steps (texts and dimensions of a
@@ -85,7 +90,13 @@ uint32_t MapBlockNumber(const TJwwData& doc, uint32_t number);
 
 // ---- embedded images (images.cpp) ----
 
-void ReadBindImages(ArchiveReader& in);
+// Returns the offset where reading stopped: the section's end, or the start of an
+// image whose data the file does not hold whole (with the reason in `why`).
+uint64_t ReadBindImages(ArchiveReader& in, std::string* why = nullptr);
+// Walks the image section without extracting anything (images disabled) and returns
+// the offset where reading stopped: the section's end, or the start of the first
+// entry (or the count) that the file does not hold whole, with the reason in `why`.
+uint64_t SkipBindImages(ArchiveReader& in, std::string& why);
 void WriteBindImages(ArchiveWriter& out, const TJwwData& doc, int32_t target);
 void ClearBindImages();
 void DeleteBindImageFiles();

@@ -10,7 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
@@ -88,44 +90,65 @@ auto ReadFromDrawing(ArchiveReader& in) {
   return [&in](unsigned char* buffer, size_t n) { return in.ReadUpTo(buffer, n); };
 }
 
-void DropImageData(ArchiveReader& in, int32_t size) {
-  CopyInBlocks(size, ReadFromDrawing(in), [](const unsigned char*, size_t) {});
+uint64_t DropImageData(ArchiveReader& in, int32_t size) {
+  return CopyInBlocks(size, ReadFromDrawing(in), [](const unsigned char*, size_t) {});
 }
 
-// Copies the image's data into its scratch file. A failure to create the file ends
-// the load; a failure while writing it deletes the file, and the rest of the data is
-// still taken from the drawing so that the next entry is read from its own start.
-void ExtractImage(ArchiveReader& in, const TBindImageType& image, int32_t i) {
+// "image 2 (pic.bmp)": which image, by position and by the name the drawing gives it.
+std::string ImageLabel(const TBindImageType& image, int32_t i) {
+  return "image " + std::to_string(i) + " (" + ToUtf8(image.Name) + ")";
+}
+
+IoError ImageFailure(int err, uint64_t offset, const std::string& what) {
+  return IoError(err, offset, what + ": " + std::strerror(err));
+}
+
+// Copies the image's data into its scratch file. Any failure (the file cannot be
+// created, a write is refused because the scratch folder is full) ends the load: a
+// drawing loaded without one of its images would be saved without it.
+uint64_t ExtractImage(ArchiveReader& in, const TBindImageType& image, int32_t i) {
   const std::string path = ScratchPath(image.Name);
   int fd = CreateScratchFile(path);
   if (fd < 0) {
-    throw IoError(errno, in.Offset(),
-                  "cannot create the scratch file " + path + " for image " + std::to_string(i));
+    throw ImageFailure(errno, in.Offset(),
+                       "cannot extract " + ImageLabel(image, i) + " to the scratch file " + path);
   }
   FileCloser file(fd);
-  bool written = true;
-  CopyInBlocks(image.Size, ReadFromDrawing(in), [&](const unsigned char* data, size_t n) {
-    if (written) written = WriteAll(fd, data, n);
-  });
-  if (!file.Close()) written = false;
-  if (!written) ::unlink(path.c_str());
-}
-
-bool IsRegularFile(const std::string& path) {
-  struct stat st;
-  return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  int error = 0;
+  const uint64_t copied =
+      CopyInBlocks(image.Size, ReadFromDrawing(in), [&](const unsigned char* data, size_t n) {
+        if (error == 0 && !WriteAll(fd, data, n)) error = errno != 0 ? errno : EIO;
+      });
+  if (!file.Close() && error == 0) error = errno;
+  if (error != 0) {
+    ::unlink(path.c_str());
+    throw ImageFailure(error, in.Offset(),
+                       "cannot extract " + ImageLabel(image, i) + " to the scratch file " + path);
+  }
+  return copied;
 }
 
 void WriteImage(ArchiveWriter& out, StringForm form, const TBindImageType& image, int32_t i) {
   WriteString(out, image.Name, form, ImageWhat(i, "the name"));
   const std::string path = ScratchPath(image.Name);
+  const std::string label = ImageLabel(image, i);
   int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) throw IoError(errno, out.Offset(), "cannot open the scratch file " + path);
+  if (fd < 0) {
+    throw ImageFailure(errno, out.Offset(),
+                       "cannot write back " + label + " from the scratch file " + path);
+  }
   FileCloser file(fd);
   struct stat st;
-  if (::fstat(fd, &st) != 0) throw IoError(errno, out.Offset(), "cannot measure " + path);
+  if (::fstat(fd, &st) != 0) throw ImageFailure(errno, out.Offset(), "cannot measure " + path);
+  if (!S_ISREG(st.st_mode)) {
+    throw IoError(EINVAL, out.Offset(),
+                  "cannot write back " + label + ": the scratch file " + path +
+                      " is not a regular file");
+  }
   if (st.st_size > std::numeric_limits<int32_t>::max()) {
-    throw IoError(EFBIG, out.Offset(), "the scratch file " + path + " is too large for a drawing");
+    throw IoError(EFBIG, out.Offset(),
+                  "cannot write back " + label + ": the scratch file " + path +
+                      " is too large for a drawing");
   }
   const int32_t size = static_cast<int32_t>(st.st_size);
   out.I32(size, ImageWhat(i, "the size"));
@@ -134,12 +157,31 @@ void WriteImage(ArchiveWriter& out, StringForm form, const TBindImageType& image
   uint64_t copied = CopyInBlocks(
       size, [&](unsigned char* buffer, size_t n) { return ReadFull(fd, buffer, n, error); },
       [&](const unsigned char* data, size_t n) { out.Write(data, n, what); });
-  if (error != 0) throw IoError(error, out.Offset(), "cannot read the scratch file " + path);
+  if (error != 0) {
+    throw ImageFailure(error, out.Offset(),
+                       "cannot write back " + label + " from the scratch file " + path);
+  }
   // The size is already written: a file that shrank meanwhile would make the drawing
   // unreadable, so the save fails instead.
   if (copied != static_cast<uint64_t>(size)) {
-    throw IoError(0, out.Offset(), "the scratch file " + path + " shrank while it was copied");
+    throw IoError(0, out.Offset(),
+                  "cannot write back " + label + ": the scratch file " + path +
+                      " shrank while it was copied");
   }
+}
+
+// An image with data was extracted on load, so its scratch file must still be there:
+// one that is gone (or was replaced by something else than a file) fails the save
+// rather than leave the image out. An image without data never had one.
+bool HasScratchFile(const TBindImageType& image) {
+  const std::string path = ScratchPath(image.Name);
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT && image.Size == 0) return false;
+    throw ImageFailure(errno, 0, "cannot write back the image " + ToUtf8(image.Name) +
+                                     ": its scratch file " + path + " is gone");
+  }
+  return true;  // a file of another kind fails when it is opened
 }
 
 // Letters a to z become A to Z; double-byte characters of the Shift-JIS form and
@@ -252,23 +294,52 @@ bool IsUsableImageName(const JwwString& name) {
 
 void ClearBindImages() { Globals().BindImages = {}; }
 
-void ReadBindImages(ArchiveReader& in) {
+uint64_t ReadBindImages(ArchiveReader& in, std::string* why) {
   JwwGlobals& globals = Globals();
-  if (!globals.BindImagesEnabled) return;
+  if (!globals.BindImagesEnabled) return in.Offset();
   ClearBindImages();
   const int32_t count = in.I32("the image count");
+  uint64_t cut_at = UINT64_MAX;
   // One entry per image actually read: the count is a claim and reserves nothing.
   for (int32_t i = 1; i <= count; ++i) {
+    const uint64_t entry_start = in.Offset();
     TBindImageType& image = globals.BindImages.emplace_back();
     image.Name = ReadString(in, ImageWhat(i, "the name"));
     image.Size = in.I32(ImageWhat(i, "the size"));
     if (image.Name.empty() || image.Size == 0) continue;
-    if (!IsUsableImageName(image.Name)) {
-      DropImageData(in, image.Size);
-      continue;
+    const uint64_t copied = IsUsableImageName(image.Name) ? ExtractImage(in, image, i)
+                                                          : DropImageData(in, image.Size);
+    // The file ended inside the data: the image is kept as far as it goes, and the
+    // drawing counts as read only up to the start of its entry.
+    if (image.Size > 0 && copied < static_cast<uint64_t>(image.Size) && cut_at == UINT64_MAX) {
+      cut_at = entry_start;
+      if (why) {
+        *why = ImageLabel(image, i) + " is cut off: the file holds " + std::to_string(copied) +
+               " of its " + std::to_string(image.Size) + " bytes";
+      }
     }
-    ExtractImage(in, image, i);
   }
+  return std::min(cut_at, in.Offset());
+}
+
+uint64_t SkipBindImages(ArchiveReader& in, std::string& why) {
+  if (in.Remaining() == 0) return in.Offset();  // a drawing that ends before the section
+  uint64_t entry_start = in.Offset();
+  try {
+    const int32_t count = in.I32("the image count");
+    for (int32_t i = 1; i <= count; ++i) {
+      entry_start = in.Offset();
+      const JwwString name = ReadString(in, ImageWhat(i, "the name"));
+      const int32_t size = in.I32(ImageWhat(i, "the size"));
+      if (!name.empty() && size > 0) {
+        in.Skip(static_cast<uint64_t>(size), ImageWhat(i, "the data"));
+      }
+    }
+  } catch (const IoError& e) {
+    why = std::string("the image section cannot be read (") + e.what() + ")";
+    return entry_start;
+  }
+  return in.Offset();
 }
 
 void WriteBindImages(ArchiveWriter& out, const TJwwData& doc, int32_t /*target*/) {
@@ -278,15 +349,15 @@ void WriteBindImages(ArchiveWriter& out, const TJwwData& doc, int32_t /*target*/
   if (globals.BindImagesEnabled) {
     ImageMatcher matcher(images);
     KeepReferredImages(doc, matcher);
-    for (const TEntJwwBlockDef& def : doc.BlockDefs) KeepReferredImages(def, matcher);
+    for (const TEntJwwBlockDef& def : doc.BlockDefs) KeepReferredImages(def.Lists(), matcher);
   }
   int32_t count = 0;
   for (TBindImageType& image : images) {
     if (!image.Keep) continue;
-    if (IsUsableImageName(image.Name) && IsRegularFile(ScratchPath(image.Name))) {
+    if (IsUsableImageName(image.Name) && HasScratchFile(image)) {
       ++count;
     } else {
-      image.Keep = 0;  // a scratch file that is gone leaves its image out
+      image.Keep = 0;  // a name that cannot be a file, or an image without data
     }
   }
   out.I32(count, "the image count");

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -118,15 +119,57 @@ struct TEntJwwEntityLists {
   size_t RecordCount() const;
 };
 
-struct TEntJwwBlockDef : TEntJwwEntityLists {  // CDataList
+// A copyable owner of a T that is made on first use; the const side reads an empty T
+// until then.
+template <typename T>
+class MadeOnDemand {
+ public:
+  MadeOnDemand() = default;
+  MadeOnDemand(const MadeOnDemand& other) : p_(other.p_ ? std::make_unique<T>(*other.p_) : nullptr) {}
+  MadeOnDemand(MadeOnDemand&&) noexcept = default;
+  MadeOnDemand& operator=(const MadeOnDemand& other) {
+    if (this != &other) p_ = other.p_ ? std::make_unique<T>(*other.p_) : nullptr;
+    return *this;
+  }
+  MadeOnDemand& operator=(MadeOnDemand&&) noexcept = default;
+
+  T& Get() {
+    if (!p_) p_ = std::make_unique<T>();
+    return *p_;
+  }
+  const T& Get() const {
+    static const T kEmpty;
+    return p_ ? *p_ : kEmpty;
+  }
+  void Reset() { p_.reset(); }
+
+ private:
+  std::unique_ptr<T> p_;
+};
+
+// A block definition. Its entity lists live apart from it, made when the first object
+// is stored: a drawing may hold millions of definitions, many of them empty, and eight
+// empty lists in place would take more than twice the definition's own fields. For the
+// same reason Used sits in the padding at the end of Name (80 bytes in all on the
+// 64-bit platforms we build for, where the file needs 32 for an empty definition).
+struct TEntJwwBlockDef {  // CDataList
+  [[no_unique_address]] JwwString Name;
+  // Derived by BuildBlockTree.
+  uint8_t Used = 0;
   TEntJwwAttr Attr;
   uint32_t Number = 0;
   int32_t Referenced = 0;
   int32_t Time = 0;
-  JwwString Name;
-  // Derived by BuildBlockTree.
-  uint8_t Used = 0;
+  // Derived by BuildBlockTree: the number written on save; -1 while not used.
   int32_t NewNumber = -1;
+
+  // The definition's objects (EntityCount, EntityOrder and the seven lists).
+  TEntJwwEntityLists& Lists() { return lists_.Get(); }
+  const TEntJwwEntityLists& Lists() const { return lists_.Get(); }
+  void ClearLists() { lists_.Reset(); }
+
+ private:
+  MadeOnDemand<TEntJwwEntityLists> lists_;
 };
 
 struct TEntJwwBlockTree {

@@ -43,6 +43,14 @@ class TJwwData : public TEntJwwEntityLists {
   // "unexpected end of file at offset 0x38ce while reading the name of layer 37".
   const std::string& LastError() const { return LastError_; }
 
+  // How much of its file the last Load left unread: the bytes from where reading
+  // stopped (the end of the last section, or the start of a record that was cut off
+  // and dropped) to the end of the file. 0 for a well-formed drawing; anything else
+  // marks a damaged one, which must not be written over.
+  uint64_t UnreadBytes() const { return ReadFileSize_ - ReadStoppedAt_; }
+  // Set by the entity reader when it is done.
+  void NoteWhereReadingStopped(uint64_t offset, uint64_t file_size, std::string why);
+
   // Usage of one pen colour number or line type number.
   UsageCounters ColorUsage(uint32_t pen_color) const;
   UsageCounters LineTypeUsage(uint32_t line_type) const;
@@ -75,12 +83,24 @@ class TJwwData : public TEntJwwEntityLists {
   // definition placed twice inside one placed twice counts 4), saturating at INT32_MAX,
   // exact whatever bound limits BlockTree.
   std::vector<int32_t> BlockDefPlacements;
-  // Derived by BuildBlockTree: stored Number -> index of the first definition with it.
-  std::unordered_map<uint32_t, int32_t> BlockDefIndexByNumber;
+  // Derived by BuildBlockTree, to find the first definition with a given Number: true
+  // when the definitions are stored in non-decreasing Number order (they are searched
+  // as they are); otherwise the positions of all definitions, stably sorted by Number.
+  // 4 bytes a definition at most, where a hash map took about 40.
+  bool BlockDefsInNumberOrder = false;
+  std::vector<int32_t> BlockDefIndexByNumber;
 
  private:
   std::string LastError_;
+  uint64_t ReadStoppedAt_ = 0;
+  uint64_t ReadFileSize_ = 0;
+  std::string ReadStoppedWhy_;
+  friend std::string DamageError(const TJwwData& doc);
 };
+
+// For a damaged drawing "reading stopped at offset 0x1c2 of 0x72c4 bytes: why";
+// empty when the last Load read the whole file.
+std::string DamageError(const TJwwData& doc);
 
 // ---- the format, in the order Load and Save call it ----
 

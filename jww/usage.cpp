@@ -78,7 +78,7 @@ void WalkDrawing(const TJwwData& doc, Add&& add) {
   for (size_t i = 0; i < defs; ++i) {
     int32_t placements = doc.BlockDefPlacements[i];
     if (placements <= 0) continue;
-    WalkList(doc.BlockDefs[i], kInsideDefinitions,
+    WalkList(doc.BlockDefs[i].Lists(), kInsideDefinitions,
              [&](int k, uint16_t color, int64_t style) { add(k, color, style, placements); });
   }
 }

@@ -6,4 +6,10 @@ if(TARGET tessaly-bench)
     COMMAND tessaly-bench --objects 2000 --definitions 30 --runs 1 --json)
   set_tests_properties(bench.tiny_drawing PROPERTIES
     PASS_REGULAR_EXPRESSION "\"load_vs_read\": [0-9.e+-]+,.*\"peak_memory_vs_file_size\": [0-9.e+-]+")
+  # The memory case, tiny: a drawing of empty block definitions loads whole in a child
+  # and its peak memory is reported (at this size the program itself dominates).
+  add_test(NAME bench.empty_definitions
+    COMMAND tessaly-bench --empty-definitions 70000 --json)
+  set_tests_properties(bench.empty_definitions PROPERTIES
+    PASS_REGULAR_EXPRESSION "\"empty_definitions\": 70000,.*\"peak_memory_vs_file_size\": [0-9.e+-]+")
 endif()

@@ -56,6 +56,16 @@ std::vector<SlotRowView> LineTypeViews(const TJwwData& doc, const SlotUsage& usa
   return views;
 }
 
+// A drawing not read to its end still shows its settings (a source can still give
+// them), but the user learns that it is damaged and that it will not be written over.
+QString DamagedNotice(bool destination, const TJwwData& doc) {
+  QString text = QStringLiteral("このJWW図面ファイルは破損しています（最後まで読み込めませんでした）。");
+  if (destination) {
+    text += QStringLiteral("\nコピー先として変換することは出来ません。");
+  }
+  return text + QStringLiteral("\n") + QString::fromStdString(DamageError(doc));
+}
+
 }  // namespace
 
 QLineEdit* TForm1::Box(Side side) const { return side == Side::Source ? Edit1 : Edit2; }
@@ -107,6 +117,7 @@ void TForm1::LoadSide(Side side, const QString& path) {
   FillLists(side);
   Status(source ? QStringLiteral("コピー先となるJWW図面ファイルを[参照]ボタンで指定して下さい")
                 : QStringLiteral("コピーする線色・線種設定にチェックを入れ[変換]ボタンをクリックして下さい"));
+  if (doc.UnreadBytes() != 0) Notice(DamagedNotice(!source, doc));
 }
 
 void TForm1::ChooseFile(Side side) {

@@ -92,6 +92,16 @@ std::vector<uint8_t> Truncated() {
   return bytes;
 }
 
+// The destination as a shifted header leaves it: counts that announce no objects and
+// no definitions, and after them a line and a definition count that nothing reads.
+std::vector<uint8_t> Damaged() {
+  TJwwData v = BlankHeaderValues(StringForm::ShiftJis);
+  NameAllSlots(v);
+  DrawingBytes d(420, StringForm::ShiftJis);
+  d.Header(v).Count(0).Count(0).Line({.color = 117}).Count(0);
+  return d.Data();
+}
+
 struct Fixture {
   const char* name;
   std::vector<uint8_t> bytes;
@@ -109,7 +119,8 @@ std::vector<Fixture> Fixtures() {
           {"dest.jww", Destination().Data()},
           {"old.jww", OldDrawing().Data()},
           {"truncated.jww", Truncated()},
-          {"v219.jww", Version219()}};
+          {"v219.jww", Version219()},
+          {"damaged.jww", Damaged()}};
 }
 
 TEST(CliFixtures, FilesInTheTreeAreTheBuiltBytes) {

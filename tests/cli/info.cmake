@@ -12,7 +12,7 @@ expect_no_scratch_left()
 
 run_cli(0 info source.jww --json)
 expect_json_keys("${OUT}" "file;version;stringForm;entityCount;entities;blockDefinitions;\
-usedBlockDefinitions;blockDefinitionEntities;blockTreeNodes;images")
+usedBlockDefinitions;blockDefinitionEntities;blockTreeNodes;images;unreadBytes")
 set(list_keys "lines;arcs;points;texts;dimensions;solids;blockInserts")
 expect_json_keys("${OUT}" "${list_keys}" entities)
 expect_json_keys("${OUT}" "${list_keys}" blockDefinitionEntities)
@@ -29,6 +29,19 @@ expect_json("${OUT}" 1 blockDefinitionEntities lines)
 expect_json("${OUT}" 0 blockDefinitionEntities blockInserts)
 expect_json("${OUT}" 2 blockTreeNodes)
 expect_json("${OUT}" 1 images)
+expect_json("${OUT}" 0 unreadBytes)
+
+# A damaged drawing loads, and says how much of it was not read and from where: the
+# line (61 bytes: its new-class tag and body) and the final count (2) after the two
+# empty counts.
+run_cli(0 info damaged.jww --json)
+expect_json("${OUT}" 63 unreadBytes)
+expect_json("${OUT}" 0 entityCount)
+run_cli(0 info damaged.jww)
+expect_match("${OUT}" "^damaged.jww: version 4.20 [^\n]*, 0 images, damaged \\(63 unread bytes: \
+reading stopped at offset 0x[0-9a-f]+ of 0x[0-9a-f]+ bytes: [^\n]*\\)\n$" "damaged line")
+run_cli(0 info dest.jww)
+expect_match("${OUT}" "0 images\n$" "a whole drawing's line has no damage word")
 
 # Several files: an array, in the order given.
 run_cli(0 info source.jww dest.jww old.jww --json)

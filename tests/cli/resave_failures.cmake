@@ -22,3 +22,21 @@ expect_match("${ERR}" "^tessaly-cli: truncated.jww: unexpected end of file at of
 expect_missing("${WORK_DIR}/out.jww")
 expect_no_scratch_left()
 run_cli(2 resave source.jww)
+
+# A damaged drawing is never written over: onto itself the resave fails and the file
+# stays as it was; to another file it is written, with a warning.
+file(READ "${WORK_DIR}/damaged.jww" damaged_before HEX)
+run_cli(1 resave damaged.jww damaged.jww)
+expect_match("${ERR}" "^tessaly-cli: damaged.jww: reading stopped at offset 0x[0-9a-f]+ of \
+0x[0-9a-f]+ bytes: " "resave over a damaged drawing")
+expect_equal("${OUT}" "" "no success line")
+file(READ "${WORK_DIR}/damaged.jww" damaged_after HEX)
+expect_equal("${damaged_after}" "${damaged_before}" "the damaged drawing is untouched")
+run_cli(1 resave damaged.jww ./damaged.jww --version 6.00)
+expect_equal("${damaged_after}" "${damaged_before}" "also under another path")
+run_cli(0 resave damaged.jww copy.jww)
+expect_match("${ERR}" "^tessaly-cli: damaged.jww: warning: reading stopped at offset 0x" "warning")
+expect_equal("${OUT}" "damaged.jww: saved as copy.jww (version 4.20)\n" "saved elsewhere")
+run_cli(0 info copy.jww --json)
+expect_json("${OUT}" 0 unreadBytes)
+expect_no_scratch_left()

@@ -49,11 +49,12 @@ TEntJwwBlockDef Definition(uint32_t number, std::string name,
   def.Referenced = 1;
   def.Time = 1000 + static_cast<int32_t>(number);
   def.Name = JwwString::Sjis(name);
+  TEntJwwEntityLists& lists = def.Lists();
   for (const auto& b : inserts) {
-    def.EntityOrder.push_back({kKindBlockInsert, static_cast<int32_t>(def.BlockInserts.size())});
-    def.BlockInserts.push_back(b);
+    lists.EntityOrder.push_back({kKindBlockInsert, static_cast<int32_t>(lists.BlockInserts.size())});
+    lists.BlockInserts.push_back(b);
   }
-  def.EntityCount = static_cast<int32_t>(def.EntityOrder.size());
+  lists.EntityCount = static_cast<int32_t>(lists.EntityOrder.size());
   return def;
 }
 
@@ -96,16 +97,16 @@ TEST_P(ReadBlockDefsByVersion, ReadsRecordsNestedObjectsAndTheLongTimeForm) {
   EXPECT_EQ(first.Referenced, 1);
   EXPECT_EQ(first.Time, 0x12345);
   EXPECT_EQ(first.Name, JwwString::Sjis("first"));
-  EXPECT_EQ(first.EntityCount, 1);
-  ASSERT_EQ(first.Lines.size(), 1u);
-  EXPECT_EQ(first.Lines[0].EndY, 4.0);
-  EXPECT_EQ(first.EntityOrder, (std::vector<TEntJwwOrder>{{kKindLine, 0}}));
+  EXPECT_EQ(first.Lists().EntityCount, 1);
+  ASSERT_EQ(first.Lists().Lines.size(), 1u);
+  EXPECT_EQ(first.Lists().Lines[0].EndY, 4.0);
+  EXPECT_EQ(first.Lists().EntityOrder, (std::vector<TEntJwwOrder>{{kKindLine, 0}}));
   EXPECT_EQ(r.doc.Lines.size(), 0u) << "a definition's objects belong to the definition";
   const TEntJwwBlockDef& second = r.doc.BlockDefs[1];
   EXPECT_EQ(second.Number, 7u);
   EXPECT_EQ(second.Time, 2) << "the long time form gives the 1-based position";
   EXPECT_EQ(second.Name, JwwString::Sjis("second"));
-  EXPECT_EQ(second.EntityCount, 0);
+  EXPECT_EQ(second.Lists().EntityCount, 0);
   // Indices: CDataList 1, first definition 2, CDataSen 3, line 4, second definition 5.
   EXPECT_EQ(r.state.Counter, 6u);
 }
@@ -121,9 +122,9 @@ TEST_F(BlockDefsTest, AnInsertInsideADefinitionGoesToTheDefinitionsList) {
   ReadResult r = ReadSection(b, 600);
   EXPECT_EQ(r.used_bytes, b.size());
   ASSERT_EQ(r.doc.BlockDefs.size(), 1u);
-  ASSERT_EQ(r.doc.BlockDefs[0].BlockInserts.size(), 1u);
-  EXPECT_EQ(r.doc.BlockDefs[0].BlockInserts[0].BlockNumber, 99u);
-  EXPECT_EQ(r.doc.BlockDefs[0].BlockInserts[0].Y, 6.0);
+  ASSERT_EQ(r.doc.BlockDefs[0].Lists().BlockInserts.size(), 1u);
+  EXPECT_EQ(r.doc.BlockDefs[0].Lists().BlockInserts[0].BlockNumber, 99u);
+  EXPECT_EQ(r.doc.BlockDefs[0].Lists().BlockInserts[0].Y, 6.0);
   EXPECT_TRUE(r.doc.BlockInserts.empty());
 }
 
@@ -275,7 +276,7 @@ TEST_F(BlockDefsTest, SampleDrawingsUseEveryDefinition) {
     for (size_t i = 0; i < doc.BlockDefs.size(); ++i) {
       EXPECT_EQ(again.BlockDefs[i].Number, static_cast<uint32_t>(doc.BlockDefs[i].NewNumber));
       EXPECT_EQ(again.BlockDefs[i].Name, doc.BlockDefs[i].Name);
-      EXPECT_EQ(again.BlockDefs[i].RecordCount(), doc.BlockDefs[i].RecordCount());
+      EXPECT_EQ(again.BlockDefs[i].Lists().RecordCount(), doc.BlockDefs[i].Lists().RecordCount());
     }
   }
 }

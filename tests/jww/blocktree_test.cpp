@@ -53,7 +53,7 @@ TEntJwwBlockDef Definition(uint32_t number, std::vector<TEntJwwBlockInsert> inse
   def.Attr.Group = 900 + number;
   def.Number = number;
   def.Name = JwwString::Sjis("def" + std::to_string(number));
-  def.BlockInserts = std::move(inserts);
+  def.Lists().BlockInserts = std::move(inserts);
   return def;
 }
 
@@ -268,7 +268,7 @@ std::vector<int64_t> CountByWalking(const TJwwData& doc) {
   std::function<void(int)> walk = [&](int d) {
     if (d < 0) return;
     ++count[static_cast<size_t>(d)];
-    for (const auto& b : doc.BlockDefs[static_cast<size_t>(d)].BlockInserts) walk(first(b.BlockNumber));
+    for (const auto& b : doc.BlockDefs[static_cast<size_t>(d)].Lists().BlockInserts) walk(first(b.BlockNumber));
   };
   for (const auto& b : doc.BlockInserts) walk(first(b.BlockNumber));
   return count;

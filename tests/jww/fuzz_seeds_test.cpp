@@ -125,7 +125,7 @@ TEST(FuzzSeeds, FilesInTheTreeAreTheBuiltBytesAndLoad) {
     EXPECT_EQ(doc.EntityOrder.size(), seed.objects);
     ASSERT_EQ(doc.BlockDefs.size(), seed.definitions);
     if (seed.definitions > 0) {
-      EXPECT_EQ(doc.BlockDefs[0].EntityOrder.size(), seed.first_definition_objects);
+      EXPECT_EQ(doc.BlockDefs[0].Lists().EntityOrder.size(), seed.first_definition_objects);
     }
     DeleteBindImageFiles();
     ClearBindImages();

@@ -2,11 +2,15 @@
 // scratch files on load, writing back the referred images on save, and the two-pass
 // deletion of the scratch files.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +18,7 @@
 #include "jww/imageblocks.h"
 #include "jww/jwwunit.h"
 #include "support/bytebuilder.h"
+#include "support/drawingbytes.h"
 #include "support/testfiles.h"
 #include "text/archive.h"
 
@@ -22,6 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::Bytes;
+using test::DrawingBytes;
 using test::ReadFile;
 using test::ScratchDir;
 using test::WriteFile;
@@ -261,8 +267,8 @@ std::vector<uint8_t> WrittenImages(const TJwwData& doc) {
 
 // References: "abc.bmp" (upper-cased, matches the first entry that begins with it,
 // abc.bmp.gz, not the later abc.bmp); "PIC.PNG" from inside a definition; an empty
-// reference; a wrong prefix; a reference to an image whose scratch file is gone. Not
-// referred to: unused.bmp.
+// reference; a wrong prefix; a reference to an image that had no data (and so never a
+// scratch file). Not referred to: unused.bmp.
 TEST_F(ImagesTest, SaveWritesBackTheReferredImagesFromTheirScratchFiles) {
   const auto gz = Pattern(5000, 3);
   const auto pic = Pattern(7, 4);
@@ -274,15 +280,15 @@ TEST_F(ImagesTest, SaveWritesBackTheReferredImagesFromTheirScratchFiles) {
                           Image(JwwString::Sjis("abc.bmp.gz"), 3),  // the file has grown
                           Image(JwwString::Sjis("abc.bmp"), 1),
                           Image(JwwString::Sjis("pic.png"), 7),
-                          Image(JwwString::Sjis("gone.bmp"), 4)};
+                          Image(JwwString::Sjis("empty.bmp"), 0)};
   TJwwData doc;
   doc.Header.Version = 700;
   AddText(doc, JwwString::Sjis("^@BM%temp%abc.bmp,100,50,0"));
   AddText(doc, JwwString::Sjis("^@BM%temp%,1"));
   AddText(doc, JwwString::Sjis("^@BM%TEMP%unused.bmp,1"));
-  AddText(doc, JwwString::Sjis("^@BM%temp%gone.bmp,1"));
+  AddText(doc, JwwString::Sjis("^@BM%temp%empty.bmp,1"));
   TEntJwwBlockDef def;
-  AddText(def, JwwString::Sjis("^@BM%temp%PIC.PNG,1"));
+  AddText(def.Lists(), JwwString::Sjis("^@BM%temp%PIC.PNG,1"));
   doc.BlockDefs.push_back(def);
 
   Bytes want;
@@ -321,15 +327,96 @@ TEST_F(ImagesTest, SaveWithImagesDisabledWritesACountOfZero) {
   EXPECT_EQ(Globals().BindImages[0].Keep, 0);
 }
 
-// A scratch file replaced by a link is not ours: the image is left out.
-TEST_F(ImagesTest, SaveLeavesOutAScratchFileThatIsALink) {
+// An image that a text keeps must be written back: when its scratch file is gone, or
+// is no longer a plain file of ours (a folder, or a link, which is never read
+// through), the save fails, names the image and says why, and the drawing on disk
+// stays as it was.
+TEST_F(ImagesTest, SaveFailsWhenAKeptImageCannotBeWrittenBack) {
   ScratchDir elsewhere;
   WriteFile(elsewhere.file("secret"), {1, 2, 3});
-  fs::create_symlink(elsewhere.file("secret"), Scratch("abc.bmp"));
-  Globals().BindImages = {Image(JwwString::Sjis("abc.bmp"), 3)};
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> spoil;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"gone", [](const std::string&) {}, "No such file or directory"},
+      {"a folder", [](const std::string& p) { fs::create_directory(p); }, "not a regular file"},
+      {"a link", [&](const std::string& p) { fs::create_symlink(elsewhere.file("secret"), p); },
+       "Too many levels of symbolic links"},
+  };
+  const std::string path = dir_.file("drawing.jww");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(Scratch("kept.bmp"));
+    WriteFile(Scratch("other.bmp"), {4});
+    c.spoil(Scratch("kept.bmp"));
+    Globals().BindImages = {Image(JwwString::Sjis("other.bmp"), 1),
+                            Image(JwwString::Sjis("kept.bmp"), 3)};
+    TJwwData doc;
+    doc.SizeTables();
+    doc.Header.Version = 700;
+    AddText(doc, JwwString::Sjis("^@BM%temp%other.bmp,1"));
+    AddText(doc, JwwString::Sjis("^@BM%temp%kept.bmp,1"));
+    WriteFile(path, {1, 2, 3, 4});
+
+    EXPECT_FALSE(doc.Save(path, 700));
+    EXPECT_NE(doc.LastError().find("kept.bmp"), std::string::npos) << doc.LastError();
+    EXPECT_NE(doc.LastError().find(c.reason), std::string::npos) << doc.LastError();
+    EXPECT_EQ(ReadFile(path), (std::vector<uint8_t>{1, 2, 3, 4}));
+  }
+  EXPECT_EQ(ReadFile(elsewhere.file("secret")), (std::vector<uint8_t>{1, 2, 3}));
+}
+
+// A write into the scratch folder that the system refuses (here: beyond the file
+// size limit of the process, which stands in for a full disk without needing a small
+// file system) fails the load, names the image and gives the system's reason, and
+// leaves no partial scratch file. The same code path handles ENOSPC; what this test
+// does not show is the message text of a real full disk.
+TEST_F(ImagesTest, AnImageThatCannotBeWrittenToItsScratchFileFailsTheLoad) {
+  const auto big = Pattern(5000, 6);
+  Bytes b;
+  b.i32(2).str("small.bmp").i32(3).bytes({1, 2, 3});
+  b.str("big.bmp").i32(5000).raw(big.data(), big.size());
+  ArchiveReader in = ArchiveReader::FromMemory(b.data().data(), b.size());
+
+  struct rlimit old {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::string message;
+  int code = 0;
+  try {
+    ReadBindImages(in);
+  } catch (const IoError& e) {
+    message = e.what();
+    code = e.Code();
+  }
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, old_handler);
+
+  EXPECT_EQ(code, EFBIG);
+  EXPECT_NE(message.find("image 2 (big.bmp)"), std::string::npos) << message;
+  EXPECT_NE(message.find(std::strerror(EFBIG)), std::string::npos) << message;
+  EXPECT_FALSE(Exists("big.bmp")) << "a partial scratch file stays behind";
+  EXPECT_EQ(ReadFile(Scratch("small.bmp")), (std::vector<uint8_t>{1, 2, 3}));
+}
+
+// Through a whole load: a 7.00 drawing whose image cannot be extracted does not load,
+// and says which image and why.
+TEST_F(ImagesTest, ALoadWhoseImageCannotBeExtractedFails) {
+  Globals().TempFolder = dir_.file("no-such-folder") + "/";
+  DrawingBytes d(700, StringForm::ShiftJis);
+  d.Header(test::BlankHeaderValues()).Count(0).Count(0).Images({{"pic.bmp", "data"}});
+  const std::string path = dir_.file("drawing.jww");
+  WriteFile(path, d.Data());
   TJwwData doc;
-  AddText(doc, JwwString::Sjis("^@BM%temp%abc.bmp,1"));
-  EXPECT_EQ(WrittenImages(doc), (std::vector<uint8_t>{0, 0, 0, 0}));
+  EXPECT_FALSE(doc.Load(path));
+  EXPECT_NE(doc.LastError().find("image 1 (pic.bmp)"), std::string::npos) << doc.LastError();
+  EXPECT_NE(doc.LastError().find("No such file or directory"), std::string::npos)
+      << doc.LastError();
 }
 
 TEST_F(ImagesTest, LoadAndSaveGiveBackTheSameBytes) {

@@ -189,9 +189,9 @@ TEST_F(LoadSaveTest, CutInTheLastObjectOfTheLastDefinition) {
     bool loaded = doc.Load(Fixture("cut.jww", cut));
     EXPECT_EQ(loaded, version < 700) << version << ": " << doc.LastError();
     ASSERT_EQ(doc.BlockDefs.size(), 1u) << version;
-    ASSERT_EQ(doc.BlockDefs[0].Lines.size(), 1u) << version;
-    EXPECT_EQ(doc.BlockDefs[0].Lines[0].StartX, 1) << version;
-    EXPECT_EQ(doc.BlockDefs[0].EntityCount, 2) << version;
+    ASSERT_EQ(doc.BlockDefs[0].Lists().Lines.size(), 1u) << version;
+    EXPECT_EQ(doc.BlockDefs[0].Lists().Lines[0].StartX, 1) << version;
+    EXPECT_EQ(doc.BlockDefs[0].Lists().EntityCount, 2) << version;
     EXPECT_EQ(doc.BlockDefPlacements.at(0), 1) << version;
   }
 }

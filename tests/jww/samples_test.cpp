@@ -57,7 +57,7 @@ std::array<size_t, 7> ListSizes(const TEntJwwEntityLists& l) {
 Counts CountsOf(const TJwwData& doc) {
   Counts c{ListSizes(doc), doc.BlockDefs.size(), {}};
   for (const TEntJwwBlockDef& def : doc.BlockDefs) {
-    std::array<size_t, 7> sizes = ListSizes(def);
+    std::array<size_t, 7> sizes = ListSizes(def.Lists());
     for (size_t i = 0; i < 7; ++i) c.inside[i] += sizes[i];
   }
   return c;
@@ -231,7 +231,7 @@ TEST_F(Samples, SavedFilesLoadAsTheSameDrawing) {
       EXPECT_EQ(x.Attr, y.Attr);
       EXPECT_EQ(x.Number, y.Number);
       EXPECT_EQ(x.Name, y.Name);
-      ExpectSameLists(x, y, "definition " + std::to_string(i));
+      ExpectSameLists(x.Lists(), y.Lists(), "definition " + std::to_string(i));
     }
     EXPECT_EQ(again.BlockTree.size(), doc.BlockTree.size());
   }

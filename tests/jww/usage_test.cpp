@@ -63,11 +63,12 @@ TEntJwwBlockInsert Insert(uint32_t number, uint16_t color = 1) {
   return r;
 }
 
-TEntJwwBlockDef& AddDefinition(TJwwData& doc, uint32_t number) {
+// The new definition's lists.
+TEntJwwEntityLists& AddDefinition(TJwwData& doc, uint32_t number) {
   TEntJwwBlockDef def;
   def.Number = number;
   doc.BlockDefs.push_back(def);
-  return doc.BlockDefs.back();
+  return doc.BlockDefs.back().Lists();
 }
 
 TJwwData NewDrawing() {
@@ -114,7 +115,7 @@ std::vector<UsageCase> Cases() {
          AddTo(d.BlockInserts, Insert(99, 170));
        }, true, 170, {{0, 1}, {1, 1}, {2, 2}, {3, 1}, {4, 1}, {6, 1}, {7, 1}}},
       {"every kind inside a placed definition", [](TJwwData& d) {
-         TEntJwwBlockDef& def = AddDefinition(d, 4);
+         TEntJwwEntityLists& def = AddDefinition(d, 4);
          AddTo(def.Lines, Line(170));
          AddTo(def.Arcs, TEntJwwArc{Attr(170)});
          AddTo(def.Points, Point(170, 0));
@@ -128,7 +129,7 @@ std::vector<UsageCase> Cases() {
          AddTo(d.BlockInserts, Insert(1), 2);
        }, true, 117, {{8, 2}}},
       {"placements multiply through nesting", [](TJwwData& d) {
-         TEntJwwBlockDef& outer = AddDefinition(d, 1);
+         TEntJwwEntityLists& outer = AddDefinition(d, 1);
          AddTo(outer.BlockInserts, Insert(2), 3);
          AddTo(AddDefinition(d, 2).Lines, Line(150));
          AddTo(d.BlockInserts, Insert(1), 2);

@@ -249,5 +249,36 @@ TEST_F(ListsTest, ReloadWithAnEmptyDestinationBoxAsksForTheFile) {
   EXPECT_EQ(Form().focusWidget(), Find("Button2"));
 }
 
+// A drawing with bytes that reading never reached (here 40 after its last section)
+// still fills its side, so that a source can still give its slots, and a notice says
+// that it is damaged and where reading stopped; for the destination it adds that it
+// will not be converted.
+TEST_F(ListsTest, ADamagedDrawingLoadsWithANoticeThatSaysWhereReadingStopped) {
+  for (const bool destination : {false, true}) {
+    SCOPED_TRACE(destination ? "destination" : "source");
+    dialogs_.notices.clear();
+    std::vector<uint8_t> bytes = ReadFile(destination ? destination_ : source_);
+    bytes.insert(bytes.end(), 40, 0);
+    const std::string damaged = dir_.file(destination ? "damaged-dest.jww" : "damaged-src.jww");
+    WriteFile(damaged, bytes);
+
+    destination ? LoadDestination(damaged) : LoadSource(damaged);
+
+    EXPECT_EQ(Edit(destination ? "Edit2" : "Edit1")->text(), QString::fromStdString(damaged));
+    EXPECT_EQ(List(destination ? "ListBox1" : "CheckListBox1")->count(), 240);
+    ASSERT_EQ(dialogs_.notices.size(), 1);
+    const QString notice = dialogs_.notices.front();
+    EXPECT_TRUE(notice.startsWith(QStringLiteral("このJWW図面ファイルは破損しています"))) << notice.toStdString();
+    EXPECT_TRUE(notice.contains(QStringLiteral("reading stopped at offset 0x"))) << notice.toStdString();
+    EXPECT_TRUE(notice.contains(QStringLiteral("the 40 bytes after it were not read")))
+        << notice.toStdString();
+    EXPECT_EQ(notice.contains(QStringLiteral("コピー先として変換することは出来ません")), destination);
+  }
+  // A whole drawing brings no notice.
+  dialogs_.notices.clear();
+  LoadDestination(destination_);
+  EXPECT_TRUE(dialogs_.notices.empty());
+}
+
 }  // namespace
 }  // namespace tessaly::test

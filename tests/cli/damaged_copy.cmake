@@ -1,0 +1,16 @@
+# tessaly-cli copy onto a damaged destination: refused with where reading stopped,
+# status 1, no backup, the destination untouched; a damaged source still gives its
+# slots.
+include("${CMAKE_CURRENT_LIST_DIR}/scripts/clitest.cmake")
+
+file(READ "${WORK_DIR}/damaged.jww" before HEX)
+run_cli(1 copy source.jww damaged.jww --colors 17)
+expect_match("${ERR}" "^tessaly-cli: damaged.jww: reading stopped at offset 0x[0-9a-f]+ of \
+0x[0-9a-f]+ bytes: " "copy onto a damaged drawing")
+file(READ "${WORK_DIR}/damaged.jww" after HEX)
+expect_equal("${after}" "${before}" "the damaged destination is untouched")
+expect_missing("${WORK_DIR}/damaged.BAK")
+
+run_cli(0 copy damaged.jww dest.jww --colors 17)
+expect_match("${OUT}" "^dest.jww: copied colors 17, line types none; backup dest.BAK\n$" "a damaged source")
+expect_no_scratch_left()
