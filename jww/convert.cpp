@@ -2,6 +2,7 @@
 
 #include "jww/UFCopy.h"
 #include "jww/globals.h"
+#include "text/platform.h"
 
 namespace tessaly {
 namespace {
@@ -10,6 +11,12 @@ constexpr int kFirstUserSlot = 17;
 
 bool IsUserSlot(int slot, size_t table_size) {
   return slot >= kFirstUserSlot && static_cast<size_t>(slot) < table_size;
+}
+
+// Saving would replace what another program wrote after the load.
+bool ChangedSinceLoaded(const TJwwData& destination, const std::string& path) {
+  if (!destination.DiskStamp) return false;  // made in memory: nothing to compare
+  return StampOfPath(path) != destination.DiskStamp;
 }
 
 }  // namespace
@@ -45,12 +52,22 @@ ConvertResult ConvertDestination(const TJwwData& source, TJwwData& destination,
                                  const SlotSelection& selection, bool make_backup,
                                  const std::function<void(ConvertStep)>& on_step) {
   ConvertResult result;
+  if (ChangedSinceLoaded(destination, destination_path)) {
+    result.ChangedOnDisk = true;
+    result.Error = "the file has changed on disk since it was loaded";
+    return result;
+  }
   if (make_backup) {
     if (on_step) on_step(ConvertStep::Backup);
     result.BackupPath = BackupPathFor(destination_path);
-    // A failed backup does not stop the conversion: the save is atomic, so the
-    // destination survives a failed save even without one.
-    result.BackupMade = FileCopyKeepDate(destination_path, result.BackupPath);
+    std::string why;
+    result.BackupMade = FileCopyKeepDate(destination_path, result.BackupPath, &why);
+    if (!result.BackupMade) {
+      // The caller decides whether to go on without one (make_backup false).
+      result.BackupFailed = true;
+      result.Error = "cannot back up to " + result.BackupPath + ": " + why;
+      return result;
+    }
   }
   CopySlots(source, destination, selection);
   if (on_step) on_step(ConvertStep::Save);

@@ -3,12 +3,14 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "jww/globals.h"
 #include "jww/jwwtype.h"
+#include "text/platform.h"
 
 namespace tessaly {
 
@@ -77,6 +79,10 @@ class TJwwData : public TEntJwwEntityLists {
   std::vector<int32_t> BlockDefPlacements;
   // Derived by BuildBlockTree: stored Number -> index of the first definition with it.
   std::unordered_map<uint32_t, int32_t> BlockDefIndexByNumber;
+
+  // The file as Load found it or Save left it, so that a conversion can tell whether
+  // another program has written it since; nothing for a drawing made in memory.
+  std::optional<FileStamp> DiskStamp;
 
  private:
   std::string LastError_;
