@@ -19,6 +19,13 @@ bool ChangedSinceLoaded(const TJwwData& destination, const std::string& path) {
   return StampOfPath(path) != destination.DiskStamp;
 }
 
+// The file at `path` is the one the document was loaded from.
+bool IsFileOf(const TJwwData& document, const std::string& path) {
+  const std::optional<FileStamp> at_path = StampOfPath(path);
+  return document.DiskStamp && at_path && at_path->Device == document.DiskStamp->Device &&
+         at_path->Inode == document.DiskStamp->Inode;
+}
+
 }  // namespace
 
 std::string BackupPathFor(const std::string& path) {
@@ -60,6 +67,11 @@ ConvertResult ConvertDestination(const TJwwData& source, TJwwData& destination,
   if (make_backup) {
     if (on_step) on_step(ConvertStep::Backup);
     result.BackupPath = BackupPathFor(destination_path);
+    if (IsFileOf(source, result.BackupPath)) {
+      result.BackupFailed = result.BackupWouldReplaceSource = true;
+      result.Error = "the backup " + result.BackupPath + " would replace the source drawing";
+      return result;
+    }
     std::string why;
     result.BackupMade = FileCopyKeepDate(destination_path, result.BackupPath, &why);
     if (!result.BackupMade) {

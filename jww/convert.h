@@ -24,6 +24,9 @@ struct ConvertResult {
   bool BackupMade = false;
   // The backup was asked for and could not be made: nothing was copied or saved.
   bool BackupFailed = false;
+  // The backup path is the source drawing's file (restoring slots from a backup):
+  // making it would destroy the source, so nothing was done. Set with BackupFailed.
+  bool BackupWouldReplaceSource = false;
   std::string BackupPath;
   bool Saved = false;
   std::string Error;  // why nothing was saved

@@ -81,6 +81,13 @@ void TForm1::Button9Click() {
                               });
   };
   ConvertResult result = convert(true);
+  if (result.BackupWouldReplaceSource) {
+    Status(QStringLiteral("バックアップがコピー元を上書きするため変換を中止しました"));
+    Notice(QStringLiteral("コピー先のバックアップファイル(%1)がコピー元のJWW図面ファイルと同じです。"
+                          "コピー元を別の名前にコピーしてから変換して下さい。")
+               .arg(QString::fromStdString(result.BackupPath)));
+    return;
+  }
   if (result.BackupFailed) {
     // Nothing has been written yet; going on without a backup is the user's call.
     if (!dialogs_.Ask(this, QStringLiteral("バックアップファイルを作成できませんでした。\n%1\n\n"

@@ -179,6 +179,30 @@ TEST_F(ConvertDestinationTest, ABackupThatCannotBeMadeStopsBeforeTheCopy) {
   EXPECT_TRUE(std::filesystem::is_directory(dir_.file("plan.BAK")));
 }
 
+// Restoring slots from the backup: the backup of the destination would be written
+// over the source drawing. Nothing is done, also when the backup is reached through
+// a link.
+TEST_F(ConvertDestinationTest, ABackupThatWouldReplaceTheSourceIsNotMade) {
+  for (bool through_link : {false, true}) {
+    SCOPED_TRACE(through_link ? "link" : "same name");
+    const std::string source_file = through_link ? dir_.file("elsewhere.jww") : dir_.file("plan.BAK");
+    std::filesystem::remove(dir_.file("plan.BAK"));
+    WriteFile(source_file, original_bytes_);
+    if (through_link) std::filesystem::create_symlink(source_file, dir_.file("plan.BAK"));
+    TJwwData source;
+    ASSERT_TRUE(source.Load(dir_.file("plan.BAK"))) << source.LastError();
+
+    const ConvertResult result = ConvertDestination(source, destination_, path_, selection_);
+
+    EXPECT_TRUE(result.BackupWouldReplaceSource);
+    EXPECT_TRUE(result.BackupFailed);
+    EXPECT_FALSE(result.Saved);
+    EXPECT_EQ(result.Error, "the backup " + dir_.file("plan.BAK") + " would replace the source drawing");
+    EXPECT_EQ(ReadFile(source_file), original_bytes_);
+    EXPECT_EQ(ReadFile(path_), original_bytes_);
+  }
+}
+
 // Another program wrote the file after the load: the stale drawing is not written
 // over it, and no backup replaces the previous one.
 TEST_F(ConvertDestinationTest, AFileChangedOnDiskSinceTheLoadIsNotOverwritten) {

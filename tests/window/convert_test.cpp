@@ -276,6 +276,29 @@ TEST_F(ConvertTest, ADestinationChangedOnDiskIsNotOverwrittenAndCanBeReloaded) {
   }
 }
 
+// Restoring slots from the backup (opened through a .jww link, as the window takes
+// only .jww files): converting would write the destination's backup over the source
+// file. Refused with a notice; nothing is written.
+TEST_F(ConvertTest, ABackupThatWouldReplaceTheSourceIsRefused) {
+  const std::string source_in_backup = WriteDrawing("destination.BAK", SourceDrawing());
+  const std::vector<uint8_t> source_bytes = ReadFile(source_in_backup);
+  fs::create_symlink(source_in_backup, dir_.file("restore.jww"));
+  LoadSource(dir_.file("restore.jww"));
+  LoadDestination(destination_);
+  Click("Button3");
+  const std::vector<uint8_t> before = ReadFile(destination_);
+
+  Click("Button9");
+
+  ASSERT_EQ(dialogs_.notices.size(), 1);
+  EXPECT_TRUE(dialogs_.notices[0].startsWith(QStringLiteral("コピー先のバックアップファイル(")))
+      << dialogs_.notices[0].toStdString();
+  EXPECT_TRUE(dialogs_.questions.isEmpty());
+  EXPECT_EQ(StatusText(), QStringLiteral("バックアップがコピー元を上書きするため変換を中止しました"));
+  EXPECT_EQ(ReadFile(source_in_backup), source_bytes);
+  EXPECT_EQ(ReadFile(destination_), before);
+}
+
 // A backup that cannot be made is asked about; the default answer keeps the file.
 TEST_F(ConvertTest, WithoutABackupTheUserDecidesAndNoIsTheDefault) {
   fs::create_directory(dir_.file("destination.BAK"));
