@@ -1,10 +1,19 @@
 // The command line of tessaly-cli: its commands, their options and the help text.
 #include <CLI/CLI.hpp>
 
+#include <new>
+
 #include "cli/commands.h"
 
 namespace tessaly::cli {
 namespace {
+
+struct Options {
+  InfoOptions info;
+  SlotsOptions slots;
+  ResaveOptions resave;
+  CopyOptions copy;
+};
 
 constexpr const char* kSummary =
     "tessaly-cli: inspect Jw_cad drawings (.jww), list their user colour and line-type "
@@ -21,8 +30,9 @@ constexpr const char* kFooter = R"(Commands:
       as the window lists them: "color 17<TAB>row" and "linetype 17<TAB>row", with
       N = uses in the drawing and M = uses inside placed block definitions.
   resave IN OUT [--version V]
-      Loads IN and writes it to OUT at version V (420 or 4.20 ...; by default the
-      drawing's own). OUT may be IN. The file is replaced only once it is complete.
+      Loads IN and writes it to OUT at version V, from 2.20 to 7.00 (420 or 4.20
+      ...; by default the drawing's own). OUT may be IN. The file is replaced only
+      once it is complete; an interrupted save leaves no temporary file behind.
       A damaged IN (not read to its end; info shows it) is never written over:
       onto IN it fails, to another OUT it is written with a warning.
   copy SRC DST... [--colors SPEC] [--linetypes SPEC] [--no-backup] [--dry-run]
@@ -31,8 +41,15 @@ constexpr const char* kFooter = R"(Commands:
       --no-backup), and saves DST at its own version. SPEC is all,
       used (every slot whose row does not show N=0(0)), none (the default) or slot
       numbers and ranges such as 17,20-25 (colours 17 to 256, line types 17 to 32).
-      --dry-run lists per DST the chosen slots whose settings would change and
+      --dry-run lists per DST the chosen slots whose bytes in DST would change and
       writes nothing. Drawings below version 4.20 are refused.
+      A DST named twice (also under another name of the same file) is processed
+      once. The backup is complete or absent: it is written beside DST and
+      replaces the old one only when finished; a .BAK that is a link is replaced
+      itself. A DST whose backup cannot be made (a .BAK that is DST itself, a
+      folder or a FIFO, a full disk ...) is left unchanged and fails (status 1).
+      A DST whose backup would replace SRC (copy a.BAK a.jww) is refused with
+      status 2 before anything is written: copy the backup under another name.
 
 Exit status: 0 when everything succeeded, 1 when a file failed (the others are still
 processed), 2 for a command line that cannot be run. Failures are reported on the
@@ -50,11 +67,35 @@ void AddSlots(CLI::App& app, SlotsOptions& o) {
   c->add_flag("--json", o.json, R"(JSON: {"colors": [...240], "lineTypes": [...16]})");
 }
 
+const char* CommandName(const CLI::App& app) {
+  for (const char* name : {"info", "slots", "resave", "copy"}) {
+    if (app.got_subcommand(name)) return name;
+  }
+  return "the command";
+}
+
+// Output that could not be written is a failure like any other: a listing cut off
+// by a full disk must not end with status 0.
+int CheckOutputWritten(Console& console, int status) {
+  console.out.flush();
+  if (console.out) return status;
+  PrintError(console, "cannot write the output (standard output): the listing is incomplete");
+  return status == kExitOk ? kExitFileFailed : status;
+}
+
+int RunCommand(const CLI::App& app, const Options& options, Console& console) {
+  if (app.got_subcommand("info")) return RunInfo(options.info, console);
+  if (app.got_subcommand("slots")) return RunSlots(options.slots, console);
+  if (app.got_subcommand("resave")) return RunResave(options.resave, console);
+  return RunCopy(options.copy, console);
+}
+
 void AddResave(CLI::App& app, ResaveOptions& o) {
   CLI::App* c = app.add_subcommand("resave", "Rewrite a drawing, at its own or another version");
   c->add_option("IN", o.in, "The drawing to read")->required();
   c->add_option("OUT", o.out, "Where to write it (may be IN)")->required();
-  c->add_option("--version", o.version, "Target version, e.g. 420 or 4.20 (default: IN's)");
+  c->add_option("--version", o.version,
+                "Target version from 2.20 to 7.00, e.g. 420 or 4.20 (default: IN's)");
 }
 
 void AddCopy(CLI::App& app, CopyOptions& o) {
@@ -74,39 +115,36 @@ void AddCopy(CLI::App& app, CopyOptions& o) {
 int Run(int argc, const char* const* argv, Console& console) {
   CLI::App app{kSummary, "tessaly-cli"};
   app.require_subcommand(1);
-  InfoOptions info;
-  SlotsOptions slots;
-  ResaveOptions resave;
-  CopyOptions copy;
-  AddInfo(app, info);
-  AddSlots(app, slots);
-  AddResave(app, resave);
-  AddCopy(app, copy);
+  Options options;
+  AddInfo(app, options.info);
+  AddSlots(app, options.slots);
+  AddResave(app, options.resave);
+  AddCopy(app, options.copy);
   app.footer(kFooter);  // after the commands: they would inherit it
 
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
-    return app.exit(e, console.out, console.err);
+    return CheckOutputWritten(console, app.exit(e, console.out, console.err));
   } catch (const CLI::CallForAllHelp& e) {
-    return app.exit(e, console.out, console.err);
+    return CheckOutputWritten(console, app.exit(e, console.out, console.err));
   } catch (const CLI::ParseError& e) {
     PrintError(console, std::string(e.what()) + " (see tessaly-cli --help)");
     return kExitUsage;
   }
 
+  int status = kExitFileFailed;
   try {
-    if (app.got_subcommand("info")) return RunInfo(info, console);
-    if (app.got_subcommand("slots")) return RunSlots(slots, console);
-    if (app.got_subcommand("resave")) return RunResave(resave, console);
-    return RunCopy(copy, console);
+    status = RunCommand(app, options, console);
   } catch (const UsageError& e) {
     PrintError(console, e.what());
-    return kExitUsage;
+    status = kExitUsage;
+  } catch (const std::bad_alloc&) {
+    PrintError(console, std::string("out of memory while running ") + CommandName(app));
   } catch (const std::exception& e) {
     PrintError(console, e.what());
-    return kExitFileFailed;
   }
+  return CheckOutputWritten(console, status);
 }
 
 }  // namespace tessaly::cli

@@ -1,15 +1,14 @@
 // tessaly-cli copy SRC DST... [--colors SPEC] [--linetypes SPEC] [--no-backup]
 // [--dry-run]: the window's conversion, after its confirmation, for each DST.
-#include <bit>
-#include <filesystem>
-#include <sys/stat.h>
+#include <new>
 
 #include "cli/commands.h"
 #include "cli/session.h"
 #include "cli/slotspec.h"
 #include "jww/convert.h"
+#include "jww/slotbytes.h"
 #include "jww/slotrows.h"
-#include "text/sjis.h"
+#include "text/platform.h"
 
 namespace tessaly::cli {
 namespace {
@@ -22,48 +21,20 @@ constexpr int32_t kSlotTablesVersion = 420;
 constexpr const char* kVersionNotice =
     "このJWW図面ファイルのバージョンは 4.20未満ですので指定出来ません";
 
-// Same file: the same file on disk when both exist, else the same normalised path.
-bool SameFile(const std::string& a, const std::string& b) {
-  struct stat sa {}, sb {};
-  if (::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0) {
-    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-  }
-  std::error_code ec;
-  auto normal = [&](const std::string& p) {
-    return std::filesystem::absolute(p, ec).lexically_normal();
-  };
-  return normal(a) == normal(b);
-}
-
-bool SameDouble(double a, double b) {
-  return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
-}
-
-// Names compare as the destination would hold them.
-bool SameName(const JwwString& from, const JwwString& to) { return ToForm(from, to.form) == to; }
-
-bool SameSlot(const TEntJwwColorExNo& a, const TEntJwwColorExNo& b) {
-  return a.ScreenColor == b.ScreenColor && a.ScreenWidth == b.ScreenWidth &&
-         SameName(a.Name, b.Name) && a.PrintColor == b.PrintColor &&
-         a.PrintWidth == b.PrintWidth && SameDouble(a.PrintPointRadius, b.PrintPointRadius);
-}
-
-bool SameSlot(const TEntJwwLineTypeExNo& a, const TEntJwwLineTypeExNo& b) {
-  for (size_t i = 0; i < a.Segments.size(); ++i) {
-    if (!SameDouble(a.Segments[i], b.Segments[i])) return false;
-  }
-  return a.Pattern == b.Pattern && a.DotsPerUnit == b.DotsPerUnit && a.Pitch == b.Pitch &&
-         a.PrintPitch == b.PrintPitch && SameName(a.Name, b.Name) &&
-         a.SegmentCount == b.SegmentCount;
-}
-
-// The chosen slots whose settings differ between source and destination.
+// The chosen slots whose bytes in the destination file would change: what the save
+// writes for the copied slot (names made up for blank ones and the other write
+// rules applied) against what the file holds for the slot now.
 template <typename Slot>
-std::vector<int> ChangingSlots(const std::vector<Slot>& source, const std::vector<Slot>& dest,
+std::vector<int> ChangingSlots(const std::vector<Slot>& source, const TJwwData& dest,
+                               const std::vector<Slot>& dest_slots,
                                const std::vector<int>& chosen) {
+  const int32_t version = dest.Header.Version;
   std::vector<int> changing;
   for (int s : chosen) {
-    if (!SameSlot(source[s], dest[s])) changing.push_back(s);
+    if (WrittenSlotBytes(source[s], s, dest.Form, version) !=
+        StoredSlotBytes(dest_slots[s], s, dest.Form, version)) {
+      changing.push_back(s);
+    }
   }
   return changing;
 }
@@ -85,11 +56,7 @@ class CopyRun {
     if (colors.kind == SlotSpec::Kind::None && line_types.kind == SlotSpec::Kind::None) {
       throw UsageError("no slot chosen: give --colors or --linetypes (all, used or numbers)");
     }
-    for (const std::string& dst : options_.destinations) {
-      if (SameFile(options_.source, dst)) {
-        throw UsageError(dst + ": is the same file as the source " + options_.source);
-      }
-    }
+    CheckDestinations();
     if (!LoadSource()) return outcome_.ExitStatus();
     const SlotUsage usage = source_.AllSlotUsage();
     selection_.ColorSlots =
@@ -99,18 +66,45 @@ class CopyRun {
     if (selection_.empty()) {
       throw UsageError("no slot chosen: the source uses none of the slots asked for");
     }
-    const size_t count = options_.destinations.size();
+    const size_t count = destinations_.size();
     for (size_t i = 0; i < count; ++i) {
       if (count > 1 && console_.err_is_terminal) {
         PrintError(console_, "[" + std::to_string(i + 1) + "/" + std::to_string(count) + "] " +
-                                 options_.destinations[i]);
+                                 destinations_[i]);
       }
-      ProcessDestination(options_.destinations[i]);
+      ProcessDestinationOnce(destinations_[i]);
     }
     return outcome_.ExitStatus();
   }
 
  private:
+  // Refuses a destination that is the source or whose backup would replace the
+  // source, and keeps one name per destination file: a second pass would back up the
+  // result of the first instead of the drawing as it was.
+  void CheckDestinations() {
+    for (const std::string& dst : options_.destinations) {
+      if (SameFile(options_.source, dst)) {
+        throw UsageError(dst + ": is the same file as the source " + options_.source);
+      }
+      const std::string backup = BackupPathFor(dst);
+      if (!options_.no_backup && SameFile(options_.source, backup)) {
+        throw UsageError(dst + ": its backup " + backup + " would replace the source " +
+                         options_.source + " (copy it under another name first)");
+      }
+      bool seen = false;
+      for (const std::string& earlier : destinations_) seen = seen || SameFile(earlier, dst);
+      if (!seen) destinations_.push_back(dst);
+    }
+  }
+
+  void ProcessDestinationOnce(const std::string& path) {
+    try {
+      ProcessDestination(path);
+    } catch (const std::bad_alloc&) {
+      outcome_.FileFailed(path, "out of memory while copying the slots into it");
+    }
+  }
+
   // Loads a drawing that must hold the slot tables.
   bool LoadWithTables(TJwwData& doc, const std::string& path, bool images) {
     if (!session_.Load(doc, path, images)) {
@@ -132,14 +126,18 @@ class CopyRun {
     if (!LoadWithTables(dest, path, true)) return;
     if (options_.dry_run) {
       const std::vector<int> colors =
-          ChangingSlots(source_.SxfColors, dest.SxfColors, selection_.ColorSlots);
+          ChangingSlots(source_.SxfColors, dest, dest.SxfColors, selection_.ColorSlots);
       const std::vector<int> line_types =
-          ChangingSlots(source_.SxfLineTypes, dest.SxfLineTypes, selection_.LineTypeSlots);
+          ChangingSlots(source_.SxfLineTypes, dest, dest.SxfLineTypes, selection_.LineTypeSlots);
       console_.out << path << ": would change " << SelectionText(colors, line_types) << '\n';
       return;
     }
     const ConvertResult result =
         ConvertDestination(source_, dest, path, selection_, !options_.no_backup);
+    if (result.BackupFailed) {
+      outcome_.FileFailed(path, result.Error + "; the drawing was not changed");
+      return;
+    }
     if (!result.Saved) {
       outcome_.FileFailed(path, result.Error);
       return;
@@ -150,9 +148,7 @@ class CopyRun {
   }
 
   std::string BackupText(const ConvertResult& result) const {
-    if (options_.no_backup) return "no backup";
-    if (result.BackupMade) return "backup " + result.BackupPath;
-    return "the backup " + result.BackupPath + " could not be made";
+    return result.BackupMade ? "backup " + result.BackupPath : "no backup";
   }
 
   const CopyOptions& options_;
@@ -161,6 +157,7 @@ class CopyRun {
   ImageSession session_;
   TJwwData source_;
   SlotSelection selection_;
+  std::vector<std::string> destinations_;  // one name per file
 };
 
 }  // namespace

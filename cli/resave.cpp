@@ -38,9 +38,10 @@ int32_t ParseVersion(const std::string& text) {
   if (!version) {
     throw UsageError("--version: \"" + text + "\" is not a version such as 420 or 4.20");
   }
-  if (*version < kOldestReadableVersion) {
-    throw UsageError("--version: " + text + " is below " + VersionText(kOldestReadableVersion) +
-                     " (give a version such as 420 or 4.20)");
+  if (*version < kOldestReadableVersion || *version > kNewestWritableVersion) {
+    throw UsageError("--version: " + text + " is not a version from " +
+                     VersionText(kOldestReadableVersion) + " to " +
+                     VersionText(kNewestWritableVersion) + " (such as 420 or 4.20)");
   }
   return *version;
 }

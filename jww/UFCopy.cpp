@@ -5,91 +5,122 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <ctime>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <optional>
+
+#include "text/platform.h"
 
 namespace tessaly {
 namespace {
 
-constexpr size_t kCopyBufferSize = 2048;
+constexpr size_t kCopyBufferSize = 1 << 20;
 
-// A read that the kernel interrupted is retried; any other failure ends the copy.
-ssize_t ReadSome(int fd, char* buffer, size_t size) {
-  ssize_t n;
-  do {
-    n = ::read(fd, buffer, size);
-  } while (n < 0 && errno == EINTR);
-  return n;
+// Thrown inside this file only: the reason a copy failed.
+struct CopyFailure {
+  std::string message;
+};
+
+[[noreturn]] void Fail(const std::string& what, int err) {
+  throw CopyFailure{what + ": " + std::strerror(err)};
 }
 
-ssize_t WriteSome(int fd, const char* buffer, size_t size) {
-  ssize_t n;
-  do {
-    n = ::write(fd, buffer, size);
-  } while (n < 0 && errno == EINTR);
-  return n;
-}
+// A source descriptor closed on every way out.
+class ReadOnlyFile {
+ public:
+  explicit ReadOnlyFile(const std::string& path) : fd_(OpenRegularForReading(path)) {
+    if (fd_ < 0) throw CopyFailure{"cannot open " + path + ": " + OpenFailureText(errno)};
+  }
+  ~ReadOnlyFile() { ::close(fd_); }
+  ReadOnlyFile(const ReadOnlyFile&) = delete;
+  ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+  int fd() const { return fd_; }
 
-// The copy of a Windows backup carries the archive attribute alone, which clears
-// read-only, hidden and system. The nearest thing here: the owner may read and write
-// it whatever mode the file was created with. Does nothing when there is no target.
-void LeaveWritableByOwner(const std::string& target) {
-  struct stat st {};
-  if (::stat(target.c_str(), &st) != 0) return;
-  ::chmod(target.c_str(), (st.st_mode & 07777) | S_IRUSR | S_IWUSR);
-}
+ private:
+  int fd_;
+};
 
-enum class CopyEnd { Complete, ShortWrite, Failed };
-
-// Copies in blocks of the buffer's size. A write that takes fewer bytes than were
-// read ends the loop as a normal end: the target is kept, shorter than the source.
-CopyEnd CopyContent(int in, int out) {
-  char buffer[kCopyBufferSize];
+// Every byte of `in` to `out`: through copy_file_range where the system offers it,
+// through a buffer otherwise. A write that takes fewer bytes than were read goes on
+// with the rest; one that takes none is a failure.
+void CopyContent(int in, int out) {
   for (;;) {
-    const ssize_t got = ReadSome(in, buffer, sizeof buffer);
-    if (got < 0) return CopyEnd::Failed;
-    if (got == 0) return CopyEnd::Complete;
-    const ssize_t put = WriteSome(out, buffer, static_cast<size_t>(got));
-    if (put < 0) return CopyEnd::Failed;
-    if (put < got) return CopyEnd::ShortWrite;
+    const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, kCopyBufferSize, 0);
+    if (n == 0) return;
+    if (n > 0) continue;
+    if (errno == EINTR) continue;
+    // Not offered between these files: copy through the buffer from where it stopped.
+    if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) break;
+    Fail("cannot copy", errno);
+  }
+  std::unique_ptr<char[]> buffer(new char[kCopyBufferSize]);
+  for (;;) {
+    const long got = ReadRetrying(in, buffer.get(), kCopyBufferSize);
+    if (got < 0) Fail("cannot read", errno);
+    if (got == 0) return;
+    if (int err = WriteAll(out, buffer.get(), static_cast<size_t>(got))) Fail("cannot write", err);
   }
 }
 
-// The modification time in the DOS form: local time with seconds rounded down to an
-// even number (the DOS form stores seconds / 2).
-bool DosModificationTime(const std::string& path, timespec& time) {
+void RefuseUnfitTarget(const std::string& source, const std::string& target) {
+  const EntryKind kind = EntryKindOf(target);
+  if (kind == EntryKind::Folder) throw CopyFailure{target + ": " + std::strerror(EISDIR)};
+  if (kind == EntryKind::Other) throw CopyFailure{target + ": not a regular file"};
+  // Copying a file onto itself would replace it while it is the only copy there is.
+  if (kind != EntryKind::Missing && SameFile(source, target)) {
+    throw CopyFailure{target + " is the same file as " + source};
+  }
+}
+
+// The owner may read and write the copy whatever the source's permissions.
+void LeaveWritableByOwner(int fd) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return false;
-  std::tm local {};
-  const time_t seconds = st.st_mtim.tv_sec;
-  if (!::localtime_r(&seconds, &local)) return false;
-  time.tv_sec = seconds - (local.tm_sec % 2);
-  time.tv_nsec = 0;
-  return true;
+  if (::fstat(fd, &st) != 0) Fail("cannot read the permissions", errno);
+  if (::fchmod(fd, (st.st_mode & 07777) | S_IRUSR | S_IWUSR) != 0) {
+    Fail("cannot set the permissions", errno);
+  }
+}
+
+void Copy(const std::string& source, const std::string& target, bool keep_date) {
+  ReadOnlyFile in(source);
+  RefuseUnfitTarget(source, target);
+  AtomicFile out;
+  if (int err = out.Create(FolderOf(target), 0666)) Fail("cannot create a file beside " + target, err);
+  CopyContent(in.fd(), out.Descriptor());
+  LeaveWritableByOwner(out.Descriptor());
+  if (keep_date) {
+    const std::optional<FileStamp> stamp = StampOfDescriptor(in.fd());
+    if (!stamp) Fail("cannot read the date of " + source, errno);
+    if (int err = SetModifiedTime(out.Descriptor(), DosRoundedTime(stamp->ModifiedSeconds))) {
+      Fail("cannot set the date", err);
+    }
+  }
+  const char* step = nullptr;
+  if (int err = out.Commit(target, &step)) Fail(std::string("error while ") + step, err);
+}
+
+bool RunCopy(const std::string& source, const std::string& target, bool keep_date,
+             std::string* error) {
+  try {
+    Copy(source, target, keep_date);
+    return true;
+  } catch (const CopyFailure& failure) {
+    if (error) *error = failure.message;
+  } catch (const std::bad_alloc&) {
+    if (error) *error = "out of memory while copying " + source;
+  }
+  return false;
 }
 
 }  // namespace
 
-bool FileCopy(const std::string& source, const std::string& target) {
-  const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return false;
-  const int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  CopyEnd end = out >= 0 ? CopyContent(in, out) : CopyEnd::Failed;
-  if (out >= 0 && ::close(out) != 0) end = CopyEnd::Failed;
-  if (end == CopyEnd::Failed) ::unlink(target.c_str());
-  ::close(in);
-  LeaveWritableByOwner(target);
-  return end == CopyEnd::Complete;
+bool FileCopy(const std::string& source, const std::string& target, std::string* error) {
+  return RunCopy(source, target, false, error);
 }
 
-bool FileCopyKeepDate(const std::string& source, const std::string& target) {
-  const bool copied = FileCopy(source, target);
-  timespec modified {};
-  if (DosModificationTime(source, modified)) {
-    // Access time left alone; only the modification time is given.
-    const timespec times[2] = {{0, UTIME_OMIT}, modified};
-    ::utimensat(AT_FDCWD, target.c_str(), times, 0);
-  }
-  return copied;
+bool FileCopyKeepDate(const std::string& source, const std::string& target, std::string* error) {
+  return RunCopy(source, target, true, error);
 }
 
 }  // namespace tessaly

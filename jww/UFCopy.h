@@ -1,17 +1,22 @@
-// The backup copy: a byte copy through a 2048-byte buffer that gives the copy the
-// source's modification time. Knows nothing of drawings.
+// The backup copy: a byte copy of a drawing file that gives the copy the source's
+// modification time. Knows nothing of drawings.
 #pragma once
 
 #include <string>
 
 namespace tessaly {
 
-// Copies source to target (created, or truncated and overwritten), then leaves the
-// target writable by its owner. A failed copy removes the target. True when the whole
-// content was copied.
-bool FileCopy(const std::string& source, const std::string& target);
-// FileCopy, then the target's modification time := the source's, rounded down to an
-// even second. Failures to read or set the time are ignored.
-bool FileCopyKeepDate(const std::string& source, const std::string& target);
+// Copies source to target and leaves the target writable by its owner. The copy is
+// written beside the target and renamed over it only once every byte is on disk, so
+// an earlier target survives a failed or interrupted copy; a link at the target is
+// replaced itself, never what it points to. Refused: a source that is not a regular
+// file, a target that is neither a regular file nor a link, a target that is the
+// source itself (also through a link or a second name). True when the whole content
+// was copied; otherwise `error`, when given, says why.
+bool FileCopy(const std::string& source, const std::string& target, std::string* error = nullptr);
+// FileCopy, with the target's modification time := the source's, rounded down to an
+// even second as the DOS date form stores it.
+bool FileCopyKeepDate(const std::string& source, const std::string& target,
+                      std::string* error = nullptr);
 
 }  // namespace tessaly

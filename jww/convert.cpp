@@ -2,6 +2,7 @@
 
 #include "jww/UFCopy.h"
 #include "jww/globals.h"
+#include "text/platform.h"
 
 namespace tessaly {
 namespace {
@@ -10,6 +11,19 @@ constexpr int kFirstUserSlot = 17;
 
 bool IsUserSlot(int slot, size_t table_size) {
   return slot >= kFirstUserSlot && static_cast<size_t>(slot) < table_size;
+}
+
+// Saving would replace what another program wrote after the load.
+bool ChangedSinceLoaded(const TJwwData& destination, const std::string& path) {
+  if (!destination.DiskStamp) return false;  // made in memory: nothing to compare
+  return StampOfPath(path) != destination.DiskStamp;
+}
+
+// The file at `path` is the one the document was loaded from.
+bool IsFileOf(const TJwwData& document, const std::string& path) {
+  const std::optional<FileStamp> at_path = StampOfPath(path);
+  return document.DiskStamp && at_path && at_path->Device == document.DiskStamp->Device &&
+         at_path->Inode == document.DiskStamp->Inode;
 }
 
 }  // namespace
@@ -48,12 +62,27 @@ ConvertResult ConvertDestination(const TJwwData& source, TJwwData& destination,
   // A damaged destination would be written back without what could not be read.
   result.Error = DamageError(destination);
   if (!result.Error.empty()) return result;
+  if (ChangedSinceLoaded(destination, destination_path)) {
+    result.ChangedOnDisk = true;
+    result.Error = "the file has changed on disk since it was loaded";
+    return result;
+  }
   if (make_backup) {
     if (on_step) on_step(ConvertStep::Backup);
     result.BackupPath = BackupPathFor(destination_path);
-    // A failed backup does not stop the conversion: the save is atomic, so the
-    // destination survives a failed save even without one.
-    result.BackupMade = FileCopyKeepDate(destination_path, result.BackupPath);
+    if (IsFileOf(source, result.BackupPath)) {
+      result.BackupFailed = result.BackupWouldReplaceSource = true;
+      result.Error = "the backup " + result.BackupPath + " would replace the source drawing";
+      return result;
+    }
+    std::string why;
+    result.BackupMade = FileCopyKeepDate(destination_path, result.BackupPath, &why);
+    if (!result.BackupMade) {
+      // The caller decides whether to go on without one (make_backup false).
+      result.BackupFailed = true;
+      result.Error = "cannot back up to " + result.BackupPath + ": " + why;
+      return result;
+    }
   }
   CopySlots(source, destination, selection);
   if (on_step) on_step(ConvertStep::Save);

@@ -18,10 +18,18 @@ struct SlotSelection {
 };
 
 struct ConvertResult {
+  // Another program wrote or replaced the destination file after it was loaded:
+  // nothing was backed up, copied or saved.
+  bool ChangedOnDisk = false;
   bool BackupMade = false;
+  // The backup was asked for and could not be made: nothing was copied or saved.
+  bool BackupFailed = false;
+  // The backup path is the source drawing's file (restoring slots from a backup):
+  // making it would destroy the source, so nothing was done. Set with BackupFailed.
+  bool BackupWouldReplaceSource = false;
   std::string BackupPath;
   bool Saved = false;
-  std::string Error;  // why the save failed
+  std::string Error;  // why nothing was saved
 };
 
 // The destination path with its extension replaced by ".BAK" ("plan.jww" -> "plan.BAK";
@@ -33,7 +41,9 @@ void CopySlots(const TJwwData& source, TJwwData& destination, const SlotSelectio
 
 // Backup (unless make_backup is false), slot copies, then the save of the destination
 // at its own version with embedded images enabled (the save is atomic: a failure
-// leaves the destination file as it was).
+// leaves the destination file as it was). Stops before anything is written when the
+// destination file is no longer the one that was loaded, and before the copy when
+// the backup fails; the destination document is then left as it was.
 // `on_step`, when given, is called before the backup and before the save, so that a
 // front end can show its status text first.
 enum class ConvertStep { Backup, Save };

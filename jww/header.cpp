@@ -12,8 +12,10 @@
 #include <cerrno>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "jww/jwwunit.h"
+#include "jww/slotbytes.h"
 #include "text/archive.h"
 #include "text/jwwstring.h"
 #include "text/sjis.h"
@@ -329,52 +331,77 @@ bool WrittenAsDefaultLineType(const TEntJwwLineTypeExNo& t, int slot) {
   return !(c == 2 || c == 4 || c == 6 || c == 8);
 }
 
-void WriteSxfColors(Writing& io, const TJwwData& doc) {
-  for (int n = 0; n < kColorSlots; ++n) {
-    const std::string what = io.What(Numbered("the SXF colour screen table (slot ", n, ")"));
-    io.I32(doc.SxfColors[n].ScreenColor, what);
-    io.I32(doc.SxfColors[n].ScreenWidth, what);
-  }
-  for (int n = 0; n < kColorSlots; ++n) {
-    const TEntJwwColorExNo& c = doc.SxfColors[n];
-    const std::string what = io.What(Numbered("the SXF colour print table (slot ", n, ")"));
+// Each slot is written in two parts, in two tables: screen then print for a colour,
+// pattern then segments for a line type. One function per part, so that the bytes of
+// a single slot can be had alone (WrittenSlotBytes). AsStored writes the fields as
+// they are, which is what the file they were read from holds.
+enum class SlotRules { Apply, AsStored };
+
+void WriteColorScreen(Writing& io, const TEntJwwColorExNo& c, int n) {
+  const std::string what = io.What(Numbered("the SXF colour screen table (slot ", n, ")"));
+  io.I32(c.ScreenColor, what);
+  io.I32(c.ScreenWidth, what);
+}
+
+void WriteColorPrint(Writing& io, const TEntJwwColorExNo& c, int n,
+                     SlotRules rules = SlotRules::Apply) {
+  const std::string what = io.What(Numbered("the SXF colour print table (slot ", n, ")"));
+  if (rules == SlotRules::AsStored) {
+    io.Text(c.Name, what);
+    io.I32(c.PrintColor, what);
+  } else {
     io.Text(WrittenSlotName(c.Name, "Color_", n, io.Form()), what);
     // User colours print in their screen colour.
     io.I32(n < kFirstUserSlot ? c.PrintColor : c.ScreenColor, what);
-    io.I32(c.PrintWidth, what);
-    io.F64(c.PrintPointRadius, what);
   }
+  io.I32(c.PrintWidth, what);
+  io.F64(c.PrintPointRadius, what);
+}
+
+void WriteLineTypePattern(Writing& io, const TEntJwwLineTypeExNo& t, int n,
+                          SlotRules rules = SlotRules::Apply) {
+  const std::string what = io.What(Numbered("the SXF line-type pattern table (slot ", n, ")"));
+  if (rules == SlotRules::AsStored) {
+    io.I32(t.Pattern, what);
+  } else if (WrittenAsDefaultLineType(t, n)) {
+    io.I32(static_cast<int32_t>(0xC3C3C3C3u), what);
+    io.I32(8, what);
+    io.I32(1, what);
+    io.I32(8, what);
+    return;
+  } else {
+    io.I32(t.Pattern == 0 ? -1 : t.Pattern, what);  // pattern 0 would draw nothing: solid
+  }
+  io.I32(t.DotsPerUnit, what);
+  io.I32(t.Pitch, what);
+  io.I32(t.PrintPitch, what);
+}
+
+void WriteLineTypeSegments(Writing& io, const TEntJwwLineTypeExNo& t, int n,
+                           SlotRules rules = SlotRules::Apply) {
+  const std::string what = io.What(Numbered("the SXF line-type segment table (slot ", n, ")"));
+  if (rules == SlotRules::AsStored) {
+    io.Text(t.Name, what);
+  } else if (WrittenAsDefaultLineType(t, n)) {
+    io.Text(GeneratedName("LType_", n, io.Form()), what);
+    io.I32(2, what);
+    for (int s = 0; s < 10; ++s) io.F64(s < 2 ? 1.0 : 0.0, what);
+    return;
+  } else {
+    io.Text(WrittenSlotName(t.Name, "LType_", n, io.Form()), what);
+  }
+  io.I32(t.SegmentCount, what);
+  for (double s : t.Segments) io.F64(s, what);
+}
+
+void WriteSxfColors(Writing& io, const TJwwData& doc) {
+  for (int n = 0; n < kColorSlots; ++n) WriteColorScreen(io, doc.SxfColors[n], n);
+  for (int n = 0; n < kColorSlots; ++n) WriteColorPrint(io, doc.SxfColors[n], n);
 }
 
 void WriteSxfLineTypes(Writing& io, const TJwwData& doc) {
-  for (int n = 0; n < kLineTypeSlots; ++n) {
-    const TEntJwwLineTypeExNo& t = doc.SxfLineTypes[n];
-    const std::string what = io.What(Numbered("the SXF line-type pattern table (slot ", n, ")"));
-    if (WrittenAsDefaultLineType(t, n)) {
-      io.I32(static_cast<int32_t>(0xC3C3C3C3u), what);
-      io.I32(8, what);
-      io.I32(1, what);
-      io.I32(8, what);
-      continue;
-    }
-    io.I32(t.Pattern == 0 ? -1 : t.Pattern, what);  // pattern 0 would draw nothing: solid
-    io.I32(t.DotsPerUnit, what);
-    io.I32(t.Pitch, what);
-    io.I32(t.PrintPitch, what);
-  }
-  for (int n = 0; n < kLineTypeSlots; ++n) {
-    const TEntJwwLineTypeExNo& t = doc.SxfLineTypes[n];
-    const std::string what = io.What(Numbered("the SXF line-type segment table (slot ", n, ")"));
-    if (WrittenAsDefaultLineType(t, n)) {
-      io.Text(GeneratedName("LType_", n, io.Form()), what);
-      io.I32(2, what);
-      for (int s = 0; s < 10; ++s) io.F64(s < 2 ? 1.0 : 0.0, what);
-      continue;
-    }
-    io.Text(WrittenSlotName(t.Name, "LType_", n, io.Form()), what);
-    io.I32(t.SegmentCount, what);
-    for (double s : t.Segments) io.F64(s, what);
-  }
+  for (int n = 0; n < kLineTypeSlots; ++n) WriteLineTypePattern(io, doc.SxfLineTypes[n], n);
+  for (int n = 0; n < kLineTypeSlots; ++n) WriteLineTypeSegments(io, doc.SxfLineTypes[n], n);
 }
 
 bool TablesHaveTheirLengths(const TJwwData& doc) {
@@ -441,6 +468,45 @@ void WriteHeader(const TJwwData& doc, ArchiveWriter& out, int32_t version) {
     WriteSxfLineTypes(io, doc);
   }
   TextSettings(io, doc);
+}
+
+namespace {
+
+template <typename Slot>
+std::vector<uint8_t> SlotBytes(const Slot& slot, int number, StringForm form, int32_t version,
+                               SlotRules rules) {
+  std::vector<uint8_t> bytes;
+  if (version < 420) return bytes;  // no SXF tables before 4.20
+  ArchiveWriter out = ArchiveWriter::ToMemory(bytes);
+  Writing io(out, form);
+  if constexpr (std::is_same_v<Slot, TEntJwwColorExNo>) {
+    WriteColorScreen(io, slot, number);
+    WriteColorPrint(io, slot, number, rules);
+  } else {
+    WriteLineTypePattern(io, slot, number, rules);
+    WriteLineTypeSegments(io, slot, number, rules);
+  }
+  out.Close();
+  return bytes;
+}
+
+}  // namespace
+
+std::vector<uint8_t> WrittenSlotBytes(const TEntJwwColorExNo& slot, int number, StringForm form,
+                                      int32_t version) {
+  return SlotBytes(slot, number, form, version, SlotRules::Apply);
+}
+std::vector<uint8_t> WrittenSlotBytes(const TEntJwwLineTypeExNo& slot, int number,
+                                      StringForm form, int32_t version) {
+  return SlotBytes(slot, number, form, version, SlotRules::Apply);
+}
+std::vector<uint8_t> StoredSlotBytes(const TEntJwwColorExNo& slot, int number, StringForm form,
+                                     int32_t version) {
+  return SlotBytes(slot, number, form, version, SlotRules::AsStored);
+}
+std::vector<uint8_t> StoredSlotBytes(const TEntJwwLineTypeExNo& slot, int number,
+                                     StringForm form, int32_t version) {
+  return SlotBytes(slot, number, form, version, SlotRules::AsStored);
 }
 
 }  // namespace tessaly

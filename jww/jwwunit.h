@@ -3,12 +3,14 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "jww/globals.h"
 #include "jww/jwwtype.h"
+#include "text/platform.h"
 
 namespace tessaly {
 
@@ -89,6 +91,10 @@ class TJwwData : public TEntJwwEntityLists {
   // 4 bytes a definition at most, where a hash map took about 40.
   bool BlockDefsInNumberOrder = false;
   std::vector<int32_t> BlockDefIndexByNumber;
+
+  // The file as Load found it or Save left it, so that a conversion can tell whether
+  // another program has written it since; nothing for a drawing made in memory.
+  std::optional<FileStamp> DiskStamp;
 
  private:
   std::string LastError_;

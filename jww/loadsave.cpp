@@ -8,14 +8,13 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <new>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "jww/jwwunit.h"
 #include "text/archive.h"
+#include "text/platform.h"
 
 namespace tessaly {
 namespace {
@@ -30,69 +29,13 @@ std::string SystemMessage(int err) { return std::strerror(err); }
 // The file that a save at `path` replaces: when the path is a symbolic link, the
 // file it points to, so that the link keeps leading to the drawing.
 std::string ResolveLink(const std::string& path) {
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  if (EntryKindOf(path) != EntryKind::SymbolicLink) return path;
   char* real = ::realpath(path.c_str(), nullptr);
   if (!real) return path;  // a dangling link is replaced like a file
   std::string resolved(real);
   std::free(real);
   return resolved;
 }
-
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-// A new file in the destination's folder, created exclusively and never through a
-// symbolic link. Removed on destruction unless it was renamed into place.
-class TemporaryFile {
- public:
-  TemporaryFile() = default;
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
-  ~TemporaryFile() {
-    if (fd_ >= 0) ::close(fd_);
-    if (!path_.empty()) ::unlink(path_.c_str());
-  }
-
-  // Returns 0 or the errno of the last attempt.
-  int Create(const std::string& folder, unsigned mode) {
-    static std::mt19937_64 random{std::random_device{}() ^ static_cast<uint64_t>(::getpid())};
-    int err = EEXIST;
-    for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
-      char name[40];
-      std::snprintf(name, sizeof name, "/.tessaly-save-%016llx",
-                    static_cast<unsigned long long>(random()));
-      std::string candidate = folder + name;
-      int fd = ::open(candidate.c_str(),
-                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-      if (fd >= 0) {
-        fd_ = fd;
-        path_ = candidate;
-        return 0;
-      }
-      err = errno;
-    }
-    return err;
-  }
-  // The descriptor, handed to a writer that closes it from then on.
-  int Release() {
-    int fd = fd_;
-    fd_ = -1;
-    return fd;
-  }
-  int Descriptor() const { return fd_; }
-  const std::string& Path() const { return path_; }
-  // After a successful rename there is nothing left to remove.
-  void Keep() { path_.clear(); }
-
- private:
-  int fd_ = -1;
-  std::string path_;
-};
 
 // Gives the replacing file the owner and permissions of the file it replaces.
 // Changing the owner is allowed to fail (only the superuser may give files away).
@@ -104,14 +47,6 @@ void TakeOverPermissions(int fd, const struct stat& old) {
     int err = errno;
     throw IoError(err, 0, "cannot set the permissions: " + SystemMessage(err));
   }
-}
-
-// So that the rename itself survives a crash.
-void SyncFolder(const std::string& folder) {
-  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  (void)::fsync(fd);
-  ::close(fd);
 }
 
 }  // namespace
@@ -131,6 +66,7 @@ void SetSaveFailureAfter(std::optional<uint64_t> bytes) { SaveFailureAfter() = b
 bool TJwwData::Load(const std::string& path) {
   LastError_.clear();
   Clear();
+  DiskStamp.reset();
   bool ok = false;
   try {
     ArchiveReader in = [&] {
@@ -138,9 +74,10 @@ bool TJwwData::Load(const std::string& path) {
         return ArchiveReader::OpenFile(path);
       } catch (const IoError& e) {
         // The caller names the file; the message says what went wrong with it.
-        throw IoError(e.Code(), 0, "cannot open: " + SystemMessage(e.Code()));
+        throw IoError(e.Code(), 0, "cannot open: " + OpenFailureText(e.Code()));
       }
     }();
+    DiskStamp = in.Stamp();
     ReadHeader(*this, in);
     if (Header.Version < kOldestReadableVersion) {
       LastError_ = "version " + VersionText(Header.Version) + " is below " +
@@ -153,13 +90,16 @@ bool TJwwData::Load(const std::string& path) {
   } catch (const IoError& e) {
     LastError_ = e.what();
   } catch (const std::bad_alloc&) {
-    LastError_ = "out of memory";
+    LastError_ = "out of memory while reading the drawing";
   } catch (const std::exception& e) {
     LastError_ = e.what();
   }
   // The tree is built over whatever was read, also after a failure.
   try {
     BuildBlockTree(*this);
+  } catch (const std::bad_alloc&) {
+    if (ok) LastError_ = "out of memory while building the block tree";
+    ok = false;
   } catch (const std::exception& e) {
     if (ok) LastError_ = std::string("cannot build the block tree: ") + e.what();
     ok = false;
@@ -189,11 +129,10 @@ bool TJwwData::Save(const std::string& path, int32_t version) {
       int err = errno;
       throw IoError(err, 0, "cannot create: " + SystemMessage(err));
     }
-    const std::string folder = FolderOf(destination);
-    TemporaryFile temp;
+    AtomicFile temp;
     // A new drawing gets the usual permissions (0666 less the umask); a replacing one
     // starts private and takes the old file's permissions before any byte is written.
-    if (int err = temp.Create(folder, replacing ? 0600 : 0666)) {
+    if (int err = temp.Create(FolderOf(destination), replacing ? 0600 : 0666)) {
       throw IoError(err, 0, "cannot create: " + SystemMessage(err));
     }
     if (replacing) TakeOverPermissions(temp.Descriptor(), old);
@@ -204,17 +143,17 @@ bool TJwwData::Save(const std::string& path, int32_t version) {
     WriteEntities(*this, out, version);
     out.Sync();
     out.Close();
-    if (::rename(temp.Path().c_str(), destination.c_str()) != 0) {
-      int err = errno;
+    const char* step = nullptr;
+    if (int err = temp.Commit(destination, &step)) {
       throw IoError(err, 0, "cannot replace the file: " + SystemMessage(err));
     }
-    temp.Keep();
-    SyncFolder(folder);
+    // The drawing on disk is now this one: a later conversion may write it again.
+    DiskStamp = StampOfPath(destination);
     return true;
   } catch (const IoError& e) {
     LastError_ = e.what();
   } catch (const std::bad_alloc&) {
-    LastError_ = "out of memory";
+    LastError_ = "out of memory while writing the drawing";
   } catch (const std::exception& e) {
     LastError_ = e.what();
   }

@@ -3,8 +3,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
+
+#include "text/platform.h"
 
 namespace tessaly {
 namespace {
@@ -35,20 +36,23 @@ std::string HexOffset(uint64_t offset) {
 // ---- reader ----
 
 ArchiveReader ArchiveReader::OpenFile(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // A FIFO, a device or a folder is refused at once instead of blocking or failing
+  // at the first read.
+  const int fd = OpenRegularForReading(path);
   if (fd < 0) {
-    int err = errno;
-    throw IoError(err, 0, "cannot open " + path + ": " + std::strerror(err));
+    const int err = errno;
+    throw IoError(err, 0, "cannot open " + path + ": " + OpenFailureText(err));
   }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+  const std::optional<FileStamp> stamp = StampOfDescriptor(fd);
+  if (!stamp) {
+    const int err = errno;
     ::close(fd);
     throw IoError(err, 0, "cannot open " + path + ": " + std::strerror(err));
   }
   ArchiveReader r;
   r.fd_ = fd;
-  r.size_ = static_cast<uint64_t>(st.st_size);
+  r.stamp_ = stamp;
+  r.size_ = static_cast<uint64_t>(stamp->Size);
   r.buffer_.reset(new uint8_t[kBufferSize]);
   r.window_ = r.cur_ = r.end_ = r.buffer_.get();
   return r;
@@ -71,6 +75,7 @@ ArchiveReader& ArchiveReader::operator=(ArchiveReader&& o) noexcept {
     fd_ = o.fd_;
     memory_ = o.memory_;
     size_ = o.size_;
+    stamp_ = o.stamp_;
     window_offset_ = o.window_offset_;
     window_ = o.window_;
     cur_ = o.cur_;
@@ -94,10 +99,7 @@ bool ArchiveReader::Refill() {
   if (fd_ < 0) return false;
   window_offset_ = Offset();
   uint8_t* buf = buffer_.get();
-  ssize_t got;
-  do {
-    got = ::read(fd_, buf, kBufferSize);
-  } while (got < 0 && errno == EINTR);
+  const long got = ReadRetrying(fd_, buf, kBufferSize);
   if (got < 0) {
     int err = errno;
     throw IoError(err, window_offset_, std::string(std::strerror(err)) + " at offset " +
@@ -264,8 +266,7 @@ void ArchiveWriter::Drain() {
     memory_->insert(memory_->end(), p, cur_);
   } else {
     while (n > 0) {
-      ssize_t put = ::write(fd_, p, n);
-      if (put < 0 && errno == EINTR) continue;
+      const long put = WriteRetrying(fd_, p, n);
       if (put <= 0) {
         int err = put < 0 ? errno : EIO;
         throw IoError(err, flushed_, std::string(std::strerror(err)) + " at offset " +

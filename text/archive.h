@@ -8,10 +8,13 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "text/platform.h"
 
 namespace tessaly {
 
@@ -35,8 +38,8 @@ std::string HexOffset(uint64_t offset);
 
 class ArchiveReader {
  public:
-  // Opens an existing file read-only (others may go on reading and writing it).
-  // Raises IoError when it cannot be opened.
+  // Opens an existing regular file read-only (others may go on reading and writing
+  // it). Raises IoError when it cannot be opened or is not a regular file.
   static ArchiveReader OpenFile(const std::string& path);
   // Reads bytes held in memory; they must outlive the reader.
   static ArchiveReader FromMemory(const void* data, size_t size);
@@ -67,6 +70,8 @@ class ArchiveReader {
 
   uint64_t Offset() const { return window_offset_ + static_cast<uint64_t>(cur_ - window_); }
   uint64_t Size() const { return size_; }
+  // What the file was when it was opened; nothing for bytes in memory.
+  const std::optional<FileStamp>& Stamp() const { return stamp_; }
   uint64_t Remaining() const { return size_ - Offset(); }
 
   void Close();
@@ -91,6 +96,7 @@ class ArchiveReader {
   int fd_ = -1;
   bool memory_ = false;
   uint64_t size_ = 0;
+  std::optional<FileStamp> stamp_;
   uint64_t window_offset_ = 0;  // file offset of window_[0]
   const uint8_t* window_ = nullptr;
   const uint8_t* cur_ = nullptr;

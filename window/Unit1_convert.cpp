@@ -71,12 +71,44 @@ void TForm1::Button9Click() {
   SlotSelection selection;
   selection.ColorSlots = TickedSlots(CheckListBox1);
   selection.LineTypeSlots = TickedSlots(CheckListBox2);
-  const ConvertResult result = ConvertDestination(
-      *source_, *destination_, QFile::encodeName(Edit2->text()).toStdString(), selection, true,
-      [this](ConvertStep step) {
-        Status(step == ConvertStep::Backup ? QStringLiteral("コピー先のJWW図面ファイルをバックアップ中です")
+  const std::string path = QFile::encodeName(Edit2->text()).toStdString();
+  auto convert = [&](bool make_backup) {
+    return ConvertDestination(*source_, *destination_, path, selection, make_backup,
+                              [this](ConvertStep step) {
+                                Status(step == ConvertStep::Backup
+                                           ? QStringLiteral("コピー先のJWW図面ファイルをバックアップ中です")
                                            : QStringLiteral("JWW図面を変換・保存中です"));
-      });
+                              });
+  };
+  ConvertResult result = convert(true);
+  if (result.BackupWouldReplaceSource) {
+    Status(QStringLiteral("バックアップがコピー元を上書きするため変換を中止しました"));
+    Notice(QStringLiteral("コピー先のバックアップファイル(%1)がコピー元のJWW図面ファイルと同じです。"
+                          "コピー元を別の名前にコピーしてから変換して下さい。")
+               .arg(QString::fromStdString(result.BackupPath)));
+    return;
+  }
+  if (result.BackupFailed) {
+    // Nothing has been written yet; going on without a backup is the user's call.
+    if (!dialogs_.Ask(this, QStringLiteral("バックアップファイルを作成できませんでした。\n%1\n\n"
+                                           "バックアップなしで変換を続けますか？")
+                                .arg(QString::fromStdString(result.Error)))) {
+      Status(QStringLiteral("バックアップできなかったため変換を中止しました"));
+      return;
+    }
+    result = convert(false);
+  }
+  if (result.ChangedOnDisk) {
+    // The drawing in memory is older than the file: saving it would throw away what
+    // another program wrote.
+    Status(QStringLiteral("コピー先のJWW図面ファイルが変更されていたため保存しませんでした"));
+    Notice(QStringLiteral("コピー先のJWW図面ファイルは読み込んだ後に変更されています。"
+                          "変換した図面は保存していません。"));
+    if (dialogs_.Ask(this, QStringLiteral("コピー先のJWW図面ファイルを再読込しますか？"))) {
+      Button10Click();
+    }
+    return;
+  }
   Status(result.Saved ? QStringLiteral("JWW図面を変換完了しました")
                       : QStringLiteral("JWW図面を変換中にエラーしました。確認して下さい。"));
 }

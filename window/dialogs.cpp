@@ -24,6 +24,16 @@ bool QtDialogs::Confirm(QWidget* parent, const QString& text) {
   return box.exec() != QMessageBox::No;
 }
 
+bool QtDialogs::Ask(QWidget* parent, const QString& text) {
+  QMessageBox box(QMessageBox::Question, QString::fromUtf8(kApplicationTitle), text,
+                  QMessageBox::Yes | QMessageBox::No, parent);
+  box.button(QMessageBox::Yes)->setText(QStringLiteral("はい(&Y)"));
+  box.button(QMessageBox::No)->setText(QStringLiteral("いいえ(&N)"));
+  box.setDefaultButton(QMessageBox::No);
+  box.setEscapeButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
+}
+
 QString QtDialogs::OpenDrawing(QWidget* parent, const QString& folder, const QString& name) {
   QFileDialog dialog(parent, QStringLiteral("開く"), folder);
   // The filter names *.jww; the capital spelling is listed so that PLAN.JWW shows too.

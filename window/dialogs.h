@@ -15,6 +15,10 @@ class Dialogs {
   virtual void Notice(QWidget* parent, const QString& text) = 0;
   // Yes/No with the question icon; false only when the answer is No (Escape is No).
   virtual bool Confirm(QWidget* parent, const QString& text) = 0;
+  // Yes/No with the question icon whose default is No (Enter, Escape and closing the
+  // box all answer No): for questions where going on is the risky answer. True only
+  // for Yes.
+  virtual bool Ask(QWidget* parent, const QString& text) = 0;
   // The file-open dialog for drawings, opened in `folder` proposing `name` (both may
   // be empty). The chosen path, or an empty text when the user cancelled.
   virtual QString OpenDrawing(QWidget* parent, const QString& folder, const QString& name) = 0;
@@ -25,6 +29,7 @@ class QtDialogs : public Dialogs {
  public:
   void Notice(QWidget* parent, const QString& text) override;
   bool Confirm(QWidget* parent, const QString& text) override;
+  bool Ask(QWidget* parent, const QString& text) override;
   QString OpenDrawing(QWidget* parent, const QString& folder, const QString& name) override;
 };
 

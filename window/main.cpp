@@ -9,6 +9,7 @@
 
 #include <cstdio>
 
+#include "text/platform.h"
 #include "window/Unit1.h"
 
 namespace {
@@ -47,6 +48,8 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING")) {
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
   }
+  // Ctrl-C or a kill during a save or a backup removes the half-written file.
+  tessaly::InstallTemporaryFileCleanup();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("tessaly"));
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));

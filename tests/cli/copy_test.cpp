@@ -1,6 +1,14 @@
 // The copy command's slot choices, seen through --dry-run, and its refusals.
 #include "runcli.h"
 
+#include <sys/stat.h>
+
+#include <functional>
+#include <streambuf>
+
+#include "support/slotdrawing.h"
+#include "text/sjis.h"
+
 namespace tessaly::cli::test {
 namespace {
 
@@ -89,6 +97,118 @@ TEST_F(Copy, SourceBelow420IsRefusedWithTheWindowsNotice) {
   EXPECT_EQ(r.err, "tessaly-cli: old.jww: "
                    "このJWW図面ファイルのバージョンは 4.20未満ですので指定出来ません\n");
   EXPECT_EQ(tessaly::test::ReadFile("dest.jww"), Fixture("dest.jww"));
+}
+
+// However a destination is spelled, it is processed once: a second pass would back
+// up the result of the first instead of the drawing as it was.
+TEST_F(Copy, ADestinationNamedTwiceIsProcessedOnce) {
+  std::filesystem::create_hard_link("dest.jww", "second-name.jww");
+  CliResult r = Cli({"copy", "source.jww", "dest.jww", "./dest.jww", "second-name.jww",
+                     "--colors", "all"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "dest.jww: copied colors 17-256, line types none; backup dest.BAK\n");
+  EXPECT_EQ(tessaly::test::ReadFile("dest.BAK"), Fixture("dest.jww"));
+  EXPECT_FALSE(std::filesystem::exists("second-name.BAK"));
+}
+
+// Restoring slots from a backup: the destination's backup would be written over the
+// source while it is the older drawing. Refused before anything is written.
+TEST_F(Copy, ABackupThatWouldReplaceTheSourceIsRefused) {
+  std::filesystem::copy_file("dest.jww", "a.BAK");
+  std::filesystem::copy_file("source.jww", "a.jww");
+  for (const char* source : {"a.BAK", "./a.BAK"}) {
+    CliResult r = Cli({"copy", source, "a.jww", "--colors", "all"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, std::string("tessaly-cli: a.jww: its backup a.BAK would replace the source ") +
+                         source + " (copy it under another name first)\n");
+    EXPECT_EQ(r.out, "");
+  }
+  EXPECT_EQ(tessaly::test::ReadFile("a.BAK"), Fixture("dest.jww"));
+  EXPECT_EQ(tessaly::test::ReadFile("a.jww"), Fixture("source.jww"));
+  // Without a backup nothing is replaced but the destination.
+  CliResult r = Cli({"copy", "a.BAK", "a.jww", "--colors", "all", "--no-backup"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(tessaly::test::ReadFile("a.BAK"), Fixture("dest.jww"));
+}
+
+// A destination whose backup cannot be made is not touched and fails the command.
+TEST_F(Copy, ADestinationWithoutItsBackupIsLeftUnchanged) {
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    const char* destination;
+    const char* backup;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"backup is a folder", [] { std::filesystem::create_directory("dest.BAK"); }, "dest.jww",
+       "dest.BAK", "dest.BAK: Is a directory"},
+      {"backup is a FIFO", [] { ASSERT_EQ(::mkfifo("dest.BAK", 0600), 0); }, "dest.jww",
+       "dest.BAK", "dest.BAK: not a regular file"},
+      {"backup is a second name of the destination",
+       [] { std::filesystem::create_hard_link("dest.jww", "dest.BAK"); }, "dest.jww", "dest.BAK",
+       "dest.BAK is the same file as dest.jww"},
+      {"destination named .BAK is its own backup",
+       [] { std::filesystem::copy_file("dest.jww", "d.BAK"); }, "d.BAK", "d.BAK",
+       "d.BAK is the same file as d.BAK"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.arrange();
+    CliResult r = Cli({"copy", "source.jww", c.destination, "--colors", "all"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, std::string("tessaly-cli: ") + c.destination + ": cannot back up to " +
+                         c.backup + ": " + c.why + "; the drawing was not changed\n");
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(tessaly::test::ReadFile(c.destination), Fixture("dest.jww"));
+    std::filesystem::remove(c.backup);
+    if (std::string(c.destination) == "dest.jww") continue;
+    std::filesystem::remove(c.destination);
+  }
+  ASSERT_EQ(::mkfifo("dest.BAK", 0600), 0);
+  CliResult r = Cli({"copy", "source.jww", "dest.jww", "--colors", "all", "--no-backup"});
+  EXPECT_EQ(r.status, 0) << r.err;
+}
+
+// The dry run compares the bytes the save writes for a copied slot with the bytes
+// the destination holds: a blank name is written as "Color_n", so a slot named
+// "Color_20" receives nothing new from a blank one, while a blank slot that stays
+// blank is in fact given a name.
+TEST_F(Copy, TheDryRunListsTheSlotsWhoseBytesWouldChange) {
+  using tessaly::test::SlotDrawing;
+  using tessaly::test::SlotHeaderValues;
+  SlotDrawing source;
+  source.version = 600;
+  source.values = SlotHeaderValues("s", 1, StringForm::ShiftJis);
+  SlotDrawing dest = source;
+  source.values.SxfColors[20].Name = JwwString();
+  dest.values.SxfColors[20].Name = FromUtf8("Color_20", StringForm::ShiftJis);
+  source.values.SxfColors[21].Name = JwwString();
+  dest.values.SxfColors[21].Name = JwwString();
+  source.values.SxfLineTypes[17].Name = JwwString();
+  dest.values.SxfLineTypes[17].Name = FromUtf8("LType_17", StringForm::ShiftJis);
+  tessaly::test::WriteFile("s.jww", tessaly::test::SlotDrawingBytes(source));
+  tessaly::test::WriteFile("d.jww", tessaly::test::SlotDrawingBytes(dest));
+
+  CliResult r = Cli({"copy", "s.jww", "d.jww", "--colors", "19-21", "--linetypes", "17",
+                     "--dry-run"});
+
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "d.jww: would change colors 21, line types none\n");
+}
+
+// Output that cannot be written is a failure, not a success with a lost listing.
+TEST_F(Copy, OutputThatCannotBeWrittenFailsTheCommand) {
+  struct RefusingBuffer : std::streambuf {
+    int overflow(int) override { return traits_type::eof(); }
+  } refusing;
+  std::ostream out(&refusing);
+  std::ostringstream err;
+  Console console{out, err, false};
+  const char* argv[] = {"tessaly-cli", "slots", "dest.jww"};
+  EXPECT_EQ(cli::Run(3, argv, console), 1);
+  EXPECT_EQ(err.str(), "tessaly-cli: cannot write the output (standard output): the listing "
+                       "is incomplete\n");
 }
 
 }  // namespace

@@ -8,6 +8,11 @@ foreach(synopsis "info FILE... [--json]" "slots FILE [--json]" "resave IN OUT [-
         "Exit status: 0" "tessaly-cli: FILE: what happened")
   expect_contains("${OUT}" "${synopsis}" "--help")
 endforeach()
+# What the copy does with its destinations and backups, and the versions resave takes.
+foreach(rule "is processed\n      once" "would replace SRC" "is left unchanged and fails (status 1)"
+        "from 2.20 to 7.00")
+  expect_contains("${OUT}" "${rule}" "--help")
+endforeach()
 
 run_cli(0 copy --help)
 foreach(option --colors --linetypes --no-backup --dry-run SRC DST)

@@ -3,11 +3,18 @@
 include("${CMAKE_CURRENT_LIST_DIR}/scripts/clitest.cmake")
 
 # Versions that cannot be written are refused before anything is read.
-foreach(bad 2.19 abc)
+foreach(bad 2.19 abc 7.01 701 800 2147483647 21474836.47)
   run_cli(2 resave source.jww bad.jww --version "${bad}")
   expect_match("${ERR}" "^tessaly-cli: --version" "version ${bad}")
   expect_missing("${WORK_DIR}/bad.jww")
 endforeach()
+
+run_cli(2 resave source.jww bad.jww --version 2147483647)
+expect_equal("${ERR}" "tessaly-cli: --version: 2147483647 is not a version from 2.20 to 7.00 \
+(such as 420 or 4.20)\n" "version beyond 7.00")
+# The oldest and the newest version the writer knows are accepted.
+run_cli(0 resave source.jww v220.jww --version 2.20)
+run_cli(0 resave source.jww v700.jww --version 700)
 
 run_cli(1 resave missing.jww out.jww)
 expect_equal("${ERR}" "tessaly-cli: missing.jww: cannot open: No such file or directory\n"

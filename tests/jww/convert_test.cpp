@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <fcntl.h>
+
 #include <filesystem>
+#include <functional>
 
 #include "jww/globals.h"
+#include "jww/loadsave.h"
 #include "support/slotdrawing.h"
 #include "support/testfiles.h"
 #include "text/sjis.h"
@@ -142,18 +146,126 @@ TEST_F(ConvertDestinationTest, WithoutBackupNoBackupStepAndNoFile) {
   EXPECT_FALSE(std::filesystem::exists(dir_.file("plan.BAK")));
 }
 
-TEST_F(ConvertDestinationTest, AFailedSaveSaysWhyAndLeavesNoFileBehind) {
-  // The destination path has become a folder: neither the backup nor the save works.
-  std::filesystem::remove(path_);
-  std::filesystem::create_directory(path_);
+TEST_F(ConvertDestinationTest, AFailedSaveSaysWhyAndLeavesTheFileAsItWas) {
+  SetSaveFailureAfter(100);
+  const ConvertResult result = ConvertDestination(source_, destination_, path_, selection_);
+  SetSaveFailureAfter(std::nullopt);
+
+  EXPECT_FALSE(result.Saved);
+  EXPECT_NE(result.Error.find("No space left on device"), std::string::npos) << result.Error;
+  EXPECT_TRUE(result.BackupMade);
+  EXPECT_EQ(ReadFile(path_), original_bytes_);
+  EXPECT_EQ(ReadFile(dir_.file("plan.BAK")), original_bytes_);
+}
+
+// Without its backup the destination is not touched, and the document keeps its own
+// slots; the caller may go on without a backup.
+TEST_F(ConvertDestinationTest, ABackupThatCannotBeMadeStopsBeforeTheCopy) {
+  std::filesystem::create_directory(dir_.file("plan.BAK"));
+  const TJwwData loaded = destination_;
 
   const ConvertResult result = ConvertDestination(source_, destination_, path_, selection_);
 
-  EXPECT_FALSE(result.Saved);
-  EXPECT_FALSE(result.Error.empty());
+  EXPECT_TRUE(result.BackupFailed);
   EXPECT_FALSE(result.BackupMade);
-  EXPECT_FALSE(std::filesystem::exists(dir_.file("plan.BAK")));
-  EXPECT_TRUE(std::filesystem::is_directory(path_));
+  EXPECT_FALSE(result.Saved);
+  EXPECT_NE(result.Error.find("cannot back up to " + dir_.file("plan.BAK")), std::string::npos)
+      << result.Error;
+  EXPECT_EQ(ReadFile(path_), original_bytes_);
+  EXPECT_TRUE(SameColor(destination_.SxfColors[17], loaded.SxfColors[17]));
+
+  const ConvertResult without = ConvertDestination(source_, destination_, path_, selection_, false);
+  EXPECT_TRUE(without.Saved) << without.Error;
+  EXPECT_TRUE(std::filesystem::is_directory(dir_.file("plan.BAK")));
+}
+
+// Restoring slots from the backup: the backup of the destination would be written
+// over the source drawing. Nothing is done, also when the backup is reached through
+// a link.
+TEST_F(ConvertDestinationTest, ABackupThatWouldReplaceTheSourceIsNotMade) {
+  for (bool through_link : {false, true}) {
+    SCOPED_TRACE(through_link ? "link" : "same name");
+    const std::string source_file = through_link ? dir_.file("elsewhere.jww") : dir_.file("plan.BAK");
+    std::filesystem::remove(dir_.file("plan.BAK"));
+    WriteFile(source_file, original_bytes_);
+    if (through_link) std::filesystem::create_symlink(source_file, dir_.file("plan.BAK"));
+    TJwwData source;
+    ASSERT_TRUE(source.Load(dir_.file("plan.BAK"))) << source.LastError();
+
+    const ConvertResult result = ConvertDestination(source, destination_, path_, selection_);
+
+    EXPECT_TRUE(result.BackupWouldReplaceSource);
+    EXPECT_TRUE(result.BackupFailed);
+    EXPECT_FALSE(result.Saved);
+    EXPECT_EQ(result.Error, "the backup " + dir_.file("plan.BAK") + " would replace the source drawing");
+    EXPECT_EQ(ReadFile(source_file), original_bytes_);
+    EXPECT_EQ(ReadFile(path_), original_bytes_);
+  }
+}
+
+// Another program wrote the file after the load: the stale drawing is not written
+// over it, and no backup replaces the previous one.
+TEST_F(ConvertDestinationTest, AFileChangedOnDiskSinceTheLoadIsNotOverwritten) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> change;
+  };
+  const std::vector<uint8_t> other(original_bytes_.rbegin(), original_bytes_.rend());
+  const Case cases[] = {
+      {"rewritten in place, same size",
+       [&](const std::string& p) {
+         WriteFile(p, other);
+         const timespec later[2] = {{0, UTIME_OMIT}, {2000000000, 5}};
+         ::utimensat(AT_FDCWD, p.c_str(), later, 0);
+       }},
+      {"only its time changed, by nanoseconds",
+       [&](const std::string& p) {
+         struct stat st {};
+         ::stat(p.c_str(), &st);
+         timespec times[2] = {{0, UTIME_OMIT}, st.st_mtim};
+         times[1].tv_nsec = (times[1].tv_nsec + 1) % 1000000000;
+         ::utimensat(AT_FDCWD, p.c_str(), times, 0);
+       }},
+      {"replaced by another file",
+       [&](const std::string& p) {
+         WriteFile(p + ".new", other);
+         std::filesystem::rename(p + ".new", p);
+       }},
+      {"removed", [&](const std::string& p) { std::filesystem::remove(p); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(path_, original_bytes_);
+    ASSERT_TRUE(destination_.Load(path_)) << destination_.LastError();
+    std::filesystem::remove(dir_.file("plan.BAK"));
+    c.change(path_);
+    const bool exists = std::filesystem::exists(path_);
+    const std::vector<uint8_t> on_disk = exists ? ReadFile(path_) : std::vector<uint8_t>{};
+
+    const ConvertResult result = ConvertDestination(source_, destination_, path_, selection_);
+
+    EXPECT_TRUE(result.ChangedOnDisk);
+    EXPECT_FALSE(result.Saved);
+    EXPECT_EQ(result.Error, "the file has changed on disk since it was loaded");
+    EXPECT_EQ(std::filesystem::exists(path_), exists);
+    if (exists) {
+      EXPECT_EQ(ReadFile(path_), on_disk);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir_.file("plan.BAK")));
+  }
+}
+
+// The save leaves the document matching the file it wrote: converting again without
+// reloading backs up the result of the first run.
+TEST_F(ConvertDestinationTest, ASecondRunWithoutReloadingBacksUpTheFirstResult) {
+  ASSERT_TRUE(ConvertDestination(source_, destination_, path_, selection_).Saved);
+  const std::vector<uint8_t> first = ReadFile(path_);
+  selection_.ColorSlots = {19};
+
+  const ConvertResult second = ConvertDestination(source_, destination_, path_, selection_);
+
+  EXPECT_TRUE(second.Saved) << second.Error;
+  EXPECT_EQ(ReadFile(dir_.file("plan.BAK")), first);
 }
 
 }  // namespace

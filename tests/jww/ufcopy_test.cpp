@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
+#include <functional>
 #include <filesystem>
 
 #include "support/testfiles.h"
@@ -35,9 +37,19 @@ timespec Modified(const std::string& path) {
   return st.st_mtim;
 }
 
-// Sizes around the 2048-byte buffer: nothing, one block, one block and a byte.
+// Names in a folder, sorted: a failed or finished copy leaves no temporary file.
+std::vector<std::string> Listing(const ScratchDir& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Sizes around a 2048-byte block and the 1 MiB buffer.
 TEST(FileCopyTest, CopiesEveryByteWhateverTheSize) {
-  for (size_t size : {0u, 1u, 2047u, 2048u, 2049u, 5000u}) {
+  for (size_t size : {0u, 1u, 2047u, 2048u, 2049u, 5000u, (1u << 20) + 3}) {
     SCOPED_TRACE(size);
     ScratchDir dir;
     WriteFile(dir.file("a.jww"), Pattern(size));
@@ -51,7 +63,7 @@ TEST(FileCopyTest, ReplacesALongerTargetAndLeavesItWritableByItsOwner) {
   WriteFile(dir.file("a.jww"), Pattern(100));
   WriteFile(dir.file("a.BAK"), Pattern(9000));
   ASSERT_EQ(::chmod(dir.file("a.BAK").c_str(), 0444), 0);
-  if (::geteuid() != 0) GTEST_SKIP() << "a read-only target can be opened for writing by root only";
+  ASSERT_EQ(::chmod(dir.file("a.jww").c_str(), 0400), 0);
 
   EXPECT_TRUE(FileCopy(dir.file("a.jww"), dir.file("a.BAK")));
 
@@ -67,31 +79,96 @@ TEST(FileCopyTest, AMissingSourceCreatesNoTarget) {
   EXPECT_FALSE(std::filesystem::exists(dir.file("missing.BAK")));
 }
 
-TEST(FileCopyTest, AFailedReadDeletesTheTarget) {
-  ScratchDir dir;
-  std::filesystem::create_directory(dir.file("folder.jww"));  // opens, but reading fails
-  WriteFile(dir.file("folder.BAK"), Pattern(10));
-  EXPECT_FALSE(FileCopy(dir.file("folder.jww"), dir.file("folder.BAK")));
-  EXPECT_FALSE(std::filesystem::exists(dir.file("folder.BAK")));
-}
-
-TEST(FileCopyTest, AShortWriteEndsTheCopyAndKeepsTheShorterTarget) {
+// A copy that cannot finish keeps the previous backup whole: the new one is
+// written beside it and replaces it only once complete.
+TEST(FileCopyTest, ACopyThatRunsOutOfRoomKeepsThePreviousBackup) {
   ScratchDir dir;
   WriteFile(dir.file("a.jww"), Pattern(5000));
-  // A file size limit of 3000 bytes: the second block is written only in part.
+  WriteFile(dir.file("a.BAK"), Pattern(100));
+  // A file size limit of 3000 bytes: the copy is cut after 3000 bytes.
   rlimit old_limit {};
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
   rlimit limit = old_limit;
   limit.rlim_cur = 3000;
   auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-  const bool whole = FileCopy(dir.file("a.jww"), dir.file("a.BAK"));
+  std::string error;
+  const bool whole = FileCopy(dir.file("a.jww"), dir.file("a.BAK"), &error);
   ::setrlimit(RLIMIT_FSIZE, &old_limit);
   std::signal(SIGXFSZ, old_handler);
 
   EXPECT_FALSE(whole);
-  const std::vector<uint8_t> expected = Pattern(3000);
-  EXPECT_EQ(ReadFile(dir.file("a.BAK")), expected);
+  EXPECT_NE(error.find("File too large"), std::string::npos) << error;
+  EXPECT_EQ(ReadFile(dir.file("a.BAK")), Pattern(100));
+  EXPECT_EQ(Listing(dir), (std::vector<std::string>{"a.BAK", "a.jww"}));
+}
+
+// What cannot be copied safely is refused at once, without blocking and without
+// touching the source or what is at the target.
+TEST(FileCopyTest, RefusesSourcesAndTargetsThatCannotBeCopiedSafely) {
+  struct Case {
+    const char* name;
+    std::function<void(const ScratchDir&)> arrange;
+    const char* source;
+    const char* target;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"a drawing named .BAK, its own backup",
+       [](const ScratchDir& d) { WriteFile(d.file("a.BAK"), Pattern(10)); }, "a.BAK", "a.BAK",
+       "is the same file as"},
+      {"a target that is a second name of the source",
+       [](const ScratchDir& d) { std::filesystem::create_hard_link(d.file("a.jww"), d.file("a.BAK")); },
+       "a.jww", "a.BAK", "is the same file as"},
+      {"a target that is a link to the source",
+       [](const ScratchDir& d) { std::filesystem::create_symlink(d.file("a.jww"), d.file("a.BAK")); },
+       "a.jww", "a.BAK", "is the same file as"},
+      {"a FIFO target",
+       [](const ScratchDir& d) { ASSERT_EQ(::mkfifo(d.file("a.BAK").c_str(), 0600), 0); },
+       "a.jww", "a.BAK", "not a regular file"},
+      {"a FIFO source",
+       [](const ScratchDir& d) { ASSERT_EQ(::mkfifo(d.file("p.jww").c_str(), 0600), 0); },
+       "p.jww", "p.BAK", "not a regular file"},
+      {"a folder target",
+       [](const ScratchDir& d) { std::filesystem::create_directory(d.file("a.BAK")); },
+       "a.jww", "a.BAK", "Is a directory"},
+      {"a folder source",
+       [](const ScratchDir& d) { std::filesystem::create_directory(d.file("f.jww")); },
+       "f.jww", "f.BAK", "Is a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    WriteFile(dir.file("a.jww"), Pattern(3000));
+    c.arrange(dir);
+    const std::vector<std::string> before = Listing(dir);
+    std::string error;
+
+    EXPECT_FALSE(FileCopyKeepDate(dir.file(c.source), dir.file(c.target), &error));
+
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    EXPECT_EQ(ReadFile(dir.file("a.jww")), Pattern(3000));
+    EXPECT_EQ(Listing(dir), before);
+  }
+}
+
+// A backup that is a link is replaced itself: what it points to is not written, even
+// when the copy runs as the superuser and that file is read-only.
+TEST(FileCopyTest, ALinkAtTheTargetIsReplacedNotFollowed) {
+  ScratchDir dir;
+  WriteFile(dir.file("a.jww"), Pattern(3000));
+  WriteFile(dir.file("other"), Pattern(40));
+  ASSERT_EQ(::chmod(dir.file("other").c_str(), 0400), 0);
+  std::filesystem::create_symlink(dir.file("other"), dir.file("a.BAK"));
+
+  EXPECT_TRUE(FileCopyKeepDate(dir.file("a.jww"), dir.file("a.BAK")));
+
+  EXPECT_FALSE(std::filesystem::is_symlink(dir.file("a.BAK")));
+  EXPECT_EQ(ReadFile(dir.file("a.BAK")), Pattern(3000));
+  EXPECT_EQ(ReadFile(dir.file("other")), Pattern(40));
+  struct stat st {};
+  ASSERT_EQ(::stat(dir.file("other").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0400u);
 }
 
 // The date is the source's in the two-second resolution of the DOS form.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <sys/stat.h>
 #include <filesystem>
 #include <vector>
 
@@ -152,6 +153,33 @@ TEST(ArchiveReader, FileThatCannotBeOpenedGivesErrno) {
   } catch (const IoError& e) {
     EXPECT_EQ(e.Code(), EISDIR);
   }
+}
+
+// A FIFO would make the open wait for a writer that never comes; a device is not a
+// drawing either. Both are refused at once.
+TEST(ArchiveReader, WhatIsNotARegularFileIsRefusedAtOnce) {
+  test::ScratchDir dir;
+  ASSERT_EQ(::mkfifo(dir.file("pipe.jww").c_str(), 0600), 0);
+  for (const std::string& path : {dir.file("pipe.jww"), std::string("/dev/null")}) {
+    SCOPED_TRACE(path);
+    try {
+      ArchiveReader::OpenFile(path);
+      FAIL() << "opened " << path;
+    } catch (const IoError& e) {
+      EXPECT_EQ(e.Code(), EINVAL);
+      EXPECT_EQ(std::string(e.what()), "cannot open " + path + ": not a regular file");
+    }
+  }
+}
+
+TEST(ArchiveReader, AFileRemembersWhatItWasWhenOpened) {
+  test::ScratchDir dir;
+  test::WriteFile(dir.file("f.bin"), Pattern(300));
+  ArchiveReader in = ArchiveReader::OpenFile(dir.file("f.bin"));
+  ASSERT_TRUE(in.Stamp().has_value());
+  EXPECT_EQ(in.Stamp(), StampOfPath(dir.file("f.bin")));
+  EXPECT_EQ(in.Stamp()->Size, 300);
+  EXPECT_FALSE(ArchiveReader::FromMemory("ab", 2).Stamp().has_value());
 }
 
 TEST(ArchiveWriter, WritesScalarsLittleEndian) {

@@ -9,6 +9,7 @@
 
 #include "formfixture.h"
 #include "jww/globals.h"
+#include "jww/loadsave.h"
 #include "text/sjis.h"
 
 namespace tessaly::test {
@@ -224,15 +225,102 @@ TEST_F(ConvertTest, AFailedSaveIsReportedInTheStatusBar) {
   LoadSource(source_);
   LoadDestination(destination_);
   Click("Button3");
-  // The destination has become a folder since it was loaded.
-  fs::remove(destination_);
-  fs::create_directory(destination_);
+  const std::vector<uint8_t> before = ReadFile(destination_);
+  SetSaveFailureAfter(100);  // the disk fills up during the save
 
   Click("Button9");
+  SetSaveFailureAfter(std::nullopt);
 
   EXPECT_EQ(StatusText(), QStringLiteral("JWW図面を変換中にエラーしました。確認して下さい。"));
   EXPECT_TRUE(dialogs_.notices.isEmpty());
-  EXPECT_TRUE(fs::is_directory(destination_));
+  EXPECT_EQ(ReadFile(destination_), before);
+}
+
+const QString kChangedNotice = QStringLiteral(
+    "コピー先のJWW図面ファイルは読み込んだ後に変更されています。変換した図面は保存していません。");
+const QString kReloadQuestion = QStringLiteral("コピー先のJWW図面ファイルを再読込しますか？");
+
+// Another program wrote the destination after it was loaded: the stale drawing is
+// not saved over it; the user is told and may reload.
+TEST_F(ConvertTest, ADestinationChangedOnDiskIsNotOverwrittenAndCanBeReloaded) {
+  for (bool reload : {false, true}) {
+    SCOPED_TRACE(reload ? "reload" : "no reload");
+    LoadSource(source_);
+    LoadDestination(destination_);
+    List("CheckListBox1")->SetTicked(0, true);
+    SlotDrawing changed = DestinationDrawing(StringForm::ShiftJis);
+    changed.values.SxfColors[17].Name = FromUtf8("他で変更", StringForm::ShiftJis);
+    WriteDrawing("destination.jww", changed);
+    const std::vector<uint8_t> written_elsewhere = ReadFile(destination_);
+    dialogs_.notices.clear();
+    dialogs_.questions.clear();
+    dialogs_.answers = {reload};
+
+    Click("Button9");
+
+    EXPECT_EQ(dialogs_.notices, QStringList{kChangedNotice});
+    EXPECT_EQ(dialogs_.questions, QStringList{kReloadQuestion});
+    if (!reload) {  // a reload shows its own status afterwards
+      EXPECT_EQ(StatusText(),
+                QStringLiteral("コピー先のJWW図面ファイルが変更されていたため保存しませんでした"));
+    }
+    EXPECT_EQ(ReadFile(destination_), written_elsewhere);
+    EXPECT_FALSE(fs::exists(dir_.file("destination.BAK")));
+    // Reloading shows what the other program wrote and makes the next run possible.
+    EXPECT_EQ(List("ListBox1")->item(0)->text().startsWith(QStringLiteral("他で変更")), reload);
+    if (reload) {
+      Click("Button9");
+      EXPECT_EQ(StatusText(), QStringLiteral("JWW図面を変換完了しました"));
+      EXPECT_EQ(ReadFile(dir_.file("destination.BAK")), written_elsewhere);
+    }
+  }
+}
+
+// Restoring slots from the backup (opened through a .jww link, as the window takes
+// only .jww files): converting would write the destination's backup over the source
+// file. Refused with a notice; nothing is written.
+TEST_F(ConvertTest, ABackupThatWouldReplaceTheSourceIsRefused) {
+  const std::string source_in_backup = WriteDrawing("destination.BAK", SourceDrawing());
+  const std::vector<uint8_t> source_bytes = ReadFile(source_in_backup);
+  fs::create_symlink(source_in_backup, dir_.file("restore.jww"));
+  LoadSource(dir_.file("restore.jww"));
+  LoadDestination(destination_);
+  Click("Button3");
+  const std::vector<uint8_t> before = ReadFile(destination_);
+
+  Click("Button9");
+
+  ASSERT_EQ(dialogs_.notices.size(), 1);
+  EXPECT_TRUE(dialogs_.notices[0].startsWith(QStringLiteral("コピー先のバックアップファイル(")))
+      << dialogs_.notices[0].toStdString();
+  EXPECT_TRUE(dialogs_.questions.isEmpty());
+  EXPECT_EQ(StatusText(), QStringLiteral("バックアップがコピー元を上書きするため変換を中止しました"));
+  EXPECT_EQ(ReadFile(source_in_backup), source_bytes);
+  EXPECT_EQ(ReadFile(destination_), before);
+}
+
+// A backup that cannot be made is asked about; the default answer keeps the file.
+TEST_F(ConvertTest, WithoutABackupTheUserDecidesAndNoIsTheDefault) {
+  fs::create_directory(dir_.file("destination.BAK"));
+  LoadSource(source_);
+  LoadDestination(destination_);
+  Click("Button3");
+  const std::vector<uint8_t> before = ReadFile(destination_);
+
+  Click("Button9");  // no answer scripted: the box's default
+
+  ASSERT_EQ(dialogs_.questions.size(), 1);
+  EXPECT_TRUE(dialogs_.questions[0].startsWith(QStringLiteral("バックアップファイルを作成できませんでした。")));
+  EXPECT_TRUE(dialogs_.questions[0].endsWith(QStringLiteral("バックアップなしで変換を続けますか？")));
+  EXPECT_EQ(StatusText(), QStringLiteral("バックアップできなかったため変換を中止しました"));
+  EXPECT_EQ(ReadFile(destination_), before);
+
+  dialogs_.answers = {true};
+  Click("Button9");
+
+  EXPECT_EQ(StatusText(), QStringLiteral("JWW図面を変換完了しました"));
+  EXPECT_NE(ReadFile(destination_), before);
+  EXPECT_TRUE(fs::is_directory(dir_.file("destination.BAK")));
 }
 
 }  // namespace

@@ -38,6 +38,14 @@ class FakeDialogs : public window::Dialogs {
     confirmations.push_back(text);
     return answer_yes;
   }
+  // Answered from `answers` in order; the box's default, No, once they run out.
+  bool Ask(QWidget*, const QString& text) override {
+    questions.push_back(text);
+    if (answers.empty()) return false;
+    const bool yes = answers.front();
+    answers.pop_front();
+    return yes;
+  }
   QString OpenDrawing(QWidget*, const QString& folder, const QString& name) override {
     opened_in.push_back(folder + QStringLiteral("|") + name);
     return chosen;
@@ -45,6 +53,8 @@ class FakeDialogs : public window::Dialogs {
 
   QStringList notices;
   QStringList confirmations;
+  QStringList questions;      // Ask
+  std::deque<bool> answers;   // for Ask
   QStringList opened_in;  // "folder|name" per dialog shown
   bool answer_yes = true;
   QString chosen;  // empty: the user cancels

@@ -1,0 +1,28 @@
+// One SXF slot as the header writer writes it, alone: what a copy of the slot would
+// put into a file, to be compared with what the file holds.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "jww/jwwtype.h"
+
+namespace tessaly {
+
+// The bytes of slot `number` (both of its table parts, in table order) as Save writes
+// them at `version` in a drawing of string form `form`, with every write rule applied
+// (generated names, print colours, default line types). Empty below version 4.20,
+// which has no SXF tables.
+std::vector<uint8_t> WrittenSlotBytes(const TEntJwwColorExNo& slot, int number, StringForm form,
+                                      int32_t version);
+std::vector<uint8_t> WrittenSlotBytes(const TEntJwwLineTypeExNo& slot, int number,
+                                      StringForm form, int32_t version);
+
+// The same slot's fields as they are, without the write rules: the bytes that the
+// file it was read from holds for it (names as read).
+std::vector<uint8_t> StoredSlotBytes(const TEntJwwColorExNo& slot, int number, StringForm form,
+                                     int32_t version);
+std::vector<uint8_t> StoredSlotBytes(const TEntJwwLineTypeExNo& slot, int number,
+                                     StringForm form, int32_t version);
+
+}  // namespace tessaly
