@@ -39,3 +39,16 @@ fuzz: deps
 
 clean:
 	rm -rf $(BUILD)
+
+# Windows cross build (MinGW-w64, tested under Wine). Qt for Windows takes about
+# 40 minutes to build once; it is cached under ~/.cache/tessaly/.
+.PHONY: windows-deps windows-qt windows-gtest
+
+windows-deps:
+	@bash scripts/windows/install-deps
+
+windows-qt: windows-deps
+	@bash scripts/windows/build-qt
+
+windows-gtest: deps windows-deps
+	@bash scripts/windows/build-gtest
