@@ -1,0 +1,94 @@
+// Running out of memory while loading says so in words, not as "std::bad_alloc": a
+// child process whose address space is capped just above what it already uses loads
+// a drawing that needs more, and reports the message it got.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "jww/jwwunit.h"
+#include "support/drawingbytes.h"
+#include "support/testfiles.h"
+
+namespace tessaly::test {
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// The process's virtual size in bytes, from /proc/self/status (0 when unknown).
+unsigned long long VirtualSize() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  unsigned long long kib = 0;
+  while (status >> key) {
+    if (key == "VmSize:") {
+      status >> kib;
+      return kib * 1024;
+    }
+  }
+  return 0;
+}
+
+// A drawing of 300,000 lines: about 18 MB of file and more of records.
+std::string WriteManyLines(const ScratchDir& dir) {
+  constexpr uint32_t kLines = 300000;
+  DrawingBytes d(600, StringForm::ShiftJis);
+  d.Header(BlankHeaderValues());
+  d.Count(kLines);
+  for (uint32_t i = 0; i < kLines; ++i) d.Line({}, i, 0, i, 1);
+  d.Count(0);  // no block definitions
+  const std::string path = dir.file("lines.jww");
+  WriteFile(path, d.Data());
+  return path;
+}
+
+// Loads `path` in a child capped at its current size plus `headroom`; the message of
+// the failed load comes back through a pipe.
+std::string LoadMessageWithin(const std::string& path, unsigned long long headroom) {
+  int fds[2];
+  if (::pipe(fds) != 0) return "pipe failed";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(fds[0]);
+    TJwwData doc;
+    const unsigned long long cap = VirtualSize() + headroom;
+    const rlimit limit{cap, cap};
+    std::string message = "cannot cap the address space";
+    if (::setrlimit(RLIMIT_AS, &limit) == 0) {
+      message = doc.Load(path) ? std::string("loaded") : doc.LastError();
+    }
+    (void)!::write(fds[1], message.data(), message.size());
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  std::string message;
+  char buffer[256];
+  ssize_t n;
+  while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0) message.append(buffer, n);
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return message;
+}
+
+TEST(OutOfMemoryTest, LoadSaysWhatItWasDoing) {
+  if (kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer reserves far more address space";
+  ScratchDir dir;
+  const std::string path = WriteManyLines(dir);
+  // Enough to open the file, far too little for 300,000 line records.
+  EXPECT_EQ(LoadMessageWithin(path, 4u << 20), "out of memory while reading the drawing");
+  // The same load with room to spare succeeds: the cap, not the drawing, failed it.
+  EXPECT_EQ(LoadMessageWithin(path, 1ull << 30), "loaded");
+}
+
+}  // namespace
+}  // namespace tessaly::test
