@@ -6,7 +6,6 @@
 
 #include <algorithm>
 
-#include "jww/format.h"
 #include "jww/globals.h"
 #include "jww/slotrows.h"
 #include "jww/vocabulary.h"
@@ -74,8 +73,7 @@ void TForm1::ReleaseSide(Side side) {
     return;
   }
   destination_->Release();
-  DeleteBindImageFiles();
-  ClearBindImages();
+  ReleaseBindImages();
 }
 
 void TForm1::EmptySide(Side side) {
