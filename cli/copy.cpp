@@ -8,18 +8,11 @@
 #include "jww/convert.h"
 #include "jww/slotbytes.h"
 #include "jww/slotrows.h"
+#include "jww/vocabulary.h"
 #include "text/platform.h"
 
 namespace tessaly::cli {
 namespace {
-
-constexpr int kFirstUserSlot = 17;
-constexpr int kLastColorSlot = 256;
-constexpr int kLastLineTypeSlot = 32;
-constexpr int32_t kSlotTablesVersion = 420;
-// The window's notice for a drawing without slot tables.
-constexpr const char* kVersionNotice =
-    "このJWW図面ファイルのバージョンは 4.20未満ですので指定出来ません";
 
 // The chosen slots whose bytes in the destination file would change: what the save
 // writes for the copied slot (names made up for blank ones and the other write
@@ -112,7 +105,7 @@ class CopyRun {
       return false;
     }
     if (doc.Header.Version < kSlotTablesVersion) {
-      outcome_.FileFailed(path, kVersionNotice);
+      outcome_.FileFailed(path, kNoSlotTablesNotice);
       return false;
     }
     return true;

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "jww/format.h"
 #include "jww/globals.h"
 #include "text/scratchfolder.h"
 
@@ -29,8 +28,7 @@ ImageSession::~ImageSession() {
 }
 
 void ImageSession::DropImages() {
-  DeleteBindImageFiles();
-  ClearBindImages();
+  ReleaseBindImages();
 }
 
 bool ImageSession::Load(TJwwData& doc, const std::string& path, bool images) {

@@ -5,6 +5,7 @@
 #include "cli/commands.h"
 #include "cli/session.h"
 #include "jww/slotrows.h"
+#include "jww/vocabulary.h"
 #include "text/sjis.h"
 
 namespace tessaly::cli {
@@ -52,12 +53,12 @@ ordered_json LineTypeJson(const TEntJwwLineTypeExNo& slot, const SlotRow& row,
 void PrintJson(Console& console, const TJwwData& doc, const SlotUsage& usage) {
   ordered_json colors = ordered_json::array();
   for (const SlotRow& row : ColorRows(doc, usage)) {
-    colors.push_back(ColorJson(doc.SxfColors[row.Slot], row, usage.Colors[row.Slot - 17]));
+    colors.push_back(ColorJson(doc.SxfColors[row.Slot], row, usage.Colors[RowOfSlot(row.Slot)]));
   }
   ordered_json line_types = ordered_json::array();
   for (const SlotRow& row : LineTypeRows(doc, usage)) {
     line_types.push_back(
-        LineTypeJson(doc.SxfLineTypes[row.Slot], row, usage.LineTypes[row.Slot - 17]));
+        LineTypeJson(doc.SxfLineTypes[row.Slot], row, usage.LineTypes[RowOfSlot(row.Slot)]));
   }
   ordered_json j;
   j["colors"] = std::move(colors);

@@ -104,7 +104,7 @@ std::vector<int> ChosenSlots(const SlotSpec& choice, int first, int last,
       break;
     case SlotSpec::Kind::Used:
       for (const SlotRow& row : rows) {
-        if (row.Text.find("N=0(0)") == std::string::npos) slots.push_back(row.Slot);
+        if (!IsUnusedRowText(row.Text)) slots.push_back(row.Slot);
       }
       break;
     case SlotSpec::Kind::List:

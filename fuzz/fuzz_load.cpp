@@ -7,7 +7,6 @@
 #include <string>
 #include <unistd.h>
 
-#include "jww/format.h"
 #include "jww/globals.h"
 #include "jww/jwwunit.h"
 
@@ -64,7 +63,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       again.Load(output);
     }
   }
-  DeleteBindImageFiles();
-  ClearBindImages();
+  ReleaseBindImages();
   return 0;
 }

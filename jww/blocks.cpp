@@ -36,7 +36,7 @@ void ReadBlockDef(ArchiveReader& in, int32_t version, uint32_t k, TEntJwwBlockDe
   state.Counter += 1;  // the definition object itself takes an archive index
   // An empty definition gets no lists at all.
   if (objects > 0) {
-    ReadObjectList(in, version, def.Lists(), objects, ListOwner::BlockDefinition, state);
+    ReadObjectList(in, version, def.Lists(), objects, state);
   }
 }
 

@@ -2,12 +2,11 @@
 
 #include "jww/UFCopy.h"
 #include "jww/globals.h"
+#include "jww/vocabulary.h"
 #include "text/platform.h"
 
 namespace tessaly {
 namespace {
-
-constexpr int kFirstUserSlot = 17;
 
 bool IsUserSlot(int slot, size_t table_size) {
   return slot >= kFirstUserSlot && static_cast<size_t>(slot) < table_size;

@@ -9,11 +9,11 @@
 #include <string_view>
 
 #include "jww/format.h"
+#include "jww/vocabulary.h"
 
 namespace tessaly {
 namespace {
 
-constexpr int32_t kSxfVersion = 420;
 
 // The parts of a dimension in the form each side takes them: the records of a line,
 // a text and a point go through their own readers and writers.
@@ -119,7 +119,7 @@ void WriteExtensionObjects(ArchiveWriter& out, int32_t target, const TEntJwwDime
 void ReadDimension(ArchiveReader& in, int32_t version, TEntJwwDimension& rec) {
   PartReading side(in, version);
   CommonParts(side, rec);
-  if (version >= kSxfVersion) {
+  if (version >= kSlotTablesVersion) {
     SxfParts(side, rec);
   } else {
     FillMissingExtension(rec);
@@ -127,14 +127,14 @@ void ReadDimension(ArchiveReader& in, int32_t version, TEntJwwDimension& rec) {
 }
 
 bool SplitsDimension(const TEntJwwDimension& rec, int32_t doc_version, int32_t target) {
-  return target < kSxfVersion && doc_version >= kSxfVersion && rec.SxfMode != 0;
+  return target < kSlotTablesVersion && doc_version >= kSlotTablesVersion && rec.SxfMode != 0;
 }
 
 void WriteDimension(ArchiveWriter& out, int32_t target, int32_t doc_version, StringForm form,
                     const TEntJwwDimension& rec, ArchiveClassState& state) {
   PartWriting side(out, target, form);
   CommonParts(side, rec);
-  if (target >= kSxfVersion) {
+  if (target >= kSlotTablesVersion) {
     SxfParts(side, rec);
   } else if (SplitsDimension(rec, doc_version, target)) {
     WriteExtensionObjects(out, target, rec, state);

@@ -243,8 +243,7 @@ void ReadAnyClassTag(ArchiveReader& in, ArchiveClassState& state) {
 // ---- object lists ----
 
 void ReadObjectList(ArchiveReader& in, int32_t version, TEntJwwEntityLists& lists,
-                    uint32_t count, ListOwner owner, ArchiveClassState& state) {
-  (void)owner;
+                    uint32_t count, ArchiveClassState& state) {
   lists.EntityCount = static_cast<int32_t>(count);
   // The order gets one entry per object: room for as many as the count announces and
   // the rest of the file can hold. The record lists are sized as they fill (MakeRoom).
@@ -306,7 +305,7 @@ void ReadEntities(TJwwData& doc, ArchiveReader& in) {
   ArchiveClassState state;
   const int32_t version = doc.Header.Version;
   uint32_t count = ReadCount(in, "the object count of the drawing");
-  ReadObjectList(in, version, doc, count, ListOwner::Drawing, state);
+  ReadObjectList(in, version, doc, count, state);
   ReadBlockDefs(in, doc, state);
   uint64_t stopped = in.Offset();
   std::string why = "the drawing's last section ends there";

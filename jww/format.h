@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "jww/globals.h"
 #include "jww/jwwunit.h"
 #include "text/archive.h"
 
@@ -22,10 +23,6 @@ struct ArchiveClassState {
   uint64_t DroppedAt = UINT64_MAX;
   std::string DroppedWhy;
 };
-
-// Where an entity list lives decides its growth steps (texts and dimensions of a
-// block definition grow by 500, everything else by 1000).
-enum class ListOwner { Drawing, BlockDefinition };
 
 // ---- framing (entities.cpp) ----
 
@@ -44,7 +41,7 @@ void ReadAnyClassTag(ArchiveReader& in, ArchiveClassState& state);
 // Reads `count` objects into `lists` (EntityOrder and the seven lists), discarding a
 // record whose body fails, and ending with IoError when a tag or class name fails.
 void ReadObjectList(ArchiveReader& in, int32_t version, TEntJwwEntityLists& lists,
-                    uint32_t count, ListOwner owner, ArchiveClassState& state);
+                    uint32_t count, ArchiveClassState& state);
 // The object count written ahead of a list: its records plus 6 per dimension split
 // for a target below 4.20.
 uint32_t WrittenObjectCount(const TEntJwwEntityLists& lists, int32_t doc_version,
@@ -53,7 +50,7 @@ uint32_t WrittenObjectCount(const TEntJwwEntityLists& lists, int32_t doc_version
 void WriteObjectList(ArchiveWriter& out, const TJwwData& doc, const TEntJwwEntityLists& lists,
                      int32_t target, ArchiveClassState& state);
 
-// ---- attribute block and record bodies (records.cpp) ----
+// ---- attribute block and the bodies of the other records (records.cpp) ----
 
 void ReadAttr(ArchiveReader& in, int32_t version, TEntJwwAttr& attr);
 void CopyAttr(const TEntJwwAttr& from, TEntJwwAttr& to);
@@ -64,13 +61,20 @@ void ReadArc(ArchiveReader& in, int32_t version, TEntJwwArc& rec);
 void ReadPoint(ArchiveReader& in, int32_t version, TEntJwwPoint& rec);
 void ReadSolid(ArchiveReader& in, int32_t version, TEntJwwSolid& rec);
 void ReadText(ArchiveReader& in, int32_t version, TEntJwwText& rec);
-void ReadDimension(ArchiveReader& in, int32_t version, TEntJwwDimension& rec);
 
 void WriteLine(ArchiveWriter& out, int32_t target, const TEntJwwLine& rec);
 void WriteArc(ArchiveWriter& out, int32_t target, const TEntJwwArc& rec);
 void WritePoint(ArchiveWriter& out, int32_t target, const TEntJwwPoint& rec);
 void WriteSolid(ArchiveWriter& out, int32_t target, const TEntJwwSolid& rec);
 void WriteText(ArchiveWriter& out, int32_t target, StringForm form, const TEntJwwText& rec);
+
+void ReadBlockInsert(ArchiveReader& in, int32_t version, TEntJwwBlockInsert& rec);
+void WriteBlockInsert(ArchiveWriter& out, const TJwwData& doc, int32_t target,
+                      const TEntJwwBlockInsert& rec);
+
+// ---- dimensions (dimension.cpp) ----
+
+void ReadDimension(ArchiveReader& in, int32_t version, TEntJwwDimension& rec);
 // The dimension body and, for a target below 4.20 of a 4.20-or-later document with a
 // non-zero SxfMode, the six objects that follow it.
 void WriteDimension(ArchiveWriter& out, int32_t target, int32_t doc_version, StringForm form,
@@ -78,11 +82,8 @@ void WriteDimension(ArchiveWriter& out, int32_t target, int32_t doc_version, Str
 // True when WriteDimension follows the body with those six objects.
 bool SplitsDimension(const TEntJwwDimension& rec, int32_t doc_version, int32_t target);
 
-// ---- blocks (blocks.cpp) ----
+// ---- block definitions (blocks.cpp) ----
 
-void ReadBlockInsert(ArchiveReader& in, int32_t version, TEntJwwBlockInsert& rec);
-void WriteBlockInsert(ArchiveWriter& out, const TJwwData& doc, int32_t target,
-                      const TEntJwwBlockInsert& rec);
 void ReadBlockDefs(ArchiveReader& in, TJwwData& doc, ArchiveClassState& state);
 void WriteBlockDefs(ArchiveWriter& out, const TJwwData& doc, int32_t target,
                     ArchiveClassState& state);

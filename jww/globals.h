@@ -23,4 +23,9 @@ JwwGlobals& Globals();
 // Back to the values above (tests, and the command line before each file).
 void ResetGlobals();
 
+// Lets go of the images of the drawing last loaded with images enabled: deletes their
+// scratch files in TempFolder and empties BindImages. What a front end calls before
+// loading another drawing and when it is done.
+void ReleaseBindImages();
+
 }  // namespace tessaly

@@ -16,6 +16,7 @@
 
 #include "jww/jwwunit.h"
 #include "jww/slotbytes.h"
+#include "jww/vocabulary.h"
 #include "text/archive.h"
 #include "text/jwwstring.h"
 #include "text/sjis.h"
@@ -24,10 +25,6 @@ namespace tessaly {
 namespace {
 
 constexpr std::string_view kSignature = "JwwData.";
-constexpr int32_t kOldestVersion = 220;  // below it a file holds signature and version only
-constexpr int kColorSlots = 257;
-constexpr int kLineTypeSlots = 33;
-constexpr int kFirstUserSlot = 17;
 
 std::string Numbered(std::string_view noun, int n, std::string_view tail = "") {
   return std::string(noun) + std::to_string(n) + std::string(tail);
@@ -262,12 +259,12 @@ void TextSettings(Io& io, Doc& doc) {
 
 // Fields 50 to 53, from version 4.20 on.
 void ReadSxfTables(Reading& io, TJwwData& doc) {
-  for (int n = 0; n < kColorSlots; ++n) {
+  for (int n = 0; n < kColorSlotCount; ++n) {
     const std::string what = io.What(Numbered("the SXF colour screen table (slot ", n, ")"));
     io.I32(doc.SxfColors[n].ScreenColor, what);
     io.I32(doc.SxfColors[n].ScreenWidth, what);
   }
-  for (int n = 0; n < kColorSlots; ++n) {
+  for (int n = 0; n < kColorSlotCount; ++n) {
     TEntJwwColorExNo& c = doc.SxfColors[n];
     const std::string what = io.What(Numbered("the SXF colour print table (slot ", n, ")"));
     io.Name(c.Name, what);
@@ -275,7 +272,7 @@ void ReadSxfTables(Reading& io, TJwwData& doc) {
     io.I32(c.PrintWidth, what);
     io.F64(c.PrintPointRadius, what);
   }
-  for (int n = 0; n < kLineTypeSlots; ++n) {
+  for (int n = 0; n < kLineTypeSlotCount; ++n) {
     TEntJwwLineTypeExNo& t = doc.SxfLineTypes[n];
     const std::string what = io.What(Numbered("the SXF line-type pattern table (slot ", n, ")"));
     io.I32(t.Pattern, what);
@@ -283,7 +280,7 @@ void ReadSxfTables(Reading& io, TJwwData& doc) {
     io.I32(t.Pitch, what);
     io.I32(t.PrintPitch, what);
   }
-  for (int n = 0; n < kLineTypeSlots; ++n) {
+  for (int n = 0; n < kLineTypeSlotCount; ++n) {
     TEntJwwLineTypeExNo& t = doc.SxfLineTypes[n];
     const std::string what = io.What(Numbered("the SXF line-type segment table (slot ", n, ")"));
     io.Name(t.Name, what);
@@ -395,20 +392,20 @@ void WriteLineTypeSegments(Writing& io, const TEntJwwLineTypeExNo& t, int n,
 }
 
 void WriteSxfColors(Writing& io, const TJwwData& doc) {
-  for (int n = 0; n < kColorSlots; ++n) WriteColorScreen(io, doc.SxfColors[n], n);
-  for (int n = 0; n < kColorSlots; ++n) WriteColorPrint(io, doc.SxfColors[n], n);
+  for (int n = 0; n < kColorSlotCount; ++n) WriteColorScreen(io, doc.SxfColors[n], n);
+  for (int n = 0; n < kColorSlotCount; ++n) WriteColorPrint(io, doc.SxfColors[n], n);
 }
 
 void WriteSxfLineTypes(Writing& io, const TJwwData& doc) {
-  for (int n = 0; n < kLineTypeSlots; ++n) WriteLineTypePattern(io, doc.SxfLineTypes[n], n);
-  for (int n = 0; n < kLineTypeSlots; ++n) WriteLineTypeSegments(io, doc.SxfLineTypes[n], n);
+  for (int n = 0; n < kLineTypeSlotCount; ++n) WriteLineTypePattern(io, doc.SxfLineTypes[n], n);
+  for (int n = 0; n < kLineTypeSlotCount; ++n) WriteLineTypeSegments(io, doc.SxfLineTypes[n], n);
 }
 
 bool TablesHaveTheirLengths(const TJwwData& doc) {
   return doc.LayerGroups.size() == 16 && doc.Layers.size() == 256 && doc.PenColors.size() == 10 &&
          doc.LineTypes.size() == 8 && doc.RandomLines.size() == 5 &&
          doc.DoubleLineTypes.size() == 4 && doc.TextKinds.size() == 10 &&
-         doc.SxfColors.size() == kColorSlots && doc.SxfLineTypes.size() == kLineTypeSlots;
+         doc.SxfColors.size() == kColorSlotCount && doc.SxfLineTypes.size() == kLineTypeSlotCount;
 }
 
 }  // namespace
@@ -422,7 +419,7 @@ void ReadHeader(TJwwData& doc, ArchiveReader& in) {
   in.Read(h.Signature.data(), h.Signature.size(), "reading the signature");
   h.Version = in.I32("reading the version");
   const int32_t version = h.Version;
-  if (version < kOldestVersion) return;  // the caller refuses the file
+  if (version < kOldestReadableVersion) return;  // the caller refuses the file
 
   // The memo is kept exactly as read; its form is the form of every string of the file.
   h.Memo = ReadRawString(in, "reading the memo");
@@ -439,7 +436,7 @@ void ReadHeader(TJwwData& doc, ArchiveReader& in) {
   h.PrintOptionUnits = word % 10;  // both truncate toward zero
   h.PrintOptionTens = word / 10;
   OptionBlockTail(io, h, version);
-  if (version >= 420) ReadSxfTables(io, doc);
+  if (version >= kSlotTablesVersion) ReadSxfTables(io, doc);
   TextSettings(io, doc);
 }
 
@@ -450,7 +447,7 @@ void WriteHeader(const TJwwData& doc, ArchiveWriter& out, int32_t version) {
   const TEntJwwHeader& h = doc.Header;
   out.Write(kSignature.data(), kSignature.size(), "writing the signature");
   out.I32(version, "writing the version");
-  if (version < kOldestVersion) return;  // such a file holds nothing more
+  if (version < kOldestReadableVersion) return;  // such a file holds nothing more
 
   Writing io(out, doc.Form);
   io.Text(h.Memo, "writing the memo");
@@ -463,7 +460,7 @@ void WriteHeader(const TJwwData& doc, ArchiveWriter& out, int32_t version) {
   PenAndLineTables(io, doc);
   io.I32(WrittenPrintOptionWord(h, version), "writing the print option word");
   OptionBlockTail(io, h, version);
-  if (version >= 420) {
+  if (version >= kSlotTablesVersion) {
     WriteSxfColors(io, doc);
     WriteSxfLineTypes(io, doc);
   }
@@ -476,7 +473,7 @@ template <typename Slot>
 std::vector<uint8_t> SlotBytes(const Slot& slot, int number, StringForm form, int32_t version,
                                SlotRules rules) {
   std::vector<uint8_t> bytes;
-  if (version < 420) return bytes;  // no SXF tables before 4.20
+  if (version < kSlotTablesVersion) return bytes;
   ArchiveWriter out = ArchiveWriter::ToMemory(bytes);
   Writing io(out, form);
   if constexpr (std::is_same_v<Slot, TEntJwwColorExNo>) {

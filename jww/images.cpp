@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "jww/format.h"
+#include "jww/globals.h"
 #include "jww/imageblocks.h"
 #include "text/sjis.h"
 
@@ -293,6 +294,11 @@ bool IsUsableImageName(const JwwString& name) {
 }
 
 void ClearBindImages() { Globals().BindImages = {}; }
+
+void ReleaseBindImages() {
+  DeleteBindImageFiles();
+  ClearBindImages();
+}
 
 uint64_t ReadBindImages(ArchiveReader& in, std::string* why) {
   JwwGlobals& globals = Globals();

@@ -8,7 +8,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "jww/globals.h"
 #include "jww/jwwtype.h"
 #include "text/platform.h"
 

@@ -6,12 +6,9 @@
 #include <optional>
 #include <string>
 
-namespace tessaly {
+#include "jww/vocabulary.h"  // kOldestReadableVersion, kNewestWritableVersion
 
-// The oldest file version that can be read: 2.20.
-constexpr int32_t kOldestReadableVersion = 220;
-// The newest file version the writer knows: 7.00.
-constexpr int32_t kNewestWritableVersion = 700;
+namespace tessaly {
 
 // "7.00" for 700, "2.19" for 219, "-0.05" for -5.
 std::string VersionText(int32_t version);

@@ -3,20 +3,30 @@
 
 #include <algorithm>
 #include <limits>
+#include <string_view>
+#include <tuple>
 
+#include "jww/vocabulary.h"
 #include "text/sjis.h"
 
 namespace tessaly {
 namespace {
 
-constexpr int kFirstUserSlot = 17;
-constexpr int kLastColorSlot = 256;
-constexpr int kLastLineTypeSlot = 32;
 constexpr int kStoredSegments = 10;
+constexpr std::string_view kUnusedCounts = "N=0(0)";
 
-int32_t SumOf(const UsageCounters& c, std::initializer_list<int> positions) {
+static_assert(std::tuple_size_v<decltype(SlotUsage::Colors)> == kUserColorSlots);
+static_assert(std::tuple_size_v<decltype(SlotUsage::LineTypes)> == kUserLineTypeSlots);
+
+// The counters of one set that draw in the slot's colour or pattern: dimensions' own
+// attribute blocks and block inserts are left out, they draw nothing themselves.
+int32_t DrawnSum(const UsageCounters& c, const UsageCounterSet& at) {
+  const int positions[] = {at.Line,          at.Arc,      at.Point,    at.TemporaryPoint,
+                           at.Text,          at.Solid,    at.DimensionText,
+                           at.DimensionLine, at.ExtLine1, at.ExtLine2};
   int64_t sum = 0;
   for (int k : positions) sum += c[k];
+  for (int i = 0; i < kExtPoints; ++i) sum += c[at.ExtPoint1 + i];
   sum = std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
                             std::numeric_limits<int32_t>::max());
   return static_cast<int32_t>(sum);
@@ -29,14 +39,12 @@ std::string CountsText(const UsageCounters& c) {
 
 }  // namespace
 
-// Dimensions' own attribute blocks (5, 13) and block inserts (7) are left out: they
-// draw nothing in the slot's colour or pattern themselves.
-int32_t UsageN(const UsageCounters& c) {
-  return SumOf(c, {0, 1, 2, 3, 4, 6, 15, 16, 17, 18, 19, 20, 21, 22});
-}
+int32_t UsageN(const UsageCounters& c) { return DrawnSum(c, kInDrawing); }
 
-int32_t UsageM(const UsageCounters& c) {
-  return SumOf(c, {8, 9, 10, 11, 12, 14, 23, 24, 25, 26, 27, 28, 29, 30});
+int32_t UsageM(const UsageCounters& c) { return DrawnSum(c, kInPlacedDefinitions); }
+
+bool IsUnusedRowText(std::string_view text) {
+  return text.find(kUnusedCounts) != std::string_view::npos;
 }
 
 std::string ColorRowText(const TEntJwwColorExNo& slot, const UsageCounters& c) {
@@ -64,7 +72,7 @@ std::vector<SlotRow> ColorRows(const TJwwData& doc, const SlotUsage& usage) {
   std::vector<SlotRow> rows;
   if (doc.SxfColors.size() <= kLastColorSlot) return rows;
   for (int s = kFirstUserSlot; s <= kLastColorSlot; ++s) {
-    const UsageCounters& c = usage.Colors[s - kFirstUserSlot];  // pen colour s + 100
+    const UsageCounters& c = usage.Colors[RowOfSlot(s)];  // pen colour s + 100
     rows.push_back({s, UsageN(c), UsageM(c), ColorRowText(doc.SxfColors[s], c)});
   }
   return rows;
@@ -74,7 +82,7 @@ std::vector<SlotRow> LineTypeRows(const TJwwData& doc, const SlotUsage& usage) {
   std::vector<SlotRow> rows;
   if (doc.SxfLineTypes.size() <= kLastLineTypeSlot) return rows;
   for (int s = kFirstUserSlot; s <= kLastLineTypeSlot; ++s) {
-    const UsageCounters& c = usage.LineTypes[s - kFirstUserSlot];  // line type s + 30
+    const UsageCounters& c = usage.LineTypes[RowOfSlot(s)];  // line type s + 30
     rows.push_back({s, UsageN(c), UsageM(c), LineTypeRowText(doc.SxfLineTypes[s], c)});
   }
   return rows;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "jww/jwwunit.h"
@@ -16,9 +17,15 @@ struct SlotRow {
   std::string Text;  // UTF-8, e.g. "赤：RGB=(255,0,0)　N=3(4)"
 };
 
-// N: counters 0..4, 6 and 15..22. M: counters 8..12, 14 and 23..30.
+// N: what is drawn in the slot's colour or pattern in the drawing itself (lines,
+// arcs, points, texts, solids and the dimension parts); M: the same inside placed
+// block definitions.
 int32_t UsageN(const UsageCounters& c);
 int32_t UsageM(const UsageCounters& c);
+
+// The rule of the "有ON" button and of the command line's "used": a row whose text
+// holds "N=0(0)" is unused (the text is matched, as the list shows it, names included).
+bool IsUnusedRowText(std::string_view text);
 
 std::string ColorRowText(const TEntJwwColorExNo& slot, const UsageCounters& c);
 std::string LineTypeRowText(const TEntJwwLineTypeExNo& slot, const UsageCounters& c);

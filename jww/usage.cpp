@@ -10,17 +10,10 @@
 #include <limits>
 
 #include "jww/jwwunit.h"
+#include "jww/vocabulary.h"
 
 namespace tessaly {
 namespace {
-
-// Counter positions of one walk: the drawing itself, or inside placed definitions.
-struct CounterSet {
-  int Line, Arc, Point, TemporaryPoint, Text, Dimension, Solid, BlockInsert;
-  int DimensionText, DimensionLine, ExtLine1, ExtLine2, ExtPoint1;  // ExtPoint1..4 follow
-};
-constexpr CounterSet kDrawing{0, 1, 2, 3, 4, 5, 6, 7, 15, 16, 17, 18, 19};
-constexpr CounterSet kInsideDefinitions{8, 9, 10, 11, 12, 13, 14, -1, 23, 24, 25, 26, 27};
 
 // What the line-type count compares for each object: the pen style, a point's code
 // (20 added to a negative one), a text's kind modulo 100 with the sign of the kind.
@@ -43,7 +36,7 @@ int32_t SaturatingAdd(int32_t counter, int32_t amount) {
 // one entity list. Block inserts count only in the drawing itself: nested placements
 // are counted through the definitions they resolve to.
 template <typename Add>
-void WalkList(const TEntJwwEntityLists& lists, const CounterSet& at, Add&& add) {
+void WalkList(const TEntJwwEntityLists& lists, const UsageCounterSet& at, Add&& add) {
   for (const TEntJwwLine& r : lists.Lines) add(at.Line, r.Attr.PenColor, StyleOf(r.Attr));
   for (const TEntJwwArc& r : lists.Arcs) add(at.Arc, r.Attr.PenColor, StyleOf(r.Attr));
   for (const TEntJwwPoint& r : lists.Points) {
@@ -58,7 +51,7 @@ void WalkList(const TEntJwwEntityLists& lists, const CounterSet& at, Add&& add) 
     add(at.ExtLine1, r.ExtLine1.Attr.PenColor, StyleOf(r.ExtLine1.Attr));
     add(at.ExtLine2, r.ExtLine2.Attr.PenColor, StyleOf(r.ExtLine2.Attr));
     const TEntJwwPoint* points[] = {&r.ExtPoint1, &r.ExtPoint2, &r.ExtPoint3, &r.ExtPoint4};
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < kExtPoints; ++i) {
       add(at.ExtPoint1 + i, points[i]->Attr.PenColor, StyleOf(*points[i]));
     }
   }
@@ -73,12 +66,13 @@ void WalkList(const TEntJwwEntityLists& lists, const CounterSet& at, Add&& add) 
 // weight)` receives each counted object with the number of times it counts.
 template <typename Add>
 void WalkDrawing(const TJwwData& doc, Add&& add) {
-  WalkList(doc, kDrawing, [&](int k, uint16_t color, int64_t style) { add(k, color, style, 1); });
+  WalkList(doc, kInDrawing,
+           [&](int k, uint16_t color, int64_t style) { add(k, color, style, 1); });
   size_t defs = std::min(doc.BlockDefs.size(), doc.BlockDefPlacements.size());
   for (size_t i = 0; i < defs; ++i) {
     int32_t placements = doc.BlockDefPlacements[i];
     if (placements <= 0) continue;
-    WalkList(doc.BlockDefs[i].Lists(), kInsideDefinitions,
+    WalkList(doc.BlockDefs[i].Lists(), kInPlacedDefinitions,
              [&](int k, uint16_t color, int64_t style) { add(k, color, style, placements); });
   }
 }
@@ -91,9 +85,6 @@ UsageCounters CountMatches(const TJwwData& doc, bool by_color, uint32_t number) 
   });
   return counters;
 }
-
-constexpr int64_t kFirstListedColor = 117;  // colour slot 17
-constexpr int64_t kFirstListedLineType = 47;  // line-type slot 17
 
 }  // namespace
 
@@ -108,11 +99,11 @@ UsageCounters TJwwData::LineTypeUsage(uint32_t line_type) const {
 SlotUsage TJwwData::AllSlotUsage() const {
   SlotUsage usage;
   WalkDrawing(*this, [&](int k, uint16_t color, int64_t style, int32_t weight) {
-    int64_t c = int64_t{color} - kFirstListedColor;
+    int64_t c = int64_t{color} - kFirstUserPenColor;
     if (c >= 0 && c < static_cast<int64_t>(usage.Colors.size())) {
       usage.Colors[c][k] = SaturatingAdd(usage.Colors[c][k], weight);
     }
-    int64_t s = style - kFirstListedLineType;
+    int64_t s = style - kFirstUserLineType;
     if (s >= 0 && s < static_cast<int64_t>(usage.LineTypes.size())) {
       usage.LineTypes[s][k] = SaturatingAdd(usage.LineTypes[s][k], weight);
     }

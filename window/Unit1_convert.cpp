@@ -4,13 +4,13 @@
 #include <QPushButton>
 
 #include "jww/convert.h"
+#include "jww/slotrows.h"
+#include "jww/vocabulary.h"
 #include "window/Unit1.h"
 #include "window/slotlist.h"
 
 namespace tessaly::window {
 namespace {
-
-constexpr int kFirstUserSlot = 17;
 
 QChar UpperAscii(QChar c) {
   return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ? QChar(c.unicode() - 'a' + 'A') : c;
@@ -35,7 +35,7 @@ bool AnyTicked(const SlotList* list) {
 std::vector<int> TickedSlots(const SlotList* list) {
   std::vector<int> found;
   for (int r = 0; r < list->count(); ++r) {
-    if (list->IsTicked(r)) found.push_back(r + kFirstUserSlot);
+    if (list->IsTicked(r)) found.push_back(SlotOfRow(r));
   }
   return found;
 }
@@ -120,7 +120,7 @@ void TForm1::TickAll(SlotList* list, bool ticked) {
 // Rows of slots that nothing uses are left unticked, every other row ticked.
 void TForm1::TickUsed(SlotList* list) {
   for (int r = 0; r < list->count(); ++r) {
-    list->SetTicked(r, !list->item(r)->text().contains(QStringLiteral("N=0(0)")));
+    list->SetTicked(r, !IsUnusedRowText(list->item(r)->text().toStdString()));
   }
 }
 

@@ -6,17 +6,14 @@
 
 #include <algorithm>
 
-#include "jww/format.h"
 #include "jww/globals.h"
 #include "jww/slotrows.h"
+#include "jww/vocabulary.h"
 #include "window/Unit1.h"
 #include "window/slotlist.h"
 
 namespace tessaly::window {
 namespace {
-
-// The first version whose header holds the user colour and line-type tables.
-constexpr int32_t kFirstVersionWithSlots = 420;
 
 bool HasDrawingExtension(const QString& path) {
   return QFileInfo(path).suffix().toUpper() == QStringLiteral("JWW");
@@ -76,8 +73,7 @@ void TForm1::ReleaseSide(Side side) {
     return;
   }
   destination_->Release();
-  DeleteBindImageFiles();
-  ClearBindImages();
+  ReleaseBindImages();
 }
 
 void TForm1::EmptySide(Side side) {
@@ -107,9 +103,9 @@ void TForm1::LoadSide(Side side, const QString& path) {
     EmptySide(side);
     return;
   }
-  if (doc.Header.Version < kFirstVersionWithSlots) {
+  if (doc.Header.Version < kSlotTablesVersion) {
     EmptySide(side);
-    Notice(QStringLiteral("このJWW図面ファイルのバージョンは 4.20未満ですので指定出来ません"));
+    Notice(QString::fromUtf8(kNoSlotTablesNotice));
     return;
   }
   Box(side)->setText(path);

@@ -36,8 +36,7 @@ class FuzzRegression : public ::testing::Test {
     Globals().BindImagesEnabled = true;
   }
   void TearDown() override {
-    DeleteBindImageFiles();
-    ClearBindImages();
+    ReleaseBindImages();
     ResetGlobals();
   }
   // Saves and reloads a drawing that loaded. A sound drawing then saves to the same
@@ -82,8 +81,7 @@ TEST_F(FuzzRegression, EveryFixtureLoadsOrFailsCleanly) {
       for (uint32_t t = 47; t <= 62; ++t) EXPECT_EQ(usage.LineTypes[t - 47], doc.LineTypeUsage(t));
       SaveAndReload(doc, name, seed);
     }
-    DeleteBindImageFiles();
-    ClearBindImages();
+    ReleaseBindImages();
   }
 }
 

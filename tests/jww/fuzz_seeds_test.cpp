@@ -127,8 +127,7 @@ TEST(FuzzSeeds, FilesInTheTreeAreTheBuiltBytesAndLoad) {
     if (seed.definitions > 0) {
       EXPECT_EQ(doc.BlockDefs[0].Lists().EntityOrder.size(), seed.first_definition_objects);
     }
-    DeleteBindImageFiles();
-    ClearBindImages();
+    ReleaseBindImages();
   }
   ResetGlobals();
 }

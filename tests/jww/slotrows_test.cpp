@@ -116,5 +116,24 @@ TEST(SlotRows, DrawingWithoutTablesHasNoRows) {
   EXPECT_TRUE(LineTypeRows(doc, SlotUsage{}).empty());
 }
 
+// A row is unused when its text shows N=0(0) anywhere, as the list shows it: the
+// front ends decide by the text, so a name that reads "N=0(0)" counts too.
+TEST(SlotRows, UnusedRowsShowNoUseAtAll) {
+  struct Case {
+    const char* text;
+    bool unused;
+  } cases[] = {
+      {"赤：RGB=(255,0,0)　N=0(0)", true},
+      {"点線：(1.00,0.50)　N=0(0)", true},
+      {"赤：RGB=(255,0,0)　N=0(1)", false},
+      {"赤：RGB=(255,0,0)　N=1(0)", false},
+      {"赤：RGB=(255,0,0)　N=10(0)", false},
+      {"赤：RGB=(255,0,0)　N=0(10)", false},
+      {"N=0(0)：RGB=(0,0,0)　N=3(0)", true},
+      {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsUnusedRowText(c.text), c.unused) << c.text;
+}
+
 }  // namespace
 }  // namespace tessaly
