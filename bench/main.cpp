@@ -108,7 +108,28 @@ long PeakRssKiB() {
   return usage.ru_maxrss;
 }
 
+// The drawing as Load gives it back, so that the figures say what was measured.
+struct DrawingShape {
+  size_t objects = 0;                 // the drawing's own objects
+  size_t definitions = 0;
+  size_t placements_in_definitions = 0;
+  size_t tree_nodes = 0;              // the block tree, every placement at every depth
+  size_t images = 0;
+};
+
+DrawingShape ShapeOf(const TJwwData& doc) {
+  DrawingShape s;
+  s.objects = doc.EntityOrder.size();
+  s.definitions = doc.BlockDefs.size();
+  for (const TEntJwwBlockDef& def : doc.BlockDefs)
+    s.placements_in_definitions += def.Lists().BlockInserts.size();
+  s.tree_nodes = doc.BlockTree.size();
+  s.images = Globals().BindImages.size();
+  return s;
+}
+
 struct Figures {
+  DrawingShape shape;
   double file_bytes = 0;
   double read_ms = 0, write_ms = 0, read_warm_ms = 0;
   double load_ms = 0, load_warm_ms = 0, counts_ms = 0, walks_ms = 0, save_ms = 0;
@@ -152,6 +173,7 @@ Figures Measure(const fs::path& dir, const bench::SyntheticShape& shape, int run
   });
   // Load again into the same document: the pages of the previous drawing are reused.
   f.load_warm_ms = MedianMs(runs, load);
+  f.shape = ShapeOf(*doc);
 
   SlotUsage usage;
   f.counts_ms = MedianMs(runs, [&] { usage = doc->AllSlotUsage(); });
@@ -258,10 +280,12 @@ int RunEmptyDefinitions(const fs::path& dir, uint32_t count, bool json) {
   return 0;
 }
 
-void PrintTable(const Figures& f, const nlohmann::ordered_json& ratios,
-                const bench::SyntheticShape& shape) {
-  std::printf("synthetic drawing: %u objects, %u definitions, %.1f MB\n", shape.objects,
-              shape.block_definitions, f.file_bytes / 1e6);
+void PrintTable(const Figures& f, const nlohmann::ordered_json& ratios) {
+  const DrawingShape& s = f.shape;
+  std::printf("synthetic drawing, %.1f MB, as read back: %zu objects, %zu definitions, %zu "
+              "placements inside definitions, %zu block-tree nodes, %zu images\n",
+              f.file_bytes / 1e6, s.objects, s.definitions, s.placements_in_definitions,
+              s.tree_nodes, s.images);
   std::printf("%-34s %10s\n", "figure (median)", "ms");
   const std::pair<const char*, double> rows[] = {
       {"read bytes + write bytes (floor)", f.read_ms + f.write_ms},
@@ -327,21 +351,32 @@ int main(int argc, char** argv) {
   fs::remove_all(dir, ec);
 
   nlohmann::ordered_json ratios = {
+      // Load against reading, both into new memory: mostly how much more fresh memory
+      // Load fills (its page faults), as opening a drawing in a new process pays.
       {"load_vs_read", f.load_ms / f.read_ms},
+      // Both into memory already held: the cost of parsing alone.
+      {"load_warm_vs_read_warm", f.load_warm_ms / f.read_warm_ms},
       {"save_vs_write", f.save_ms / f.write_ms},
       {"counts_vs_load", f.counts_ms / f.load_ms},
       {"walks_vs_counts", f.walks_ms / f.counts_ms},
       {"peak_memory_vs_file_size", f.peak_memory_bytes / f.file_bytes},
-      {"load_warm_vs_read_warm", f.load_warm_ms / f.read_warm_ms},
   };
   if (!json) {
-    PrintTable(f, ratios, shape);
+    PrintTable(f, ratios);
     return 0;
   }
   nlohmann::ordered_json out = {
       {"objects", shape.objects},
       {"block_definitions", shape.block_definitions},
       {"file_bytes", f.file_bytes},
+      {"shape",
+       {
+           {"objects", f.shape.objects},
+           {"definitions", f.shape.definitions},
+           {"placements_in_definitions", f.shape.placements_in_definitions},
+           {"tree_nodes", f.shape.tree_nodes},
+           {"images", f.shape.images},
+       }},
       {"runs", runs},
       {"floor_ms", f.read_ms + f.write_ms},
       {"read_ms", f.read_ms},

@@ -80,13 +80,33 @@ void Append(TEntJwwEntityLists& lists, std::vector<T>& list, int32_t kind, T rec
   lists.EntityOrder.push_back({kind, static_cast<int32_t>(list.size() - 1)});
 }
 
-// Fills one entity list; inserts place definitions chosen by `pick_block`.
+// Where a list places definitions. The drawing's own list takes the last two objects
+// of every hundred; a definition's list is too short for that (50 objects), so it
+// places one in every `every` objects, spread from its start.
+struct PlacementRule {
+  uint32_t every = 0;  // 0: slots 98 and 99 of every hundred
+  bool IsPlacement(uint32_t n) const { return every ? n % every == every / 2 : n % 100 >= 98; }
+};
+
+// Fills one entity list; inserts place definitions chosen by `pick_block`, and where
+// it gives none (the innermost tier places nothing) a line stands instead.
 template <typename PickBlock>
-void FillList(TEntJwwEntityLists& lists, uint32_t count, uint32_t seed, PickBlock pick_block) {
+void FillList(TEntJwwEntityLists& lists, uint32_t count, uint32_t seed, PlacementRule rule,
+              PickBlock pick_block) {
   for (uint32_t n = 0; n < count; ++n) {
     uint32_t i = seed + n;
     uint32_t slot = n % 100;
-    if (slot < 60) {
+    int64_t number = rule.IsPlacement(n) ? pick_block(i) : -1;
+    if (number >= 0) {
+      TEntJwwBlockInsert b;
+      b.Attr = AttrFor(i);
+      b.X = i;
+      b.Y = i * 0.5;
+      b.ScaleX = b.ScaleY = 1.0;
+      b.Angle = (i % 4) * 0.5;
+      b.BlockNumber = static_cast<uint32_t>(number);
+      Append(lists, lists.BlockInserts, kKindBlockInsert, b);
+    } else if (slot < 60) {
       Append(lists, lists.Lines, kKindLine, LineFor(i));
     } else if (slot < 75) {
       TEntJwwArc a;
@@ -116,17 +136,8 @@ void FillList(TEntJwwEntityLists& lists, uint32_t count, uint32_t seed, PickBloc
       Append(lists, lists.Solids, kKindSolid, s);
     } else if (slot < 98) {
       Append(lists, lists.Dimensions, kKindDimension, DimensionFor(i));
-    } else if (int64_t number = pick_block(i); number < 0) {
-      Append(lists, lists.Lines, kKindLine, LineFor(i));  // the innermost tier places nothing
     } else {
-      TEntJwwBlockInsert b;
-      b.Attr = AttrFor(i);
-      b.X = i;
-      b.Y = i * 0.5;
-      b.ScaleX = b.ScaleY = 1.0;
-      b.Angle = (i % 4) * 0.5;
-      b.BlockNumber = static_cast<uint32_t>(number);
-      Append(lists, lists.BlockInserts, kKindBlockInsert, b);
+      Append(lists, lists.Lines, kKindLine, LineFor(i));
     }
   }
   lists.EntityCount = static_cast<int32_t>(lists.EntityOrder.size());
@@ -162,6 +173,9 @@ void MakeSyntheticDrawing(TJwwData& doc, const SyntheticShape& shape) {
   NameSlots(doc);
 
   // Three tiers of definitions: the first places the second, the second the third.
+  // Three placements in a definition of 50 objects keep the tree of a million-object
+  // drawing (about 120 000 nodes) below its bound, so that all of it is built.
+  const PlacementRule in_definition{16};
   const uint32_t defs = shape.block_definitions;
   const uint32_t tier = defs / 3 ? defs / 3 : 1;
   uint32_t next_inner = 0;
@@ -173,13 +187,13 @@ void MakeSyntheticDrawing(TJwwData& doc, const SyntheticShape& shape) {
     def.Attr = AttrFor(d);
     def.Name = JwwString::Sjis("block " + std::to_string(d));
     uint32_t level = d / tier;
-    FillList(def.Lists(), shape.objects_per_definition, d * 131, [&](uint32_t) {
+    FillList(def.Lists(), shape.objects_per_definition, d * 131, in_definition, [&](uint32_t) {
       // Only the outer tiers place definitions, always one tier further down.
       if (level >= 2 || defs < 3) return int64_t{-1};
       return int64_t{(level + 1) * tier + next_inner++ % tier + 1};
     });
   }
-  FillList(doc, shape.objects, 0,
+  FillList(doc, shape.objects, 0, PlacementRule{},
            [&](uint32_t) { return defs ? int64_t{next_top++ % defs + 1} : int64_t{-1}; });
   BuildBlockTree(doc);
 }

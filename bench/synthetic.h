@@ -14,8 +14,9 @@ struct SyntheticShape {
 };
 
 // About 60% lines, 15% arcs, 10% texts, 5% points, 5% solids, 3% dimensions with their
-// SXF extension and 2% block inserts; definitions nested three levels deep; user colour
-// and line-type slots named and in use.
+// SXF extension and 2% block inserts; definitions in three tiers, the outer two placing
+// definitions of the next tier (one object in sixteen of theirs), so that placements
+// nest three levels deep; user colour and line-type slots named and in use.
 void MakeSyntheticDrawing(TJwwData& doc, const SyntheticShape& shape);
 
 }  // namespace tessaly::bench

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "jww/format.h"
+#include "text/hugepages.h"
 
 namespace tessaly {
 namespace {
@@ -101,7 +102,8 @@ constexpr uint32_t kMixSample = 4096;
 // only a claim: the room never exceeds what the bytes left in the file can hold (so
 // a damaged count reserves at most address space in proportion to the file, and
 // only what is read is touched), and an estimate that falls short costs one more
-// growth of at least half the size.
+// growth of at least half the size. The new room is asked to be backed by huge pages
+// before the first record is written into it (PreferHugePages).
 template <typename Record>
 void MakeRoom(std::vector<Record>& list, int32_t kind, const ListProgress& progress) {
   const size_t size = list.size();
@@ -111,6 +113,7 @@ void MakeRoom(std::vector<Record>& list, int32_t kind, const ListProgress& progr
   uint64_t can_hold = std::min<uint64_t>(progress.announced - progress.done,
                                          progress.bytes_left / kMinObjectBytes[kind]);
   list.reserve(static_cast<size_t>(std::max<uint64_t>(std::min(wanted, size + can_hold), size + 1)));
+  PreferHugePages(list.data(), list.capacity() * sizeof(Record));
 }
 
 // Appends a record to `list` and reads its body. A body that cannot be read is
@@ -249,6 +252,7 @@ void ReadObjectList(ArchiveReader& in, int32_t version, TEntJwwEntityLists& list
   // the rest of the file can hold. The record lists are sized as they fill (MakeRoom).
   lists.EntityOrder.reserve(
       static_cast<size_t>(std::min<uint64_t>(count, in.Remaining() / kMinObjectBytes[kKindPoint])));
+  PreferHugePages(lists.EntityOrder.data(), lists.EntityOrder.capacity() * sizeof(TEntJwwOrder));
   ListProgress progress;
   progress.announced = count;
   for (uint32_t done = 0; done < count;) {

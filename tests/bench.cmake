@@ -1,11 +1,13 @@
 # The benchmark keeps building and running: a tiny drawing, one run, JSON out. The
 # JSON is printed only when every step (load, both ways of counting agreeing, save)
-# succeeded.
+# succeeded. The drawing read back must really nest: placements inside definitions and
+# a block tree that reaches below its top level: the tiny drawing's 40 placements at
+# the top alone would make 40 nodes, with the nested ones they make a few hundred.
 if(TARGET tessaly-bench)
   add_test(NAME bench.tiny_drawing
     COMMAND tessaly-bench --objects 2000 --definitions 30 --runs 1 --json)
   set_tests_properties(bench.tiny_drawing PROPERTIES
-    PASS_REGULAR_EXPRESSION "\"load_vs_read\": [0-9.e+-]+,.*\"peak_memory_vs_file_size\": [0-9.e+-]+")
+    PASS_REGULAR_EXPRESSION "\"placements_in_definitions\": [1-9][0-9]*,[^}]*\"tree_nodes\": [1-9][0-9][0-9]+,.*\"load_vs_read\": [0-9.e+-]+,.*\"load_warm_vs_read_warm\": [0-9.e+-]+,.*\"peak_memory_vs_file_size\": [0-9.e+-]+")
   # The memory case, tiny: a drawing of empty block definitions loads whole in a child
   # and its peak memory is reported (at this size the program itself dominates).
   add_test(NAME bench.empty_definitions
