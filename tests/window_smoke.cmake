@@ -6,5 +6,10 @@ if(TARGET tessaly)
       COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/window-smoke $<TARGET_FILE:tessaly>
               ${CMAKE_CURRENT_BINARY_DIR}/window-smoke)
     set_tests_properties(window.smoke PROPERTIES TIMEOUT 60)
+    # On a 200 % screen the layout keeps its logical size and Qt doubles the pixels.
+    add_test(NAME window.smoke-200
+      COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/window-smoke $<TARGET_FILE:tessaly>
+              ${CMAKE_CURRENT_BINARY_DIR}/window-smoke-200)
+    set_tests_properties(window.smoke-200 PROPERTIES TIMEOUT 60 ENVIRONMENT WINDOW_SMOKE_SCALE=2)
   endif()
 endif()

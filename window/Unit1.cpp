@@ -11,6 +11,7 @@
 #include <QStatusBar>
 #include <QStyleFactory>
 
+#include "window/hints.h"
 #include "window/panels.h"
 #include "window/slotlist.h"
 
@@ -76,6 +77,7 @@ QPushButton* TForm1::MakeButton(QWidget* parent, const char* name, const QString
                                 const QRect& geometry, int pixel_size) {
   auto* button = Named(new QPushButton(caption, parent), name);
   button->setGeometry(geometry);
+  button->setAutoDefault(true);  // Return presses the focused button, as Space does
   if (pixel_size != kFontPixels) button->setFont(FormFont(pixel_size));
   return button;
 }
@@ -123,22 +125,30 @@ void TForm1::BuildSourceColumn() {
   Panel4 = Named(new Panel(Panel1, kColumnColor, Bevel::None), "Panel4");
   Panel4->setGeometry(1, 1, 383, 72);
   SetAlign(Panel4, Align::Top);
-  Label1 = MakeLabel(Panel4, "Label1", QStringLiteral("コピー元ファイル"), {0, 0, 383, 13});
+  Label1 = MakeLabel(Panel4, "Label1", QStringLiteral("コピー元ファイル(&S)"), {0, 0, 383, 13});
   Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   SetAlign(Label1, Align::Top);
   Button1 = MakeButton(Panel4, "Button1", QStringLiteral("参照"), {0, 24, 33, 21}, kSmallButtonPixels);
+  Label1->setBuddy(Button1);
   Edit1 = Named(new QLineEdit(Panel4), "Edit1");
   Edit1->setGeometry(32, 24, 209, 21);
   Edit1->setReadOnly(true);
-  Label3 = MakeLabel(Panel4, "Label3", QStringLiteral("◆SXF対応拡張ﾕｰｻﾞｰ線色"), {0, 56, 147, 13});
+  Label3 = MakeLabel(Panel4, "Label3", QStringLiteral("◆線色"), {0, 56, 147, 13});
+  Label3->setToolTip(QStringLiteral("SXF対応拡張ﾕｰｻﾞｰ線色：チェックした数/行数"));
   Button3 = MakeButton(Panel4, "Button3", QStringLiteral("全ON"), {160, 50, 41, 21}, kSmallButtonPixels);
+  Button3->setToolTip(QString::fromUtf8(hints::kAllOn));
   Button4 = MakeButton(Panel4, "Button4", QStringLiteral("有ON"), {200, 50, 41, 21}, kSmallButtonPixels);
+  Button4->setToolTip(QString::fromUtf8(hints::kUsedOn));
   Button5 = MakeButton(Panel4, "Button5", QStringLiteral("全OFF"), {240, 50, 49, 21}, kSmallButtonPixels);
+  Button5->setToolTip(QString::fromUtf8(hints::kAllOff));
   Button12 = MakeButton(Panel4, "Button12", QStringLiteral("選ON"), {290, 50, 41, 21}, kSmallButtonPixels);
+  Button12->setToolTip(QString::fromUtf8(hints::kSelectedOn));
   Button13 = MakeButton(Panel4, "Button13", QStringLiteral("選OFF"), {330, 50, 47, 21}, kSmallButtonPixels);
+  Button13->setToolTip(QString::fromUtf8(hints::kSelectedOff));
 
   CheckListBox1 = Named(new SlotList(Panel1, true), "CheckListBox1");
   CheckListBox1->setGeometry(1, 73, 383, 168);
+  ShowTickCount(Label3, CheckListBox1, QStringLiteral("線色"));
   SetAlign(CheckListBox1, Align::Top);
   Splitter3 = Named(new Splitter(Panel1, CheckListBox1, kSplitterColor), "Splitter3");
   Splitter3->setGeometry(1, 241, 383, 3);
@@ -148,15 +158,22 @@ void TForm1::BuildSourceColumn() {
   Panel6 = Named(new Panel(Panel1, kColumnColor, Bevel::None), "Panel6");
   Panel6->setGeometry(1, 244, 383, 29);
   SetAlign(Panel6, Align::Top);
-  Label5 = MakeLabel(Panel6, "Label5", QStringLiteral("◆SXF対応拡張ﾕｰｻﾞｰ線種"), {0, 12, 147, 13});
+  Label5 = MakeLabel(Panel6, "Label5", QStringLiteral("◆線種"), {0, 12, 147, 13});
+  Label5->setToolTip(QStringLiteral("SXF対応拡張ﾕｰｻﾞｰ線種：チェックした数/行数"));
   Button6 = MakeButton(Panel6, "Button6", QStringLiteral("全ON"), {160, 8, 41, 21}, kSmallButtonPixels);
+  Button6->setToolTip(QString::fromUtf8(hints::kAllOn));
   Button7 = MakeButton(Panel6, "Button7", QStringLiteral("有ON"), {200, 8, 41, 21}, kSmallButtonPixels);
+  Button7->setToolTip(QString::fromUtf8(hints::kUsedOn));
   Button8 = MakeButton(Panel6, "Button8", QStringLiteral("全OFF"), {240, 8, 49, 21}, kSmallButtonPixels);
+  Button8->setToolTip(QString::fromUtf8(hints::kAllOff));
   Button14 = MakeButton(Panel6, "Button14", QStringLiteral("選ON"), {290, 8, 41, 21}, kSmallButtonPixels);
+  Button14->setToolTip(QString::fromUtf8(hints::kSelectedOn));
   Button15 = MakeButton(Panel6, "Button15", QStringLiteral("選OFF"), {330, 8, 47, 21}, kSmallButtonPixels);
+  Button15->setToolTip(QString::fromUtf8(hints::kSelectedOff));
 
   CheckListBox2 = Named(new SlotList(Panel1, true), "CheckListBox2");
   CheckListBox2->setGeometry(1, 273, 383, 161);
+  ShowTickCount(Label5, CheckListBox2, QStringLiteral("線種"));
   SetAlign(CheckListBox2, Align::Client);
 }
 
@@ -164,10 +181,11 @@ void TForm1::BuildDestinationColumn() {
   Panel5 = Named(new Panel(Panel2, kColumnColor, Bevel::None), "Panel5");
   Panel5->setGeometry(1, 1, 286, 72);
   SetAlign(Panel5, Align::Top);
-  Label2 = MakeLabel(Panel5, "Label2", QStringLiteral("コピー先ファイル"), {0, 0, 286, 13});
+  Label2 = MakeLabel(Panel5, "Label2", QStringLiteral("コピー先ファイル(&D)"), {0, 0, 286, 13});
   Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   SetAlign(Label2, Align::Top);
   Button2 = MakeButton(Panel5, "Button2", QStringLiteral("参照"), {0, 24, 33, 21}, kSmallButtonPixels);
+  Label2->setBuddy(Button2);
   Edit2 = Named(new QLineEdit(Panel5), "Edit2");
   Edit2->setGeometry(32, 24, 209, 21);
   Edit2->setReadOnly(true);
@@ -192,10 +210,10 @@ void TForm1::BuildDestinationColumn() {
 }
 
 void TForm1::BuildCommandColumn() {
-  Button9 = MakeButton(Panel3, "Button9", QStringLiteral("変換"), {8, 8, 57, 73}, kConvertButtonPixels);
-  Button10 = MakeButton(Panel3, "Button10", QStringLiteral("再読込"), {8, 96, 57, 33}, kFontPixels);
+  Button9 = MakeButton(Panel3, "Button9", QStringLiteral("変換\n(&C)"), {8, 8, 57, 73}, kConvertButtonPixels);
+  Button10 = MakeButton(Panel3, "Button10", QStringLiteral("再読込\n(&R)"), {8, 96, 57, 33}, kFontPixels);
   Button10->setToolTip(QStringLiteral("変換後、コピー先ファイルを再読込する際にクリックして下さい"));
-  Button11 = MakeButton(Panel3, "Button11", QStringLiteral("終了"), {8, 144, 57, 33}, kFontPixels);
+  Button11 = MakeButton(Panel3, "Button11", QStringLiteral("終了\n(&X)"), {8, 144, 57, 33}, kFontPixels);
 }
 
 void TForm1::ConnectHandlers() {

@@ -1,5 +1,6 @@
 #include "window/dialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -36,8 +37,10 @@ bool QtDialogs::Ask(QWidget* parent, const QString& text) {
 
 QString QtDialogs::OpenDrawing(QWidget* parent, const QString& folder, const QString& name) {
   QFileDialog dialog(parent, QStringLiteral("開く"), folder);
-  // The filter names *.jww; the capital spelling is listed so that PLAN.JWW shows too.
-  dialog.setNameFilter(QStringLiteral("Jw_cad図面ファイル(*.jww *.JWW)"));
+  // Drawings come from Windows, where PLAN.JWW and Plan.Jww are as common as plan.jww:
+  // the filter matches the extension in any case.
+  dialog.setNameFilter(QStringLiteral("Jw_cad図面ファイル(*.jww)"));
+  dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
   dialog.setDefaultSuffix(QStringLiteral("jww"));
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);

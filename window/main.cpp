@@ -11,6 +11,7 @@
 
 #include "text/platform.h"
 #include "window/Unit1.h"
+#include "window/appearance.h"
 
 namespace {
 
@@ -44,15 +45,15 @@ int Screenshot(QApplication& app, const QStringList& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The layout is in device pixels, as designed: no scaling to the screen's resolution.
-  if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING")) {
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-  }
+  // The layout is in logical pixels: Qt scales it, text included, to the screen's
+  // scale, so that the window is as large on a 200 % screen as on a 100 % one.
   // Ctrl-C or a kill during a save or a backup removes the half-written file.
   tessaly::InstallTemporaryFileCleanup();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("tessaly"));
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  QApplication::setWindowIcon(tessaly::window::WindowIcon());
+  tessaly::window::InstallJapaneseQtTexts(app);
   tessaly::window::SetUpFonts();
   const QStringList args = QApplication::arguments();
   if (args.size() >= 3 && args[1] == QStringLiteral("--screenshot")) return Screenshot(app, args);

@@ -1,6 +1,7 @@
 #include "window/slotlist.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -9,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+
+#include "window/hints.h"
 
 namespace tessaly::window {
 namespace {
@@ -20,6 +23,8 @@ enum Role {
 };
 
 constexpr int kCheckGap = 3;
+constexpr int kNumberGap = 4;
+constexpr int kCheckMargin = 1;  // above and below a check box
 constexpr int kSwatchSize = 11;
 constexpr int kDashStroke = 26;
 constexpr double kPixelsPerUnit = 3.0;
@@ -64,6 +69,22 @@ SlotList::SlotList(QWidget* parent, bool checkable) : QListWidget(parent), check
   setUniformItemSizes(true);
   setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  auto ticks_may_have_changed = [this] { emit TicksChanged(); };
+  connect(model(), &QAbstractItemModel::dataChanged, this,
+          [this](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
+            if (roles.isEmpty() || roles.contains(Qt::CheckStateRole)) emit TicksChanged();
+          });
+  connect(model(), &QAbstractItemModel::rowsInserted, this, ticks_may_have_changed);
+  connect(model(), &QAbstractItemModel::rowsRemoved, this, ticks_may_have_changed);
+  connect(model(), &QAbstractItemModel::modelReset, this, ticks_may_have_changed);
+}
+
+int SlotList::NumberWidth() const {
+  return QFontMetrics(font()).horizontalAdvance(QStringLiteral("256")) + kNumberGap;
+}
+
+int SlotList::RowHeight() const {
+  return std::max(QFontMetrics(font()).height(), kCheckSize + 2 * kCheckMargin);
 }
 
 int SlotList::PictureWidth() const {
@@ -91,13 +112,25 @@ void SlotList::SetRows(const std::vector<SlotRowView>& rows) {
       item->setData(Qt::CheckStateRole, Qt::Unchecked);
     }
     item->setFlags(flags);
+    item->setToolTip(QString::fromUtf8(hints::kUsage));
     addItem(item);
     widest = std::max(widest, metrics.horizontalAdvance(row.Text));
   }
   extent_ = rows.empty() ? 0
-                         : widest + (checkable_ ? kCheckListExtra : kPlainListExtra) + PictureWidth();
-  // The rows are as wide as the extent, which is what the horizontal scroll bar spans.
-  for (int r = 0; r < count(); ++r) item(r)->setSizeHint(QSize(extent_, kRowHeight));
+                         : widest + (checkable_ ? kCheckListExtra : kPlainListExtra) +
+                               NumberWidth() + PictureWidth();
+  ApplyRowSize();
+}
+
+// The rows are as wide as the extent, which is what the horizontal scroll bar spans.
+void SlotList::ApplyRowSize() {
+  const QSize size(extent_, RowHeight());
+  for (int r = 0; r < count(); ++r) item(r)->setSizeHint(size);
+}
+
+void SlotList::changeEvent(QEvent* event) {
+  QListWidget::changeEvent(event);
+  if (event->type() == QEvent::FontChange) ApplyRowSize();
 }
 
 bool SlotList::IsTicked(int row) const {
@@ -107,6 +140,12 @@ bool SlotList::IsTicked(int row) const {
 
 void SlotList::SetTicked(int row, bool ticked) {
   if (QListWidgetItem* it = item(row)) it->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+}
+
+int SlotList::TickedCount() const {
+  int ticked = 0;
+  for (int r = 0; r < count(); ++r) ticked += IsTicked(r) ? 1 : 0;
+  return ticked;
 }
 
 void SlotList::Toggle(int row) { SetTicked(row, !IsTicked(row)); }
@@ -144,15 +183,28 @@ void SlotList::keyPressEvent(QKeyEvent* event) {
   QListWidget::keyPressEvent(event);
 }
 
-int SlotRowDelegate::PictureLeft() const {
+int SlotRowDelegate::NumberLeft() const {
   return list_->Checkable() ? CheckLeft() + SlotList::kCheckSize + kCheckGap : CheckLeft();
 }
+
+int SlotRowDelegate::PictureLeft() const { return NumberLeft() + list_->NumberWidth(); }
 
 int SlotRowDelegate::TextLeft() const { return PictureLeft() + list_->PictureWidth(); }
 
 QSize SlotRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
   const QVariant hint = index.data(Qt::SizeHintRole);
-  return hint.isValid() ? hint.toSize() : QSize(list_->HorizontalExtent(), SlotList::kRowHeight);
+  return hint.isValid() ? hint.toSize() : QSize(list_->HorizontalExtent(), list_->RowHeight());
+}
+
+// Right-aligned before the picture, so that the numbers of all rows line up.
+void SlotRowDelegate::PaintNumber(QPainter* painter, const QStyleOptionViewItem& option,
+                                  const QModelIndex& index) const {
+  const QRect row = option.rect;
+  const QRect area(row.left() + NumberLeft(), row.top(), list_->NumberWidth() - kNumberGap,
+                   row.height());
+  painter->setFont(option.font);
+  painter->drawText(area, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
+                    QString::number(index.row() + SlotList::kFirstSlot));
 }
 
 void SlotRowDelegate::PaintPicture(QPainter* painter, const QRect& area,
@@ -184,6 +236,8 @@ void SlotRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &check, painter, list_);
   }
   painter->setPen(ink);
+  PaintNumber(painter, option, index);
+  painter->setPen(ink);
   PaintPicture(painter, QRect(row.left() + PictureLeft(), row.top(), list_->PictureWidth(), row.height()),
                index);
 
@@ -201,6 +255,24 @@ void SlotRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     list_->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, list_);
   }
   painter->restore();
+}
+
+}  // namespace tessaly::window
+
+namespace tessaly::window {
+
+QString TickHeading(const QString& name, int ticked, int rows) {
+  const QString heading = QStringLiteral("◆") + name;
+  if (rows == 0) return heading;
+  return heading + QStringLiteral(" %1/%2").arg(ticked).arg(rows);
+}
+
+void ShowTickCount(QLabel* heading, SlotList* list, const QString& name) {
+  auto update = [heading, list, name] {
+    heading->setText(TickHeading(name, list->TickedCount(), list->count()));
+  };
+  QObject::connect(list, &SlotList::TicksChanged, heading, update);
+  update();
 }
 
 }  // namespace tessaly::window

@@ -1,7 +1,10 @@
 // The real boxes, answered by a timer that finds the active modal box.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QTimer>
@@ -11,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "support/testfiles.h"
+#include "window/appearance.h"
 #include "window/dialogs.h"
 
 namespace tessaly::test {
@@ -108,13 +112,71 @@ TEST(QtDialogsTest, TheFileDialogShowsDrawingsOfTheBoxsFolder) {
     static_cast<QDialog*>(dialog)->accept();  // the proposed name is taken
   });
   const QString chosen = dialogs.OpenDrawing(nullptr, folder, QStringLiteral("PLAN.JWW"));
-  EXPECT_EQ(filters, QStringList{QStringLiteral("Jw_cad図面ファイル(*.jww *.JWW)")});
+  EXPECT_EQ(filters, QStringList{QStringLiteral("Jw_cad図面ファイル(*.jww)")});
   EXPECT_EQ(directory, folder);
   EXPECT_EQ(mode, QFileDialog::ExistingFile);
   EXPECT_EQ(chosen, folder + QStringLiteral("/PLAN.JWW"));
 
   WhenShown([](QWidget* w) { qobject_cast<QFileDialog*>(w)->reject(); });
   EXPECT_TRUE(dialogs.OpenDrawing(nullptr, folder, {}).isEmpty());
+}
+
+// Drawings from Windows carry the extension in any case; other files stay hidden.
+TEST(QtDialogsTest, TheFileDialogListsDrawingsWhateverTheCaseOfTheirExtension) {
+  ScratchDir dir;
+  for (const char* name : {"a.jww", "B.JWW", "c.Jww", "d.jwW", "e.txt", "f.jww.bak", "g.jwc"}) {
+    WriteFile(dir.file(name), {1});
+  }
+  const QString folder = QString::fromStdString(dir.path().string());
+  window::QtDialogs dialogs;
+  QStringList listed;
+  WhenShown([&](QWidget* w) {
+    auto* model = w->findChild<QFileSystemModel*>();
+    if (!model) {
+      ADD_FAILURE() << "no file system model";
+      return static_cast<void>(w->close());
+    }
+    // The folder is read in the background.
+    QElapsedTimer waited;
+    waited.start();
+    const QModelIndex root = model->index(folder);
+    while (model->rowCount(root) < 4 && waited.elapsed() < 5000) QApplication::processEvents();
+    QApplication::processEvents();
+    for (int r = 0; r < model->rowCount(root); ++r) listed << model->index(r, 0, root).data().toString();
+    listed.sort();
+    qobject_cast<QFileDialog*>(w)->reject();
+  });
+  dialogs.OpenDrawing(nullptr, folder, {});
+  EXPECT_EQ(listed, (QStringList{QStringLiteral("B.JWW"), QStringLiteral("a.jww"),
+                                 QStringLiteral("c.Jww"), QStringLiteral("d.jwW")}));
+}
+
+// Qt's own texts in the file dialog ("Look in", "Open", "Cancel") are Japanese too.
+TEST(QtDialogsTest, QtsOwnTextsAreJapanese) {
+  ASSERT_TRUE(window::InstallJapaneseQtTexts(*QCoreApplication::instance()));
+  EXPECT_NE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Look in:"));
+  ScratchDir dir;
+  window::QtDialogs dialogs;
+  QString look_in, file_name;
+  WhenShown([&](QWidget* w) {
+    if (auto* label = w->findChild<QLabel*>(QStringLiteral("lookInLabel"))) look_in = label->text();
+    if (auto* label = w->findChild<QLabel*>(QStringLiteral("fileNameLabel"))) file_name = label->text();
+    w->close();
+  });
+  dialogs.OpenDrawing(nullptr, QString::fromStdString(dir.path().string()), {});
+  EXPECT_EQ(look_in, QCoreApplication::translate("QFileDialog", "Look in:"));
+  EXPECT_FALSE(look_in.isEmpty());
+  EXPECT_FALSE(look_in.contains(QStringLiteral("Look")));
+  EXPECT_FALSE(file_name.contains(QStringLiteral("File")));
+}
+
+TEST(WindowIconTest, TheIconIsSixtyFourPixelsSquare) {
+  const QIcon icon = window::WindowIcon();
+  ASSERT_FALSE(icon.isNull());
+  EXPECT_EQ(icon.availableSizes(), QList<QSize>{QSize(64, 64)});
+  // Not blank: the drawing has more than one colour.
+  const QImage image = icon.pixmap(64, 64).toImage();
+  EXPECT_NE(image.pixelColor(12, 14), image.pixelColor(12, 30));
 }
 
 }  // namespace

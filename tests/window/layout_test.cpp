@@ -2,6 +2,8 @@
 // changes of size.
 #include <QApplication>
 #include <QFontInfo>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -62,15 +64,15 @@ TEST_F(LayoutTest, CaptionsFontsAndColours) {
       {"Button1", "参照"},   {"Button2", "参照"},   {"Button3", "全ON"},   {"Button4", "有ON"},
       {"Button5", "全OFF"},  {"Button12", "選ON"},  {"Button13", "選OFF"}, {"Button6", "全ON"},
       {"Button7", "有ON"},   {"Button8", "全OFF"},  {"Button14", "選ON"},  {"Button15", "選OFF"},
-      {"Button9", "変換"},   {"Button10", "再読込"}, {"Button11", "終了"},
+      {"Button9", "変換\n(&C)"}, {"Button10", "再読込\n(&R)"}, {"Button11", "終了\n(&X)"},
   };
   for (const auto& [name, caption] : captions) {
     EXPECT_EQ(Find<QPushButton>(name)->text(), QString::fromUtf8(caption)) << name;
   }
   const std::pair<const char*, const char*> labels[] = {
-      {"Label1", "コピー元ファイル"}, {"Label2", "コピー先ファイル"},
-      {"Label3", "◆SXF対応拡張ﾕｰｻﾞｰ線色"}, {"Label4", "◆SXF対応拡張ﾕｰｻﾞｰ線色"},
-      {"Label5", "◆SXF対応拡張ﾕｰｻﾞｰ線種"}, {"Label6", "◆SXF対応拡張ﾕｰｻﾞｰ線種"},
+      {"Label1", "コピー元ファイル(&S)"}, {"Label2", "コピー先ファイル(&D)"},
+      {"Label3", "◆線色"}, {"Label4", "◆SXF対応拡張ﾕｰｻﾞｰ線色"},
+      {"Label5", "◆線種"}, {"Label6", "◆SXF対応拡張ﾕｰｻﾞｰ線種"},
   };
   for (const auto& [name, caption] : labels) {
     EXPECT_EQ(Find<QLabel>(name)->text(), QString::fromUtf8(caption)) << name;
@@ -107,6 +109,82 @@ TEST_F(LayoutTest, CaptionsFontsAndColours) {
   EXPECT_TRUE(form.autoFillBackground());
   EXPECT_EQ(Find("Splitter1")->cursor().shape(), Qt::SplitHCursor);
   EXPECT_EQ(Find("Splitter4")->cursor().shape(), Qt::SplitVCursor);
+}
+
+// Every command has its own access key: Alt and the letter presses the button (the
+// two 参照 buttons through the heading above them, as their captions have no room).
+TEST_F(LayoutTest, EveryCommandHasItsOwnAccessKey) {
+  Show();
+  const std::pair<const char*, Qt::Key> commands[] = {
+      {"Button9", Qt::Key_C}, {"Button10", Qt::Key_R}, {"Button11", Qt::Key_X},
+      {"Label1", Qt::Key_S},  {"Label2", Qt::Key_D},
+  };
+  QList<QKeySequence> keys;
+  for (const auto& [name, key] : commands) {
+    QWidget* w = Find(name);
+    const QString text = w->property("text").toString();
+    EXPECT_EQ(QKeySequence::mnemonic(text), QKeySequence(Qt::ALT | key)) << name;
+    keys << QKeySequence::mnemonic(text);
+  }
+  EXPECT_EQ(Find<QLabel>("Label1")->buddy(), Find("Button1"));
+  EXPECT_EQ(Find<QLabel>("Label2")->buddy(), Find("Button2"));
+  // The captions still fit: no line is wider than its button.
+  for (const char* name : {"Button9", "Button10", "Button11"}) {
+    auto* button = Find<QPushButton>(name);
+    const QFontMetrics metrics(button->font());
+    const QString shown = button->text().remove(QLatin1Char('&'));
+    for (const QString& line : shown.split(QLatin1Char('\n'))) {
+      EXPECT_LT(metrics.horizontalAdvance(line), button->width() - 4) << name;
+    }
+    EXPECT_LT(metrics.height() * 2, button->height()) << name;
+  }
+}
+
+// Return and Space press the focused button, as they do in a Windows form.
+TEST_F(LayoutTest, ReturnAndSpacePressTheFocusedButton) {
+  Show();
+  auto* reload = Find<QPushButton>("Button10");  // with an empty destination it asks for one
+  struct Case {
+    Qt::Key key;
+    QString text;
+  };
+  for (const Case& c : {Case{Qt::Key_Return, QStringLiteral("\r")}, Case{Qt::Key_Enter, QStringLiteral("\r")},
+                        Case{Qt::Key_Space, QStringLiteral(" ")}}) {
+    SCOPED_TRACE(c.key);
+    dialogs_.notices.clear();
+    reload->setFocus();
+    QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier, c.text);
+    QKeyEvent release(QEvent::KeyRelease, c.key, Qt::NoModifier, c.text);
+    QApplication::sendEvent(reload, &press);
+    QApplication::sendEvent(reload, &release);
+    QApplication::processEvents();
+    EXPECT_EQ(dialogs_.notices, QStringList{QStringLiteral("コピー先のJWW図面ファイルを指定して下さい。")});
+  }
+}
+
+// One line each; the same command of the two lists says the same, the five differ.
+TEST_F(LayoutTest, TheTickButtonsAndTheRowsExplainThemselves) {
+  Show();
+  const char* colour_buttons[] = {"Button3", "Button4", "Button5", "Button12", "Button13"};
+  const char* type_buttons[] = {"Button6", "Button7", "Button8", "Button14", "Button15"};
+  QStringList tips;
+  for (int i = 0; i < 5; ++i) {
+    const QString tip = Find(colour_buttons[i])->toolTip();
+    EXPECT_FALSE(tip.isEmpty()) << colour_buttons[i];
+    EXPECT_FALSE(tip.contains(QLatin1Char('\n'))) << colour_buttons[i];
+    EXPECT_EQ(Find(type_buttons[i])->toolTip(), tip) << type_buttons[i];
+    tips << tip;
+  }
+  tips.removeDuplicates();
+  EXPECT_EQ(tips.size(), 5);
+  EXPECT_TRUE(Find("Button4")->toolTip().contains(QStringLiteral("N=0(0)")));
+
+  window::SlotList list(nullptr, true);
+  list.SetRows({window::SlotRowView{QStringLiteral("赤：RGB=(255,0,0)　N=3(4)"), true, Qt::red, {}}});
+  const QString row_tip = list.item(0)->toolTip();
+  EXPECT_TRUE(row_tip.startsWith(QStringLiteral("N=")));
+  EXPECT_TRUE(row_tip.contains(QStringLiteral("ブロック")));
+  EXPECT_FALSE(row_tip.contains(QLatin1Char('\n')));
 }
 
 // Drags a splitter by `delta` pixels along the direction it moves in.

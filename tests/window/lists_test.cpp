@@ -1,10 +1,13 @@
 // Choosing and loading drawings, the slot lists and the selection buttons.
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QScrollBar>
 
 #include <filesystem>
+#include <functional>
 
 #include "formfixture.h"
 #include "jww/globals.h"
@@ -96,10 +99,94 @@ TEST_F(ListsTest, HorizontalExtentIsTheWidestTextMeasuredWithTheListsFont) {
     for (int r = 0; r < list->count(); ++r) {
       widest = std::max(widest, metrics.horizontalAdvance(list->item(r)->text()));
     }
-    EXPECT_EQ(list->HorizontalExtent(), widest + c.extra);
+    // The slot number's column holds "256" and a gap.
+    const int number = metrics.horizontalAdvance(QStringLiteral("256")) + 4;
+    EXPECT_EQ(list->HorizontalExtent(), widest + c.extra + number);
     const int hidden = list->HorizontalExtent() - list->viewport()->width();
     EXPECT_EQ(list->horizontalScrollBar()->maximum(), std::max(0, hidden));
   }
+}
+
+// Rows must show the font's descent (the underscore of "Color_27") and keep a pixel
+// between the check boxes of neighbouring rows, whatever the font's size.
+TEST_F(ListsTest, RowsAreAsHighAsTheFontAndCheckBoxesNeverTouch) {
+  for (const int pixels : {13, 10, 24}) {
+    SCOPED_TRACE(pixels);
+    window::SlotList* list = List("CheckListBox1");
+    QFont font = list->font();
+    font.setPixelSize(pixels);
+    list->setFont(font);
+    LoadSource(source_);
+    QApplication::processEvents();
+    const QFontMetrics metrics(font);
+    const QRect row0 = list->visualRect(list->model()->index(0, 0));
+    const QRect row1 = list->visualRect(list->model()->index(1, 0));
+    EXPECT_GE(row0.height(), metrics.ascent() + metrics.descent());
+    EXPECT_EQ(row1.top(), row0.bottom() + 1);
+    EXPECT_GE(list->CheckRect(1).top(), list->CheckRect(0).bottom() + 2);
+    EXPECT_TRUE(row0.contains(list->CheckRect(0)));
+  }
+}
+
+// Slots of real drawings are mostly unnamed and alike: only the number tells the rows
+// apart, and it is all that differs between two such rows.
+TEST_F(ListsTest, EachRowShowsItsSlotNumberBeforeThePicture) {
+  for (const bool checkable : {true, false}) {
+    SCOPED_TRACE(checkable);
+    window::SlotList list(nullptr, checkable);
+    list.resize(300, 200);
+    const window::SlotRowView same{QStringLiteral("：RGB=(0,0,0)　N=0(0)"), true, Qt::black, {}};
+    list.SetRows(std::vector<window::SlotRowView>(3, same));
+    list.show();
+    QApplication::processEvents();
+    auto picture_of = [&](int row) {
+      return list.viewport()->grab(list.visualRect(list.model()->index(row, 0))).toImage();
+    };
+    const QImage first = picture_of(0);
+    const QImage second = picture_of(1);
+    ASSERT_EQ(first.size(), second.size());
+    const auto* delegate = static_cast<window::SlotRowDelegate*>(list.itemDelegate());
+    const int number_end = delegate->PictureLeft();
+    EXPECT_NE(first.copy(0, 0, number_end, first.height()), second.copy(0, 0, number_end, second.height()));
+    const int rest = first.width() - number_end;
+    EXPECT_EQ(first.copy(number_end, 0, rest, first.height()),
+              second.copy(number_end, 0, rest, second.height()));
+  }
+}
+
+TEST_F(ListsTest, TheSourceHeadingsCountTheTickedRows) {
+  QLabel* colours = Find<QLabel>("Label3");
+  QLabel* types = Find<QLabel>("Label5");
+  EXPECT_EQ(colours->text(), QStringLiteral("◆線色"));  // nothing loaded yet
+  EXPECT_EQ(types->text(), QStringLiteral("◆線種"));
+  LoadSource(source_);
+  EXPECT_EQ(colours->text(), QStringLiteral("◆線色 0/240"));
+  EXPECT_EQ(types->text(), QStringLiteral("◆線種 0/16"));
+
+  window::SlotList* list = List("CheckListBox1");
+  const std::pair<std::function<void()>, QString> steps[] = {
+      {[&] { Click("Button3"); }, QStringLiteral("◆線色 240/240")},
+      {[&] { Click("Button4"); }, QStringLiteral("◆線色 1/240")},
+      {[&] { ClickAt(list->viewport(), list->CheckRect(4).center()); }, QStringLiteral("◆線色 2/240")},
+      {[&] {
+         QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+         list->setCurrentRow(4);
+         QApplication::sendEvent(list, &space);
+       },
+       QStringLiteral("◆線色 1/240")},
+      {[&] { Select("CheckListBox1", {5, 6, 7}); Click("Button12"); }, QStringLiteral("◆線色 4/240")},
+      {[&] { Click("Button5"); }, QStringLiteral("◆線色 0/240")},
+  };
+  for (const auto& [step, heading] : steps) {
+    step();
+    EXPECT_EQ(colours->text(), heading);
+  }
+  Click("Button6");
+  EXPECT_EQ(types->text(), QStringLiteral("◆線種 16/16"));
+  EXPECT_EQ(colours->text(), QStringLiteral("◆線色 0/240"));
+  // A new drawing comes without ticks.
+  LoadSource(source_);
+  EXPECT_EQ(types->text(), QStringLiteral("◆線種 0/16"));
 }
 
 TEST_F(ListsTest, UsedOnTicksEveryRowWithoutNZeroInItsText) {

@@ -1,0 +1,29 @@
+#include "window/appearance.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+// The resources live in this static library: they must be registered by hand.
+static void RegisterWindowResources() { Q_INIT_RESOURCE(window); }
+
+namespace tessaly::window {
+
+bool InstallJapaneseQtTexts(QCoreApplication& app) {
+  auto* translator = new QTranslator(&app);
+  // Japanese whatever the desktop's language: every text of the window is Japanese.
+  if (!translator->load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete translator;
+    return false;
+  }
+  return QCoreApplication::installTranslator(translator);
+}
+
+QIcon WindowIcon() {
+  RegisterWindowResources();
+  return QIcon(QStringLiteral(":/tessaly/tessaly-icon.png"));
+}
+
+}  // namespace tessaly::window
