@@ -52,3 +52,16 @@ windows-qt: windows-deps
 
 windows-gtest: deps windows-deps
 	@bash scripts/windows/build-gtest
+
+# The core and tessaly-cli for Windows (no Qt), checked under Wine against the Linux
+# build on the shared samples. The GoogleTest suites are not cross-built yet.
+.PHONY: windows-core test-windows
+
+windows-core: deps windows-deps
+	@cmake -S . -B $(BUILD)/windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DTESSALY_WINDOW=OFF -DTESSALY_TESTS=OFF \
+	  "-DCMAKE_PREFIX_PATH=$$(bash scripts/windows/header-libs | tail -1)" >/dev/null
+	@cmake --build $(BUILD)/windows -j $(JOBS) --target tessaly-cli
+
+test-windows: windows-core build
+	@bash scripts/windows/cli-samples $(BUILD)/release/tessaly-cli $(BUILD)/windows/tessaly-cli.exe

@@ -1,9 +1,5 @@
 #include "jww/UFCopy.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -32,7 +28,7 @@ class ReadOnlyFile {
   explicit ReadOnlyFile(const std::string& path) : fd_(OpenRegularForReading(path)) {
     if (fd_ < 0) throw CopyFailure{"cannot open " + path + ": " + OpenFailureText(errno)};
   }
-  ~ReadOnlyFile() { ::close(fd_); }
+  ~ReadOnlyFile() { CloseDescriptor(fd_); }
   ReadOnlyFile(const ReadOnlyFile&) = delete;
   ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
   int fd() const { return fd_; }
@@ -41,15 +37,14 @@ class ReadOnlyFile {
   int fd_;
 };
 
-// Every byte of `in` to `out`: through copy_file_range where the system offers it,
+// Every byte of `in` to `out`: inside the system where it offers that,
 // through a buffer otherwise. A write that takes fewer bytes than were read goes on
 // with the rest; one that takes none is a failure.
 void CopyContent(int in, int out) {
   for (;;) {
-    const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, kCopyBufferSize, 0);
+    const long n = CopyWithinSystem(in, out, kCopyBufferSize);
     if (n == 0) return;
     if (n > 0) continue;
-    if (errno == EINTR) continue;
     // Not offered between these files: copy through the buffer from where it stopped.
     if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) break;
     Fail("cannot copy", errno);
@@ -75,11 +70,7 @@ void RefuseUnfitTarget(const std::string& source, const std::string& target) {
 
 // The owner may read and write the copy whatever the source's permissions.
 void LeaveWritableByOwner(int fd) {
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) Fail("cannot read the permissions", errno);
-  if (::fchmod(fd, (st.st_mode & 07777) | S_IRUSR | S_IWUSR) != 0) {
-    Fail("cannot set the permissions", errno);
-  }
+  if (int err = MakeWritableByOwner(fd)) Fail("cannot set the permissions", err);
 }
 
 void Copy(const std::string& source, const std::string& target, bool keep_date) {

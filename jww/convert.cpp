@@ -30,8 +30,7 @@ bool IsFileOf(const TJwwData& document, const std::string& path) {
 std::string BackupPathFor(const std::string& path) {
   // The extension starts at the last dot of the file name; a dot in a folder name
   // does not count.
-  const size_t slash = path.find_last_of('/');
-  const size_t name_start = slash == std::string::npos ? 0 : slash + 1;
+  const size_t name_start = FileNameStart(path);
   const size_t dot = path.find_last_of('.');
   const std::string stem =
       dot != std::string::npos && dot >= name_start ? path.substr(0, dot) : path;

@@ -6,10 +6,6 @@
 // Shift-JIS form is used with its bytes as they are (two different names never share
 // a file); a name in the Unicode form is converted to UTF-8. Creating, reading back
 // and deleting all go through ScratchPath, so they always agree.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -21,6 +17,7 @@
 #include "jww/format.h"
 #include "jww/globals.h"
 #include "jww/imageblocks.h"
+#include "text/platform.h"
 #include "text/sjis.h"
 
 namespace tessaly {
@@ -40,7 +37,7 @@ class FileCloser {
  public:
   explicit FileCloser(int fd) : fd_(fd) {}
   ~FileCloser() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) CloseDescriptor(fd_);
   }
   FileCloser(const FileCloser&) = delete;
   FileCloser& operator=(const FileCloser&) = delete;
@@ -48,7 +45,9 @@ class FileCloser {
   bool Close() {
     int fd = fd_;
     fd_ = -1;
-    return ::close(fd) == 0;
+    const int err = CloseDescriptor(fd);
+    errno = err;
+    return err == 0;
   }
 
  private:
@@ -59,27 +58,21 @@ class FileCloser {
 // than written through, and the exclusive create fails instead of following a link
 // that appears in between.
 int CreateScratchFile(const std::string& path) {
-  ::unlink(path.c_str());
-  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  RemoveFile(path);
+  return CreateExclusive(path, 0666);
 }
 
-bool WriteAll(int fd, const unsigned char* data, size_t n) {
-  while (n > 0) {
-    ssize_t done = ::write(fd, data, n);
-    if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) return false;
-    data += done;
-    n -= static_cast<size_t>(done);
-  }
-  return true;
+bool WriteScratch(int fd, const unsigned char* data, size_t n) {
+  const int err = tessaly::WriteAll(fd, data, n);
+  errno = err;
+  return err == 0;
 }
 
 // Up to n bytes; fewer at the end of the file or after an error, which is kept.
 size_t ReadFull(int fd, unsigned char* data, size_t n, int& error) {
   size_t got = 0;
   while (got < n) {
-    ssize_t done = ::read(fd, data + got, n - got);
-    if (done < 0 && errno == EINTR) continue;
+    const long done = ReadRetrying(fd, data + got, n - got);
     if (done < 0) error = errno;
     if (done <= 0) break;
     got += static_cast<size_t>(done);
@@ -118,11 +111,11 @@ uint64_t ExtractImage(ArchiveReader& in, const TBindImageType& image, int32_t i)
   int error = 0;
   const uint64_t copied =
       CopyInBlocks(image.Size, ReadFromDrawing(in), [&](const unsigned char* data, size_t n) {
-        if (error == 0 && !WriteAll(fd, data, n)) error = errno != 0 ? errno : EIO;
+        if (error == 0 && !WriteScratch(fd, data, n)) error = errno != 0 ? errno : EIO;
       });
   if (!file.Close() && error == 0) error = errno;
   if (error != 0) {
-    ::unlink(path.c_str());
+    RemoveFile(path);
     throw ImageFailure(error, in.Offset(),
                        "cannot extract " + ImageLabel(image, i) + " to the scratch file " + path);
   }
@@ -133,25 +126,25 @@ void WriteImage(ArchiveWriter& out, StringForm form, const TBindImageType& image
   WriteString(out, image.Name, form, ImageWhat(i, "the name"));
   const std::string path = ScratchPath(image.Name);
   const std::string label = ImageLabel(image, i);
-  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  int fd = OpenForReadingNoFollow(path);
   if (fd < 0) {
     throw ImageFailure(errno, out.Offset(),
                        "cannot write back " + label + " from the scratch file " + path);
   }
   FileCloser file(fd);
-  struct stat st;
-  if (::fstat(fd, &st) != 0) throw ImageFailure(errno, out.Offset(), "cannot measure " + path);
-  if (!S_ISREG(st.st_mode)) {
+  const std::optional<FileStamp> stamp = StampOfDescriptor(fd);
+  if (!stamp) throw ImageFailure(errno, out.Offset(), "cannot measure " + path);
+  if (EntryKindOfDescriptor(fd) != EntryKind::RegularFile) {
     throw IoError(EINVAL, out.Offset(),
                   "cannot write back " + label + ": the scratch file " + path +
                       " is not a regular file");
   }
-  if (st.st_size > std::numeric_limits<int32_t>::max()) {
+  if (stamp->Size > std::numeric_limits<int32_t>::max()) {
     throw IoError(EFBIG, out.Offset(),
                   "cannot write back " + label + ": the scratch file " + path +
                       " is too large for a drawing");
   }
-  const int32_t size = static_cast<int32_t>(st.st_size);
+  const int32_t size = static_cast<int32_t>(stamp->Size);
   out.I32(size, ImageWhat(i, "the size"));
   int error = 0;
   const std::string what = ImageWhat(i, "the data");
@@ -176,8 +169,7 @@ void WriteImage(ArchiveWriter& out, StringForm form, const TBindImageType& image
 // rather than leave the image out. An image without data never had one.
 bool HasScratchFile(const TBindImageType& image) {
   const std::string path = ScratchPath(image.Name);
-  struct stat st;
-  if (::lstat(path.c_str(), &st) != 0) {
+  if (EntryKindOf(path) == EntryKind::Missing) {
     if (errno == ENOENT && image.Size == 0) return false;
     throw ImageFailure(errno, 0, "cannot write back the image " + ToUtf8(image.Name) +
                                      ": its scratch file " + path + " is gone");
@@ -378,13 +370,13 @@ void DeleteBindImageFiles() {
   const auto& images = Globals().BindImages;
   for (const TBindImageType& image : images) {
     if (IsUsableImageName(image.Name) && HasGzExtension(image.Name)) {
-      ::unlink(ScratchPath(image.Name).c_str());
+      RemoveFile(ScratchPath(image.Name));
     }
   }
   for (const TBindImageType& image : images) {
     if (!IsUsableImageName(image.Name)) continue;
     const JwwString base = HasGzExtension(image.Name) ? WithoutGzExtension(image.Name) : image.Name;
-    if (IsUsableImageName(base)) ::unlink(ScratchPath(base).c_str());
+    if (IsUsableImageName(base)) RemoveFile(ScratchPath(base));
   }
 }
 

@@ -9,8 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "jww/jwwunit.h"
 #include "text/archive.h"
@@ -30,21 +28,13 @@ std::string SystemMessage(int err) { return std::strerror(err); }
 // file it points to, so that the link keeps leading to the drawing.
 std::string ResolveLink(const std::string& path) {
   if (EntryKindOf(path) != EntryKind::SymbolicLink) return path;
-  char* real = ::realpath(path.c_str(), nullptr);
-  if (!real) return path;  // a dangling link is replaced like a file
-  std::string resolved(real);
-  std::free(real);
-  return resolved;
+  return ResolvedPath(path);  // a dangling link is replaced like a file
 }
 
 // Gives the replacing file the owner and permissions of the file it replaces.
 // Changing the owner is allowed to fail (only the superuser may give files away).
-void TakeOverPermissions(int fd, const struct stat& old) {
-  if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
-    (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
-  }
-  if (::fchmod(fd, old.st_mode & 07777) != 0) {
-    int err = errno;
+void TakeOverPermissions(int fd, const std::string& old) {
+  if (int err = TakeOverOwnerAndMode(fd, old)) {
     throw IoError(err, 0, "cannot set the permissions: " + SystemMessage(err));
   }
 }
@@ -116,17 +106,17 @@ bool TJwwData::Save(const std::string& path, int32_t version) {
   Header.Signature = "JwwData.";
   try {
     const std::string destination = ResolveLink(path);
-    struct stat old {};
-    const bool replacing = ::stat(destination.c_str(), &old) == 0;
-    if (replacing && !S_ISREG(old.st_mode)) {
-      throw IoError(S_ISDIR(old.st_mode) ? EISDIR : EINVAL, 0,
-                    S_ISDIR(old.st_mode) ? "cannot create: " + SystemMessage(EISDIR)
-                                         : "cannot create: not a regular file");
+    const EntryKind old = EntryKindFollowing(destination);
+    const bool replacing = old != EntryKind::Missing;
+    if (replacing && old != EntryKind::RegularFile) {
+      const bool folder = old == EntryKind::Folder;
+      throw IoError(folder ? EISDIR : EINVAL, 0,
+                    folder ? "cannot create: " + SystemMessage(EISDIR)
+                           : "cannot create: not a regular file");
     }
     // Renaming would replace a file that its owner has made read-only; writing into
     // it in place would be refused, and so is this.
-    if (replacing && ::access(destination.c_str(), W_OK) != 0) {
-      int err = errno;
+    if (int err = replacing ? WriteAccessError(destination) : 0) {
       throw IoError(err, 0, "cannot create: " + SystemMessage(err));
     }
     AtomicFile temp;
@@ -135,7 +125,7 @@ bool TJwwData::Save(const std::string& path, int32_t version) {
     if (int err = temp.Create(FolderOf(destination), replacing ? 0600 : 0666)) {
       throw IoError(err, 0, "cannot create: " + SystemMessage(err));
     }
-    if (replacing) TakeOverPermissions(temp.Descriptor(), old);
+    if (replacing) TakeOverPermissions(temp.Descriptor(), destination);
 
     ArchiveWriter out = ArchiveWriter::AdoptDescriptor(temp.Release());
     if (SaveFailureAfter()) out.FailAfter(*SaveFailureAfter());

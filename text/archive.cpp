@@ -2,8 +2,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "text/platform.h"
 
@@ -46,7 +44,7 @@ ArchiveReader ArchiveReader::OpenFile(const std::string& path) {
   const std::optional<FileStamp> stamp = StampOfDescriptor(fd);
   if (!stamp) {
     const int err = errno;
-    ::close(fd);
+    CloseDescriptor(fd);
     throw IoError(err, 0, "cannot open " + path + ": " + std::strerror(err));
   }
   ArchiveReader r;
@@ -91,7 +89,7 @@ ArchiveReader& ArchiveReader::operator=(ArchiveReader&& o) noexcept {
 ArchiveReader::~ArchiveReader() { Close(); }
 
 void ArchiveReader::Close() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) CloseDescriptor(fd_);
   fd_ = -1;
 }
 
@@ -126,7 +124,7 @@ void ArchiveReader::MoveToEnd() {
     cur_ = end_;
     return;
   }
-  if (fd_ >= 0) ::lseek(fd_, 0, SEEK_END);
+  if (fd_ >= 0) SeekDescriptor(fd_, 0, true);
   window_offset_ = size_;
   if (buffer_) window_ = cur_ = end_ = buffer_.get();
 }
@@ -177,7 +175,7 @@ void ArchiveReader::Skip(uint64_t n, std::string_view what) {
   }
   // Move the file position past the window and drop the buffer.
   uint64_t target = Offset() + n;
-  if (::lseek(fd_, static_cast<off_t>(target), SEEK_SET) < 0) {
+  if (SeekDescriptor(fd_, static_cast<int64_t>(target)) < 0) {
     int err = errno;
     throw IoError(err, Offset(), std::string(std::strerror(err)) + " at offset " +
                                      HexOffset(Offset()) + Reading(what));
@@ -189,7 +187,7 @@ void ArchiveReader::Skip(uint64_t n, std::string_view what) {
 // ---- writer ----
 
 ArchiveWriter ArchiveWriter::CreateFile(const std::string& path, unsigned mode) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+  int fd = CreateForWriting(path, mode);
   if (fd < 0) {
     int err = errno;
     throw IoError(err, 0, "cannot create " + path + ": " + std::strerror(err));
@@ -225,7 +223,7 @@ ArchiveWriter::ArchiveWriter(ArchiveWriter&& o) noexcept { *this = std::move(o);
 
 ArchiveWriter& ArchiveWriter::operator=(ArchiveWriter&& o) noexcept {
   if (this != &o) {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) CloseDescriptor(fd_);
     fd_ = o.fd_;
     memory_ = o.memory_;
     flushed_ = o.flushed_;
@@ -244,7 +242,7 @@ ArchiveWriter& ArchiveWriter::operator=(ArchiveWriter&& o) noexcept {
 ArchiveWriter::~ArchiveWriter() {
   // A writer dropped without Close (an unwinding save) does not flush: the caller
   // removes the file anyway, and a destructor must not raise.
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) CloseDescriptor(fd_);
   if (memory_ && buffer_) {
     memory_->insert(memory_->end(), buffer_.get(), cur_);
   }
@@ -308,8 +306,7 @@ void ArchiveWriter::Flush() {
 
 void ArchiveWriter::Sync() {
   Flush();
-  if (fd_ >= 0 && ::fsync(fd_) != 0) {
-    int err = errno;
+  if (int err = fd_ >= 0 ? SyncDescriptor(fd_) : 0) {
     throw IoError(err, Offset(), std::string(std::strerror(err)) + " while saving to disk");
   }
 }
@@ -319,8 +316,7 @@ void ArchiveWriter::Close() {
   if (fd_ >= 0) {
     int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0) {
-      int err = errno;
+    if (int err = CloseDescriptor(fd)) {
       throw IoError(err, Offset(), std::string(std::strerror(err)) + " while closing");
     }
   }

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -72,6 +73,51 @@ std::string OpenFailureText(int err) {
   return err == EINVAL ? "not a regular file" : std::strerror(err);
 }
 
+int CreateForWriting(const std::string& path, unsigned mode) {
+  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode));
+}
+
+int CreateExclusive(const std::string& path, unsigned mode) {
+  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                static_cast<mode_t>(mode));
+}
+
+int OpenForReadingNoFollow(const std::string& path) {
+  return ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+int CloseDescriptor(int fd) { return ::close(fd) == 0 ? 0 : errno; }
+
+int SyncDescriptor(int fd) { return ::fsync(fd) == 0 ? 0 : errno; }
+
+int64_t SeekDescriptor(int fd, int64_t offset, bool to_end) {
+  return static_cast<int64_t>(::lseek(fd, static_cast<off_t>(offset), to_end ? SEEK_END : SEEK_SET));
+}
+
+long CopyWithinSystem(int in, int out, size_t size) {
+  ssize_t n;
+  do {
+    n = ::copy_file_range(in, nullptr, out, nullptr, size, 0);
+  } while (n < 0 && errno == EINTR);
+  return static_cast<long>(n);
+}
+
+// ---- names ----
+
+int RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0 ? 0 : errno; }
+
+std::string ResolvedPath(const std::string& path) {
+  char* real = ::realpath(path.c_str(), nullptr);
+  if (!real) return path;
+  std::string resolved(real);
+  std::free(real);
+  return resolved;
+}
+
+int WriteAccessError(const std::string& path) {
+  return ::access(path.c_str(), W_OK) == 0 ? 0 : errno;
+}
+
 // ---- identities ----
 
 namespace {
@@ -121,6 +167,45 @@ EntryKind EntryKindOf(const std::string& path) {
   return EntryKind::Other;
 }
 
+namespace {
+
+EntryKind KindOfMode(mode_t mode) {
+  if (S_ISREG(mode)) return EntryKind::RegularFile;
+  if (S_ISDIR(mode)) return EntryKind::Folder;
+  return EntryKind::Other;
+}
+
+}  // namespace
+
+EntryKind EntryKindFollowing(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return EntryKind::Missing;
+  return KindOfMode(st.st_mode);
+}
+
+EntryKind EntryKindOfDescriptor(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return EntryKind::Missing;
+  return KindOfMode(st.st_mode);
+}
+
+// ---- owners and permissions ----
+
+int TakeOverOwnerAndMode(int fd, const std::string& model) {
+  struct stat old {};
+  if (::stat(model.c_str(), &old) != 0) return errno;
+  if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+    (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+  }
+  return ::fchmod(fd, old.st_mode & 07777) == 0 ? 0 : errno;
+}
+
+int MakeWritableByOwner(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return errno;
+  return ::fchmod(fd, (st.st_mode & 07777) | S_IRUSR | S_IWUSR) == 0 ? 0 : errno;
+}
+
 // ---- writing a file atomically ----
 
 namespace {
@@ -139,11 +224,16 @@ void SyncFolder(const std::string& folder) {
 
 }  // namespace
 
-std::string FolderOf(const std::string& path) {
+size_t FileNameStart(const std::string& path) {
   const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
+  return slash == std::string::npos ? 0 : slash + 1;
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t start = FileNameStart(path);
+  if (start == 0) return ".";
+  if (start == 1) return "/";
+  return path.substr(0, start - 1);
 }
 
 void SetBeforeCommitHook(BeforeCommitHook hook) { CommitHook() = hook; }

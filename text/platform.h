@@ -1,7 +1,9 @@
 // Every file-system call of the core that goes beyond reading and writing an open
 // file: opening regular files only, identities and stamps of files, writing a file
 // atomically, and the list of temporary files that a signal must not leave behind.
-// The interface holds no system types, so that another system can implement it.
+// The interface holds no system types, so that another system can implement it:
+// platform.cpp is the POSIX side, platform_win.cpp the Windows side. Paths are UTF-8
+// on every system; the Windows side hands them to the system as UTF-16.
 #pragma once
 
 #include <cstddef>
@@ -29,6 +31,35 @@ int OpenRegularForReading(const std::string& path);
 // "not a regular file" or the system's text for errno.
 std::string OpenFailureText(int err);
 
+// Creates (or empties) a file for writing with permissions `mode` less the umask.
+// The descriptor, or -1 with errno set.
+int CreateForWriting(const std::string& path, unsigned mode);
+// Creates a new file for writing; fails (EEXIST) when anything bears the name, a
+// link included, so that nothing is ever written through a link.
+int CreateExclusive(const std::string& path, unsigned mode);
+// Opens a file for reading; a link as the last part of the path is refused.
+int OpenForReadingNoFollow(const std::string& path);
+// 0, or the errno of close(2) / fsync(2).
+int CloseDescriptor(int fd);
+int SyncDescriptor(int fd);
+// Moves the position of a descriptor to `offset` from the start, or to the end when
+// `to_end`. The new position, or -1 with errno set.
+int64_t SeekDescriptor(int fd, int64_t offset, bool to_end = false);
+// Copies up to `size` bytes from `in` to `out` inside the system, without passing
+// them through this process. The bytes copied (0 at the end of `in`), or -1 with
+// errno set; ENOSYS, EXDEV, EINVAL or EOPNOTSUPP when the system offers no such copy
+// between these files, and the caller copies through a buffer.
+long CopyWithinSystem(int in, int out, size_t size);
+
+// ---- names ----
+
+// Removes a file, or a link itself (never what it points to). 0 or an errno.
+int RemoveFile(const std::string& path);
+// The path with every link in it resolved; the path as it is when that fails.
+std::string ResolvedPath(const std::string& path);
+// 0 when this user may write the file at `path`, or the errno that says why not.
+int WriteAccessError(const std::string& path);
+
 // ---- identities ----
 
 // What a file was when it was looked at: enough to notice that it has been replaced
@@ -51,7 +82,21 @@ bool SameFile(const std::string& a, const std::string& b);
 
 // What is at a path without following a link.
 enum class EntryKind { Missing, RegularFile, SymbolicLink, Folder, Other };
+// Missing sets errno.
 EntryKind EntryKindOf(const std::string& path);
+// What a path leads to, links followed (a dangling link is Missing).
+EntryKind EntryKindFollowing(const std::string& path);
+// What an open descriptor is (RegularFile, Folder or Other; Missing on failure).
+EntryKind EntryKindOfDescriptor(int fd);
+
+// ---- owners and permissions ----
+
+// Gives the file open at `fd` the owner and permissions of the file at `model`.
+// Changing the owner may fail (only the superuser gives files away); 0, or the
+// errno of setting the permissions. Windows has neither: 0.
+int TakeOverOwnerAndMode(int fd, const std::string& model);
+// Lets the owner read and write the file open at `fd`, its other permissions kept.
+int MakeWritableByOwner(int fd);
 
 // ---- writing a file atomically ----
 
@@ -85,7 +130,11 @@ class AtomicFile {
   std::string folder_;
 };
 
-// The folder part of a path: "." for a bare name, "/" for a file in the root.
+// Where the file name of a path starts: after the last separator ('/' everywhere;
+// also '\\' and the colon of a drive on Windows), 0 when there is none.
+size_t FileNameStart(const std::string& path);
+// The folder part of a path: "." for a bare name, "/" for a file in the root (on
+// Windows also "C:\\" for a file in the root of a drive and "C:" for "C:name").
 std::string FolderOf(const std::string& path);
 
 // Test hook: called by AtomicFile::Commit before its rename, with the temporary

@@ -4,7 +4,8 @@
 #include <cerrno>
 #include <clocale>
 #include <cstring>
-#include <iconv.h>
+
+#include "text/cp932.h"
 
 namespace tessaly {
 namespace {
@@ -192,54 +193,7 @@ std::string Utf8ToUtf16(std::string_view utf8) {
   return out;
 }
 
-// ---- code page 932 through iconv ----
-
-// Opening a conversion loads a module and builds tables: each thread keeps its own
-// pair of handles for as long as it lives.
-class Converter {
- public:
-  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
-  ~Converter() {
-    if (Ok()) iconv_close(cd_);
-  }
-  Converter(const Converter&) = delete;
-  Converter& operator=(const Converter&) = delete;
-  bool Ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-
-  // Converts as much as it can; returns false at an input it cannot convert, with
-  // `in` left at that input.
-  bool Run(std::string_view& in, std::string& out) {
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    while (true) {
-      char* src = const_cast<char*>(in.data());
-      size_t src_left = in.size();
-      size_t start = out.size();
-      // Both conversions make at most two output bytes of one input byte.
-      out.resize(start + 2 * src_left + 4);
-      char* dst = out.data() + start;
-      size_t dst_left = out.size() - start;
-      size_t rc = iconv(cd_, &src, &src_left, &dst, &dst_left);
-      int err = errno;
-      out.resize(static_cast<size_t>(dst - out.data()));
-      in.remove_prefix(in.size() - src_left);
-      if (rc != static_cast<size_t>(-1)) return true;
-      if (err != E2BIG) return false;
-    }
-  }
-
- private:
-  iconv_t cd_;
-};
-
-Converter& SjisToUtf16Converter() {
-  thread_local Converter converter("UTF-16LE", "CP932");
-  return converter;
-}
-
-Converter& Utf16ToSjisConverter() {
-  thread_local Converter converter("CP932", "UTF-16LE");
-  return converter;
-}
+// ---- code page 932 through the system (text/cp932.h) ----
 
 bool IsCp932Lead(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
@@ -272,9 +226,10 @@ bool DecodeSjisWithoutIconv(std::string_view& in, std::string& out) {
 // Shift-JIS to UTF-16LE bytes; each undecodable character becomes one U+FFFD.
 std::string SjisToUtf16(std::string_view sjis) {
   std::string out;
-  Converter& converter = SjisToUtf16Converter();
   while (true) {
-    bool done = converter.Ok() ? converter.Run(sjis, out) : DecodeSjisWithoutIconv(sjis, out);
+    const Cp932Result result = DecodeCp932(sjis, out);
+    const bool done = result == Cp932Result::Unavailable ? DecodeSjisWithoutIconv(sjis, out)
+                                                         : result == Cp932Result::Done;
     if (done || sjis.empty()) break;
     AppendUtf16(out, kReplacement);
     sjis.remove_prefix(InvalidSjisLength(sjis));
@@ -313,10 +268,10 @@ bool EncodeSjisWithoutIconv(std::string_view& in, std::string& out) {
 std::string Utf16ToSjis(std::string_view le_bytes) {
   le_bytes = le_bytes.substr(0, le_bytes.size() / 2 * 2);
   std::string out;
-  Converter& converter = Utf16ToSjisConverter();
   while (true) {
-    bool done = converter.Ok() ? converter.Run(le_bytes, out)
-                               : EncodeSjisWithoutIconv(le_bytes, out);
+    const Cp932Result result = EncodeCp932(le_bytes, out);
+    const bool done = result == Cp932Result::Unavailable ? EncodeSjisWithoutIconv(le_bytes, out)
+                                                         : result == Cp932Result::Done;
     if (done || le_bytes.empty()) break;
     out.push_back('?');
     le_bytes.remove_prefix(CodePointBytes(le_bytes));

@@ -1,0 +1,484 @@
+// The Windows side of the platform layer. Descriptors are those of the C runtime,
+// always opened in binary mode (text mode stops reading at the first 0x1A byte) and
+// not inherited; paths are UTF-8 and reach the system as UTF-16.
+#include "text/platform.h"
+
+#include <windows.h>
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <random>
+
+#include "text/widepath.h"
+
+namespace tessaly {
+
+std::wstring WidePath(const std::string& utf8) {
+  if (utf8.empty()) return {};
+  const int n = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
+                                      nullptr, 0);
+  std::wstring wide(static_cast<size_t>(n), L'\0');
+  ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
+  return wide;
+}
+
+std::string Utf8Path(const std::wstring& wide) {
+  if (wide.empty()) return {};
+  const int n = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                                      nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<size_t>(n), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), n,
+                        nullptr, nullptr);
+  return utf8;
+}
+
+namespace {
+
+int ErrnoOf(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+      return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return EACCES;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+      return EEXIST;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return ENOSPC;
+    case ERROR_NOT_SAME_DEVICE:
+      return EXDEV;
+    case ERROR_DIRECTORY:
+      return ENOTDIR;
+    default:
+      return EIO;
+  }
+}
+
+int LastErrno() { return ErrnoOf(::GetLastError()); }
+
+HANDLE HandleOf(int fd) { return reinterpret_cast<HANDLE>(::_get_osfhandle(fd)); }
+
+int PermissionsOf(unsigned mode) { return _S_IREAD | ((mode & 0200) != 0 ? _S_IWRITE : 0); }
+
+int OpenWide(const std::string& path, int flags, unsigned mode) {
+  return ::_wopen(WidePath(path).c_str(), flags | _O_BINARY | _O_NOINHERIT, PermissionsOf(mode));
+}
+
+DWORD AttributesOf(const std::string& path) {
+  return ::GetFileAttributesW(WidePath(path).c_str());
+}
+
+bool IsLink(DWORD attributes) { return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0; }
+
+}  // namespace
+
+// ---- descriptors ----
+
+long ReadRetrying(int fd, void* buffer, size_t size) {
+  const unsigned chunk = size > (1u << 30) ? (1u << 30) : static_cast<unsigned>(size);
+  return ::_read(fd, buffer, chunk);
+}
+
+long WriteRetrying(int fd, const void* buffer, size_t size) {
+  const unsigned chunk = size > (1u << 30) ? (1u << 30) : static_cast<unsigned>(size);
+  return ::_write(fd, buffer, chunk);
+}
+
+int WriteAll(int fd, const void* buffer, size_t size) {
+  const char* p = static_cast<const char*>(buffer);
+  while (size > 0) {
+    const long put = WriteRetrying(fd, p, size);
+    if (put < 0) return errno;
+    if (put == 0) return EIO;
+    p += put;
+    size -= static_cast<size_t>(put);
+  }
+  return 0;
+}
+
+int OpenRegularForReading(const std::string& path) {
+  // Opening a folder fails with EACCES on Windows: say what it is instead.
+  const DWORD attributes = AttributesOf(path);
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    errno = EISDIR;
+    return -1;
+  }
+  const int fd = OpenWide(path, _O_RDONLY, 0);
+  if (fd < 0) return -1;
+  // A console, a pipe or a device would block or read forever.
+  if (::GetFileType(HandleOf(fd)) != FILE_TYPE_DISK) {
+    ::_close(fd);
+    errno = EINVAL;
+    return -1;
+  }
+  return fd;
+}
+
+std::string OpenFailureText(int err) {
+  return err == EINVAL ? "not a regular file" : std::strerror(err);
+}
+
+int CreateForWriting(const std::string& path, unsigned mode) {
+  return OpenWide(path, _O_WRONLY | _O_CREAT | _O_TRUNC, mode);
+}
+
+int CreateExclusive(const std::string& path, unsigned mode) {
+  // _O_EXCL fails on any existing entry, a link included.
+  return OpenWide(path, _O_WRONLY | _O_CREAT | _O_EXCL, mode);
+}
+
+int OpenForReadingNoFollow(const std::string& path) {
+  const DWORD attributes = AttributesOf(path);
+  if (attributes != INVALID_FILE_ATTRIBUTES && IsLink(attributes)) {
+    errno = ELOOP;
+    return -1;
+  }
+  return OpenWide(path, _O_RDONLY, 0);
+}
+
+int CloseDescriptor(int fd) { return ::_close(fd) == 0 ? 0 : errno; }
+
+int SyncDescriptor(int fd) {
+  return ::FlushFileBuffers(HandleOf(fd)) ? 0 : LastErrno();
+}
+
+int64_t SeekDescriptor(int fd, int64_t offset, bool to_end) {
+  return ::_lseeki64(fd, offset, to_end ? SEEK_END : SEEK_SET);
+}
+
+long CopyWithinSystem(int, int, size_t) {
+  errno = ENOSYS;
+  return -1;
+}
+
+// ---- names ----
+
+int RemoveFile(const std::string& path) {
+  return ::DeleteFileW(WidePath(path).c_str()) ? 0 : LastErrno();
+}
+
+std::string ResolvedPath(const std::string& path) {
+  const HANDLE h = ::CreateFileW(WidePath(path).c_str(), 0,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return path;
+  std::wstring resolved(MAX_PATH, L'\0');
+  DWORD n = ::GetFinalPathNameByHandleW(h, resolved.data(), MAX_PATH, FILE_NAME_NORMALIZED);
+  if (n >= MAX_PATH) {
+    resolved.resize(n + 1);
+    n = ::GetFinalPathNameByHandleW(h, resolved.data(), n + 1, FILE_NAME_NORMALIZED);
+  }
+  ::CloseHandle(h);
+  if (n == 0) return path;
+  resolved.resize(n);
+  // "\\?\C:\..." names the same file as "C:\...", which every call takes.
+  if (resolved.rfind(L"\\\\?\\", 0) == 0 && resolved.size() > 6 && resolved[5] == L':') {
+    resolved.erase(0, 4);
+  }
+  return Utf8Path(resolved);
+}
+
+int WriteAccessError(const std::string& path) {
+  const DWORD attributes = AttributesOf(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES) return LastErrno();
+  return (attributes & FILE_ATTRIBUTE_READONLY) != 0 ? EACCES : 0;
+}
+
+// ---- identities ----
+
+namespace {
+
+// 100-nanosecond ticks between 1601-01-01 and 1970-01-01.
+constexpr int64_t kEpochTicks = 116444736000000000LL;
+
+int64_t TicksOf(const FILETIME& t) {
+  return static_cast<int64_t>((static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime) -
+         kEpochTicks;
+}
+
+// Windows gives every open file a volume serial number and an index that stay the
+// same for as long as the file exists: its device and inode.
+std::optional<FileStamp> StampOfHandle(HANDLE h) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (h == INVALID_HANDLE_VALUE || !::GetFileInformationByHandle(h, &info)) {
+    errno = LastErrno();
+    return std::nullopt;
+  }
+  FileStamp stamp;
+  stamp.Device = info.dwVolumeSerialNumber;
+  stamp.Inode = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  stamp.Size = static_cast<int64_t>((static_cast<uint64_t>(info.nFileSizeHigh) << 32) |
+                                    info.nFileSizeLow);
+  const int64_t ticks = TicksOf(info.ftLastWriteTime);
+  int64_t seconds = ticks / 10000000;
+  int64_t rest = ticks % 10000000;
+  if (rest < 0) {
+    rest += 10000000;
+    --seconds;
+  }
+  stamp.ModifiedSeconds = seconds;
+  stamp.ModifiedNanoseconds = rest * 100;
+  return stamp;
+}
+
+HANDLE OpenForQuery(const std::string& path) {
+  return ::CreateFileW(WidePath(path).c_str(), 0,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+}  // namespace
+
+std::optional<FileStamp> StampOfPath(const std::string& path) {
+  const HANDLE h = OpenForQuery(path);
+  if (h == INVALID_HANDLE_VALUE) {
+    errno = LastErrno();
+    return std::nullopt;
+  }
+  std::optional<FileStamp> stamp = StampOfHandle(h);
+  ::CloseHandle(h);
+  return stamp;
+}
+
+std::optional<FileStamp> StampOfDescriptor(int fd) { return StampOfHandle(HandleOf(fd)); }
+
+bool SameFile(const std::string& a, const std::string& b) {
+  const std::optional<FileStamp> sa = StampOfPath(a);
+  const std::optional<FileStamp> sb = StampOfPath(b);
+  if (sa && sb) return sa->Device == sb->Device && sa->Inode == sb->Inode;
+  std::error_code ec;
+  auto normal = [&](const std::string& p) {
+    return std::filesystem::absolute(std::filesystem::path(WidePath(p)), ec).lexically_normal();
+  };
+  return normal(a) == normal(b);
+}
+
+EntryKind EntryKindOf(const std::string& path) {
+  const DWORD attributes = AttributesOf(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    errno = LastErrno();
+    return EntryKind::Missing;
+  }
+  if (IsLink(attributes)) return EntryKind::SymbolicLink;
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return EntryKind::Folder;
+  if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0) return EntryKind::Other;
+  return EntryKind::RegularFile;
+}
+
+EntryKind EntryKindFollowing(const std::string& path) {
+  const HANDLE h = OpenForQuery(path);
+  if (h == INVALID_HANDLE_VALUE) {
+    errno = LastErrno();
+    return EntryKind::Missing;
+  }
+  BY_HANDLE_FILE_INFORMATION info;
+  const bool known = ::GetFileInformationByHandle(h, &info);
+  const DWORD type = ::GetFileType(h);
+  ::CloseHandle(h);
+  if (!known) return EntryKind::Other;
+  if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return EntryKind::Folder;
+  return type == FILE_TYPE_DISK ? EntryKind::RegularFile : EntryKind::Other;
+}
+
+EntryKind EntryKindOfDescriptor(int fd) {
+  const HANDLE h = HandleOf(fd);
+  if (h == INVALID_HANDLE_VALUE) return EntryKind::Missing;
+  if (::GetFileType(h) != FILE_TYPE_DISK) return EntryKind::Other;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!::GetFileInformationByHandle(h, &info)) return EntryKind::Other;
+  return (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? EntryKind::Folder
+                                                                 : EntryKind::RegularFile;
+}
+
+// ---- owners and permissions ----
+
+// Files on Windows carry access lists, not owner and mode bits; a new file inherits
+// the list of its folder, as the replaced file did.
+int TakeOverOwnerAndMode(int, const std::string&) { return 0; }
+int MakeWritableByOwner(int) { return 0; }
+
+// ---- writing a file atomically ----
+
+namespace {
+
+BeforeCommitHook& CommitHook() {
+  static BeforeCommitHook hook = nullptr;
+  return hook;
+}
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+}  // namespace
+
+size_t FileNameStart(const std::string& path) {
+  const size_t separator = path.find_last_of("/\\");
+  size_t start = separator == std::string::npos ? 0 : separator + 1;
+  // "C:name" is name in the current folder of drive C.
+  if (start == 0 && path.size() >= 2 && path[1] == ':') start = 2;
+  return start;
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t start = FileNameStart(path);
+  if (start == 0) return ".";
+  const bool drive = path.size() >= 2 && path[1] == ':';
+  // "C:name" -> "C:"; "C:\name" -> "C:\"; "\name" -> "\".
+  if (drive && start == 2) return path.substr(0, 2);
+  if (drive && start == 3) return path.substr(0, 3);
+  if (start == 1) return path.substr(0, 1);
+  // A run of separators ends the folder as one does.
+  size_t end = start - 1;
+  while (end > 0 && IsSeparator(path[end - 1]) && !(drive && end == 3)) --end;
+  return path.substr(0, end);
+}
+
+void SetBeforeCommitHook(BeforeCommitHook hook) { CommitHook() = hook; }
+
+AtomicFile::~AtomicFile() {
+  if (fd_ >= 0) ::_close(fd_);
+  if (!path_.empty()) {
+    RemoveFile(path_);
+    UnregisterTemporaryFile(path_);
+  }
+}
+
+void AtomicFile::Forget() {
+  UnregisterTemporaryFile(path_);
+  path_.clear();
+}
+
+int AtomicFile::Create(const std::string& folder, unsigned mode) {
+  static std::mt19937_64 random{std::random_device{}() ^
+                                static_cast<uint64_t>(::GetCurrentProcessId())};
+  int err = EEXIST;
+  for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
+    char name[40];
+    std::snprintf(name, sizeof name, "/.tessaly-save-%016llx",
+                  static_cast<unsigned long long>(random()));
+    const std::string candidate = folder + name;
+    // Writable while it is written, whatever `mode` says; Commit gives it the mode.
+    const int fd = OpenWide(candidate, _O_WRONLY | _O_CREAT | _O_EXCL, 0600);
+    if (fd >= 0) {
+      ::SetFileAttributesW(WidePath(candidate).c_str(), FILE_ATTRIBUTE_HIDDEN);
+      RegisterTemporaryFile(candidate);
+      fd_ = fd;
+      path_ = candidate;
+      folder_ = folder;
+      (void)mode;
+      return 0;
+    }
+    err = errno;
+  }
+  return err;
+}
+
+int AtomicFile::Release() {
+  const int fd = fd_;
+  fd_ = -1;
+  return fd;
+}
+
+int AtomicFile::Commit(const std::string& target, const char** step) {
+  const char* ignored = nullptr;
+  if (!step) step = &ignored;
+  if (fd_ >= 0) {
+    const int fd = fd_;
+    fd_ = -1;
+    if (int err = SyncDescriptor(fd)) {
+      ::_close(fd);
+      *step = "saving to disk";
+      return err;
+    }
+    if (::_close(fd) != 0) {
+      *step = "closing";
+      return errno;
+    }
+  }
+  if (CommitHook()) CommitHook()(path_.c_str());
+  const std::wstring from = WidePath(path_);
+  // rename() refuses an existing target on Windows; the write-through flag returns
+  // only once the move is on disk, as the folder sync does on POSIX.
+  if (!::MoveFileExW(from.c_str(), WidePath(target).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    *step = "replacing the file";
+    return LastErrno();
+  }
+  ::SetFileAttributesW(WidePath(target).c_str(), FILE_ATTRIBUTE_NORMAL);
+  Forget();
+  return 0;
+}
+
+// ---- temporary files and Ctrl-C ----
+
+namespace {
+
+// Fixed storage, as on POSIX: the console handler runs on a thread of its own while
+// the program may be registering a file.
+constexpr int kRegistrySlots = 8;
+constexpr size_t kPathCapacity = 4096;
+enum SlotState : int { kFree = 0, kFilling = 1, kLive = 2 };
+std::atomic<int> slot_state[kRegistrySlots];
+char slot_path[kRegistrySlots][kPathCapacity];
+
+BOOL WINAPI RemoveTemporaryFilesOnBreak(DWORD event) {
+  for (int i = 0; i < kRegistrySlots; ++i) {
+    if (slot_state[i].load() == kLive) ::DeleteFileW(WidePath(slot_path[i]).c_str());
+  }
+  (void)event;
+  return FALSE;  // the default handler ends the process as it would have
+}
+
+}  // namespace
+
+void RegisterTemporaryFile(const std::string& path) {
+  if (path.size() >= kPathCapacity) return;
+  for (int i = 0; i < kRegistrySlots; ++i) {
+    int expected = kFree;
+    if (!slot_state[i].compare_exchange_strong(expected, kFilling)) continue;
+    std::memcpy(slot_path[i], path.c_str(), path.size() + 1);
+    slot_state[i].store(kLive);
+    return;
+  }
+}
+
+void UnregisterTemporaryFile(const std::string& path) {
+  for (int i = 0; i < kRegistrySlots; ++i) {
+    if (slot_state[i].load() == kLive && path == slot_path[i]) {
+      slot_state[i].store(kFree);
+      return;
+    }
+  }
+}
+
+void InstallTemporaryFileCleanup() { ::SetConsoleCtrlHandler(RemoveTemporaryFilesOnBreak, TRUE); }
+
+// ---- times ----
+
+int SetModifiedTime(int fd, int64_t seconds) {
+  const uint64_t ticks = static_cast<uint64_t>(seconds * 10000000 + kEpochTicks);
+  FILETIME written;
+  written.dwLowDateTime = static_cast<DWORD>(ticks & 0xFFFFFFFFu);
+  written.dwHighDateTime = static_cast<DWORD>(ticks >> 32);
+  return ::SetFileTime(HandleOf(fd), nullptr, nullptr, &written) ? 0 : LastErrno();
+}
+
+int64_t DosRoundedTime(int64_t seconds) {
+  std::tm local {};
+  const time_t t = static_cast<time_t>(seconds);
+  if (::localtime_s(&local, &t) != 0) return seconds - (seconds % 2 != 0 ? 1 : 0);
+  return seconds - (local.tm_sec % 2);
+}
+
+}  // namespace tessaly
