@@ -11,7 +11,6 @@
 
 #include <algorithm>
 
-#include "jww/format.h"
 #include "jww/globals.h"
 #include "text/scratchfolder.h"
 #include "window/Unit1.h"
@@ -80,7 +79,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::FormShow() {
-  ClearBindImages();
+  // The list starts empty; its files, if any, belong to whoever made them.
+  Globals().BindImages.clear();
   Globals().BindImagesEnabled = false;
   scratch_folder_ = MakeWindowScratchFolder(places_);
   Globals().TempFolder =
@@ -112,7 +112,7 @@ void TForm1::FormClose() {
   if (source_) ReleaseSide(Side::Source);
   destination_.reset();
   source_.reset();
-  ClearBindImages();
+  Globals().BindImages.clear();
   RemoveWindowScratchFolder(places_, scratch_folder_);
   scratch_folder_.clear();
 }
