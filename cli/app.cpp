@@ -35,10 +35,10 @@ constexpr const char* kFooter = R"(Commands:
       once it is complete; an interrupted save leaves no temporary file behind.
       A damaged IN (not read to its end; info shows it) is never written over:
       onto IN it fails, to another OUT it is written with a warning.
-  copy SRC DST... [--colors SPEC] [--linetypes SPEC] [--no-backup] [--dry-run]
+  copy SRC DST... [--colors SLOTS] [--linetypes SLOTS] [--no-backup] [--dry-run]
       Copies the chosen slots of SRC into each DST, after backing DST up under
       its name with the extension .BAK (plan.jww -> plan.BAK; not with
-      --no-backup), and saves DST at its own version. SPEC is all,
+      --no-backup), and saves DST at its own version. SLOTS is all,
       used (every slot whose row does not show N=0(0)), none (the default) or slot
       numbers and ranges such as 17,20-25 (colours 17 to 256, line types 17 to 32).
       --dry-run lists per DST the chosen slots whose bytes in DST would change and
@@ -103,8 +103,10 @@ void AddCopy(CLI::App& app, CopyOptions& o) {
   c->add_option("SRC", o.source, "The drawing whose slots are copied")->required();
   c->add_option("DST", o.destinations, "Drawings that receive the slots")->required();
   c->add_option("--colors", o.colors, "Colour slots: all, used, none or e.g. 17,20-25")
+      ->type_name("SLOTS")
       ->capture_default_str();
   c->add_option("--linetypes", o.line_types, "Line-type slots: all, used, none or e.g. 17-20")
+      ->type_name("SLOTS")
       ->capture_default_str();
   c->add_flag("--no-backup", o.no_backup, "Do not back DST up (plan.jww -> plan.BAK)");
   c->add_flag("--dry-run", o.dry_run, "List the slots that would change; write nothing");

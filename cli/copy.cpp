@@ -1,10 +1,10 @@
-// tessaly-cli copy SRC DST... [--colors SPEC] [--linetypes SPEC] [--no-backup]
+// tessaly-cli copy SRC DST... [--colors SLOTS] [--linetypes SLOTS] [--no-backup]
 // [--dry-run]: the window's conversion, after its confirmation, for each DST.
 #include <new>
 
 #include "cli/commands.h"
 #include "cli/session.h"
-#include "cli/slotspec.h"
+#include "cli/slotchoice.h"
 #include "jww/convert.h"
 #include "jww/slotbytes.h"
 #include "jww/slotrows.h"
@@ -42,11 +42,11 @@ class CopyRun {
       : options_(options), console_(console), outcome_(console) {}
 
   int Execute() {
-    const SlotSpec colors =
-        ParseSlotSpec(options_.colors, kFirstUserSlot, kLastColorSlot, "--colors");
-    const SlotSpec line_types =
-        ParseSlotSpec(options_.line_types, kFirstUserSlot, kLastLineTypeSlot, "--linetypes");
-    if (colors.kind == SlotSpec::Kind::None && line_types.kind == SlotSpec::Kind::None) {
+    const SlotChoice colors =
+        ParseSlotChoice(options_.colors, kFirstUserSlot, kLastColorSlot, "--colors");
+    const SlotChoice line_types =
+        ParseSlotChoice(options_.line_types, kFirstUserSlot, kLastLineTypeSlot, "--linetypes");
+    if (colors.kind == SlotChoice::Kind::None && line_types.kind == SlotChoice::Kind::None) {
       throw UsageError("no slot chosen: give --colors or --linetypes (all, used or numbers)");
     }
     CheckDestinations();

@@ -4,7 +4,7 @@ include("${CMAKE_CURRENT_LIST_DIR}/scripts/clitest.cmake")
 
 run_cli(0 --help)
 foreach(synopsis "info FILE... [--json]" "slots FILE [--json]" "resave IN OUT [--version V]"
-        "copy SRC DST... [--colors SPEC] [--linetypes SPEC] [--no-backup] [--dry-run]"
+        "copy SRC DST... [--colors SLOTS] [--linetypes SLOTS] [--no-backup] [--dry-run]"
         "Exit status: 0" "tessaly-cli: FILE: what happened")
   expect_contains("${OUT}" "${synopsis}" "--help")
 endforeach()
@@ -15,7 +15,7 @@ foreach(rule "is processed\n      once" "would replace SRC" "is left unchanged a
 endforeach()
 
 run_cli(0 copy --help)
-foreach(option --colors --linetypes --no-backup --dry-run SRC DST)
+foreach(option "--colors SLOTS" "--linetypes SLOTS" --no-backup --dry-run SRC DST)
   expect_contains("${OUT}" "${option}" "copy --help")
 endforeach()
 

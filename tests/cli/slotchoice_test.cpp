@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/report.h"
-#include "cli/slotspec.h"
+#include "cli/slotchoice.h"
 
 namespace tessaly::cli {
 namespace {
@@ -22,7 +22,7 @@ std::vector<SlotRow> SourceRows() {
           {21, 2, 0, "N=0(0)：()　N=2(0)"}};
 }
 
-TEST(SlotSpec, FormsAndTheSlotsTheyChoose) {
+TEST(SlotChoice, FormsAndTheSlotsTheyChoose) {
   struct Case {
     const char* text;
     std::vector<int> slots;
@@ -41,12 +41,12 @@ TEST(SlotSpec, FormsAndTheSlotsTheyChoose) {
       {"20-22,21,17-18", {17, 18, 20, 21, 22}},
   };
   for (const Case& c : cases) {
-    SlotSpec choice = ParseSlotSpec(c.text, 17, 256, "--colors");
+    SlotChoice choice = ParseSlotChoice(c.text, 17, 256, "--colors");
     EXPECT_EQ(ChosenSlots(choice, 17, 256, SourceRows()), c.slots) << c.text;
   }
 }
 
-TEST(SlotSpec, RefusedForms) {
+TEST(SlotChoice, RefusedForms) {
   struct Case {
     const char* text;
     int last;
@@ -71,7 +71,7 @@ TEST(SlotSpec, RefusedForms) {
   };
   for (const Case& c : cases) {
     try {
-      ParseSlotSpec(c.text, 17, c.last, "--colors");
+      ParseSlotChoice(c.text, 17, c.last, "--colors");
       ADD_FAILURE() << "accepted: " << c.text;
     } catch (const UsageError& e) {
       EXPECT_STREQ(e.what(), c.message) << c.text;
@@ -79,7 +79,7 @@ TEST(SlotSpec, RefusedForms) {
   }
 }
 
-TEST(SlotSpec, DescriptionsJoinRuns) {
+TEST(SlotChoice, DescriptionsJoinRuns) {
   EXPECT_EQ(DescribeSlots({}), "none");
   EXPECT_EQ(DescribeSlots({17}), "17");
   EXPECT_EQ(DescribeSlots({17, 18}), "17-18");

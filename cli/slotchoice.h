@@ -10,7 +10,7 @@
 
 namespace tessaly::cli {
 
-struct SlotSpec {
+struct SlotChoice {
   enum class Kind { None, All, Used, List };
   Kind kind = Kind::None;
   std::vector<int> slots;  // Kind::List: ascending, without repeats
@@ -18,11 +18,11 @@ struct SlotSpec {
 
 // Reads a choice for slots first..last; raises UsageError naming `option` for a
 // malformed text or a slot out of range.
-SlotSpec ParseSlotSpec(std::string_view text, int first, int last, std::string_view option);
+SlotChoice ParseSlotChoice(std::string_view text, int first, int last, std::string_view option);
 
 // The chosen slots, ascending. "used" takes every row whose text does not contain
 // "N=0(0)", as the window's "有ON" button does; `rows` are the source's rows.
-std::vector<int> ChosenSlots(const SlotSpec& choice, int first, int last,
+std::vector<int> ChosenSlots(const SlotChoice& choice, int first, int last,
                              const std::vector<SlotRow>& rows);
 
 // "17-20,25" for 17, 18, 19, 20 and 25; "none" for no slot.

@@ -1,4 +1,4 @@
-#include "cli/slotspec.h"
+#include "cli/slotchoice.h"
 
 #include <algorithm>
 #include <cctype>
@@ -66,21 +66,21 @@ class SpecReader {
 
 }  // namespace
 
-SlotSpec ParseSlotSpec(std::string_view text, int first, int last, std::string_view option) {
-  SlotSpec choice;
+SlotChoice ParseSlotChoice(std::string_view text, int first, int last, std::string_view option) {
+  SlotChoice choice;
   const std::string word = Lower(Trim(text));
   if (word == "none") return choice;
   if (word == "all") {
-    choice.kind = SlotSpec::Kind::All;
+    choice.kind = SlotChoice::Kind::All;
     return choice;
   }
   if (word == "used") {
-    choice.kind = SlotSpec::Kind::Used;
+    choice.kind = SlotChoice::Kind::Used;
     return choice;
   }
   SpecReader reader(first, last, option);
   if (word.empty()) reader.Fail("no slot given (all, used, none or numbers such as 17,20-25)");
-  choice.kind = SlotSpec::Kind::List;
+  choice.kind = SlotChoice::Kind::List;
   std::string_view rest = text;
   while (true) {
     size_t comma = rest.find(',');
@@ -93,21 +93,21 @@ SlotSpec ParseSlotSpec(std::string_view text, int first, int last, std::string_v
   return choice;
 }
 
-std::vector<int> ChosenSlots(const SlotSpec& choice, int first, int last,
+std::vector<int> ChosenSlots(const SlotChoice& choice, int first, int last,
                              const std::vector<SlotRow>& rows) {
   std::vector<int> slots;
   switch (choice.kind) {
-    case SlotSpec::Kind::None:
+    case SlotChoice::Kind::None:
       break;
-    case SlotSpec::Kind::All:
+    case SlotChoice::Kind::All:
       for (int s = first; s <= last; ++s) slots.push_back(s);
       break;
-    case SlotSpec::Kind::Used:
+    case SlotChoice::Kind::Used:
       for (const SlotRow& row : rows) {
         if (!IsUnusedRowText(row.Text)) slots.push_back(row.Slot);
       }
       break;
-    case SlotSpec::Kind::List:
+    case SlotChoice::Kind::List:
       slots = choice.slots;
       break;
   }
