@@ -1,5 +1,7 @@
 // libFuzzer target: arbitrary bytes loaded as a drawing; when the load succeeds, the
-// counts are taken, the drawing is saved to a scratch file and that file loaded again.
+// counts are taken, the drawing is saved to a scratch file and that file loaded again,
+// which must give back as many objects and used block definitions: a save that drops
+// or invents objects is a finding, as a crash is.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -60,7 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)usage;
     if (doc.Save(output, doc.Header.Version)) {
       TJwwData again;
-      again.Load(output);
+      if (!again.Load(output)) __builtin_trap();
+      if (again.EntityOrder.size() != doc.EntityOrder.size()) __builtin_trap();
+      if (again.UsedBlockDefCount != doc.UsedBlockDefCount) __builtin_trap();
     }
   }
   ReleaseBindImages();

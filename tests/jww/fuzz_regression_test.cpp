@@ -49,6 +49,7 @@ class FuzzRegression : public ::testing::Test {
     TJwwData again;
     EXPECT_TRUE(again.Load(first)) << again.LastError();
     EXPECT_EQ(again.EntityOrder.size(), doc.EntityOrder.size());
+    EXPECT_EQ(again.UsedBlockDefCount, doc.UsedBlockDefCount);
     EXPECT_TRUE(again.Save(second, again.Header.Version)) << again.LastError();
     if (sound) {
       EXPECT_EQ(FirstDifference(ReadFile(first), ReadFile(second)), std::string::npos)
