@@ -79,6 +79,8 @@ SlotList::SlotList(QWidget* parent, bool checkable) : QListWidget(parent), check
   connect(model(), &QAbstractItemModel::modelReset, this, ticks_may_have_changed);
 }
 
+SlotList::~SlotList() { disconnect(model(), nullptr, this, nullptr); }
+
 int SlotList::NumberWidth() const {
   return QFontMetrics(font()).horizontalAdvance(QStringLiteral("256")) + kNumberGap;
 }

@@ -34,6 +34,9 @@ class SlotList : public QListWidget {
   static constexpr int kDashPictureWidth = 30;   // a 26-pixel stroke and a gap
 
   SlotList(QWidget* parent, bool checkable);
+  // The list widget empties its model after this object is gone: the model's signals
+  // must no longer reach it.
+  ~SlotList() override;
 
   bool Checkable() const { return checkable_; }
   // Replaces every row (no row ticked) and sets the horizontal scroll extent from the
