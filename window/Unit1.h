@@ -9,8 +9,10 @@
 #include <filesystem>
 #include <memory>
 
+#include "jww/convert.h"
 #include "jww/jwwunit.h"
 #include "window/dialogs.h"
+#include "window/keptbackup.h"
 #include "window/places.h"
 #include "window/side.h"
 
@@ -99,11 +101,16 @@ class TForm1 : public QWidget {
 
   // Sides.
   void LoadSide(DrawingSide& side, const QString& path);
+  bool OpenSide(DrawingSide& side, const QString& path);
   static void ReleaseSide(DrawingSide& side);
   static void EmptySide(DrawingSide& side);
   static void FillLists(DrawingSide& side);
   void ChooseFile(DrawingSide& side);
   void ReloadFromBox(DrawingSide& side);
+
+  // The copy command.
+  void ConversionDone(const SlotSelection& selection, const ConvertResult& result,
+                      bool backup_kept);
 
   // Selection buttons.
   void TickAll(SlotList* list, bool ticked);
@@ -119,6 +126,7 @@ class TForm1 : public QWidget {
   // Button1 on the source side; Edit2, ListBox1, ListBox2 and Button2 on the other.
   DrawingSide source_{SideRole::Source};
   DrawingSide destination_{SideRole::Destination};
+  KeptBackup kept_backup_;  // of the destination, in this session
   std::filesystem::path scratch_folder_;  // this window's own, inside TEMP when it can be
   bool shown_ = false;
   bool closed_ = false;

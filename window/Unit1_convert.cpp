@@ -1,5 +1,6 @@
 // The copy command and the selection buttons of the source lists.
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -84,7 +85,10 @@ void TForm1::Button9Click() {
                                            : QStringLiteral("JWW図面を変換・保存中です"));
                               });
   };
-  ConvertResult result = convert(true);
+  // A backup this window made earlier in the session still holds the drawing as it
+  // was before the first conversion: another would replace it with a converted one.
+  const bool backup_kept = kept_backup_.HoldsOriginalOf(path);
+  ConvertResult result = convert(!backup_kept);
   if (result.BackupWouldReplaceSource) {
     Status(QStringLiteral("バックアップがコピー元を上書きするため変換を中止しました"));
     Notice(QStringLiteral("コピー先のバックアップファイル(%1)がコピー元のJWW図面ファイルと同じです。"
@@ -113,8 +117,41 @@ void TForm1::Button9Click() {
     }
     return;
   }
-  Status(result.Saved ? QStringLiteral("JWW図面を変換完了しました")
-                      : QStringLiteral("JWW図面を変換中にエラーしました。確認して下さい。"));
+  if (!result.Saved) {
+    Status(QStringLiteral("JWW図面を変換中にエラーしました。確認して下さい。"));
+    return;
+  }
+  ConversionDone(selection, result, backup_kept);
+}
+
+// The destination side shows the drawing as saved, and the user learns what was
+// written and where the drawing as it was before is kept.
+void TForm1::ConversionDone(const SlotSelection& selection, const ConvertResult& result,
+                            bool backup_kept) {
+  const QString path = destination_.PathBox->text();
+  const std::string local = QFile::encodeName(path).toStdString();
+  if (result.BackupMade || backup_kept) {
+    kept_backup_.Remember(*destination_.Document->DiskStamp, BackupPathFor(local));
+  } else {
+    kept_backup_.Forget();
+  }
+  const bool shown = OpenSide(destination_, path);
+  Status(QStringLiteral("JWW図面を変換完了しました"));
+  const QString backup_name = QFileInfo(QFile::decodeName(QByteArray::fromStdString(BackupPathFor(local)))).fileName();
+  QString backup_line;
+  if (result.BackupMade) {
+    backup_line = QStringLiteral("バックアップ: %1").arg(backup_name);
+  } else if (backup_kept) {
+    backup_line = QStringLiteral("バックアップ: %1（最初の変換前の図面をそのまま残しています）")
+                      .arg(backup_name);
+  } else {
+    backup_line = QStringLiteral("バックアップは作成していません。");
+  }
+  Notice(QStringLiteral("JWW図面を変換しました。\n%1\n線色 %2 件、線種 %3 件をコピーしました。\n%4%5")
+             .arg(path)
+             .arg(selection.ColorSlots.size())
+             .arg(selection.LineTypeSlots.size())
+             .arg(backup_line, shown ? QString() : QStringLiteral("\n保存した図面を再読込できませんでした。")));
 }
 
 void TForm1::TickAll(SlotList* list, bool ticked) {

@@ -86,6 +86,15 @@ void TForm1::FillLists(DrawingSide& side) {
 }
 
 void TForm1::LoadSide(DrawingSide& side, const QString& path) {
+  if (!OpenSide(side, path)) return;
+  Status(side.IsSource()
+             ? QStringLiteral("コピー先となるJWW図面ファイルを[参照]ボタンで指定して下さい")
+             : QStringLiteral("コピーする線色・線種設定にチェックを入れ[変換]ボタンをクリックして下さい"));
+}
+
+// Loads the drawing into the side and fills its lists; true when the side shows it.
+// A drawing that cannot be shown leaves the side empty.
+bool TForm1::OpenSide(DrawingSide& side, const QString& path) {
   TJwwData& doc = *side.Document;
   ReleaseSide(side);
   // The source's images are skipped; the destination's go to the scratch folder, from
@@ -93,20 +102,18 @@ void TForm1::LoadSide(DrawingSide& side, const QString& path) {
   Globals().BindImagesEnabled = side.KeepsImages();
   if (!doc.Load(LocalPath(path))) {
     EmptySide(side);
-    return;
+    return false;
   }
   if (doc.Header.Version < kSlotTablesVersion) {
     EmptySide(side);
     Notice(QString::fromUtf8(kNoSlotTablesNotice));
-    return;
+    return false;
   }
   side.PathBox->setText(path);
   side.PathBox->setCursorPosition(0);  // the start of the path shows
   FillLists(side);
-  Status(side.IsSource()
-             ? QStringLiteral("コピー先となるJWW図面ファイルを[参照]ボタンで指定して下さい")
-             : QStringLiteral("コピーする線色・線種設定にチェックを入れ[変換]ボタンをクリックして下さい"));
   if (doc.UnreadBytes() != 0) Notice(DamagedNotice(!side.IsSource(), doc));
+  return true;
 }
 
 void TForm1::ChooseFile(DrawingSide& side) {

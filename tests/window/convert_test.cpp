@@ -160,7 +160,10 @@ TEST_P(FullConversionTest, CopiesTheTickedColoursBacksUpAndReloads) {
   Click("Button9");
 
   EXPECT_EQ(dialogs_.confirmations, QStringList{kConfirmation});
-  EXPECT_TRUE(dialogs_.notices.isEmpty());
+  EXPECT_EQ(dialogs_.notices,
+            QStringList{QStringLiteral("JWW図面を変換しました。\n%1\n線色 3 件、線種 0 件をコピーしました。\n"
+                                       "バックアップ: destination.BAK")
+                            .arg(QString::fromStdString(destination_))});
   EXPECT_EQ(statuses, (QStringList{QStringLiteral("コピー先のJWW図面ファイルをバックアップ中です"),
                                    QStringLiteral("JWW図面を変換・保存中です"),
                                    QStringLiteral("JWW図面を変換完了しました")}));
@@ -190,14 +193,20 @@ TEST_P(FullConversionTest, CopiesTheTickedColoursBacksUpAndReloads) {
   EXPECT_EQ(Utf8(converted.Texts[1].Content), Utf8(original.Texts[1].Content));
   EXPECT_EQ(converted.BlockDefs.size(), 0u);
 
-  // "再読込" shows the new slots with the destination's own counts, and brings the
-  // image back into the scratch folder.
-  Click("Button10");
-  EXPECT_EQ(List("ListBox1")->item(0)->text(), QStringLiteral("赤：RGB=(255,0,0)　N=1(0)"));
-  EXPECT_TRUE(List("ListBox1")->item(1)->text().startsWith(QStringLiteral("dstc18：")));
-  ASSERT_EQ(Globals().BindImages.size(), 1u);
-  const std::vector<uint8_t> image = ReadFile(Globals().TempFolder + "pic.bmp");
-  EXPECT_EQ(std::string(image.begin(), image.end()), ImageBytes());
+  // The destination side shows the saved drawing at once, with the destination's own
+  // counts and its image back in the scratch folder; "再読込" shows the same. The
+  // source keeps its ticks.
+  for (const bool reloaded : {false, true}) {
+    SCOPED_TRACE(reloaded ? "after 再読込" : "after 変換");
+    if (reloaded) Click("Button10");
+    EXPECT_EQ(List("ListBox1")->item(0)->text(), QStringLiteral("赤：RGB=(255,0,0)　N=1(0)"));
+    EXPECT_TRUE(List("ListBox1")->item(1)->text().startsWith(QStringLiteral("dstc18：")));
+    EXPECT_EQ(List("ListBox2")->count(), 16);
+    ASSERT_EQ(Globals().BindImages.size(), 1u);
+    const std::vector<uint8_t> image = ReadFile(Globals().TempFolder + "pic.bmp");
+    EXPECT_EQ(std::string(image.begin(), image.end()), ImageBytes());
+  }
+  EXPECT_EQ(TickedRows("CheckListBox1"), (std::vector<int>{0, 5, 239}));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothStringForms, FullConversionTest,
@@ -207,18 +216,50 @@ INSTANTIATE_TEST_SUITE_P(BothStringForms, FullConversionTest,
                                                                     : std::string("ShiftJis");
                          });
 
-TEST_F(ConvertTest, ASecondRunBacksUpTheResultOfTheFirst) {
+// A second 変換 must not replace the backup with the result of the first: the backup
+// keeps the drawing as it was before this session converted it, for as long as the
+// destination is the file the window wrote.
+TEST_F(ConvertTest, ASecondRunKeepsTheBackupOfTheDrawingBeforeTheFirst) {
+  const std::vector<uint8_t> original = ReadFile(destination_);
+  const std::string backup = dir_.file("destination.BAK");
   LoadSource(source_);
   LoadDestination(destination_);
   List("CheckListBox2")->SetTicked(0, true);
   Click("Button9");
-  const std::vector<uint8_t> first_result = ReadFile(destination_);
+  List("CheckListBox1")->SetTicked(0, true);
   Click("Button9");
-  EXPECT_EQ(ReadFile(dir_.file("destination.BAK")), first_result);
+
+  EXPECT_EQ(ReadFile(backup), original);
   EXPECT_EQ(StatusText(), QStringLiteral("JWW図面を変換完了しました"));
-  // Nothing is refreshed: the ticks and the destination's rows stay.
-  EXPECT_EQ(TickedRows("CheckListBox2"), std::vector<int>{0});
-  EXPECT_TRUE(List("ListBox2")->item(0)->text().startsWith(QStringLiteral("dstl17")));
+  ASSERT_EQ(dialogs_.notices.size(), 2);
+  EXPECT_TRUE(dialogs_.notices[1].contains(QStringLiteral("線色 1 件、線種 1 件をコピーしました。")))
+      << dialogs_.notices[1].toStdString();
+  EXPECT_TRUE(dialogs_.notices[1].endsWith(
+      QStringLiteral("バックアップ: destination.BAK（最初の変換前の図面をそのまま残しています）")))
+      << dialogs_.notices[1].toStdString();
+  // Both conversions are in the file and on the screen.
+  EXPECT_EQ(List("ListBox1")->item(0)->text(), QStringLiteral("赤：RGB=(255,0,0)　N=1(0)"));
+  EXPECT_TRUE(List("ListBox2")->item(0)->text().startsWith(QStringLiteral("srcl17：")));
+
+  // Another program writes the destination: that drawing is what a backup must keep.
+  WriteDrawing("destination.jww", DestinationDrawing(StringForm::Unicode));
+  const std::vector<uint8_t> rewritten = ReadFile(destination_);
+  Click("Button10");
+  Click("Button9");
+  EXPECT_EQ(ReadFile(backup), rewritten);
+  EXPECT_TRUE(dialogs_.notices.back().endsWith(QStringLiteral("バックアップ: destination.BAK")));
+
+  // Another destination is backed up as it is, and so is the first one again once
+  // the window has turned to another file.
+  const std::string second = WriteDrawing("second.jww", DestinationDrawing(StringForm::ShiftJis));
+  const std::vector<uint8_t> second_original = ReadFile(second);
+  LoadDestination(second);
+  Click("Button9");
+  EXPECT_EQ(ReadFile(dir_.file("second.BAK")), second_original);
+  const std::vector<uint8_t> first_now = ReadFile(destination_);
+  LoadDestination(destination_);
+  Click("Button9");
+  EXPECT_EQ(ReadFile(backup), first_now);
 }
 
 TEST_F(ConvertTest, AFailedSaveIsReportedInTheStatusBar) {

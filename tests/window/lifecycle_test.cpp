@@ -195,7 +195,11 @@ TEST_F(LifecycleTest, TwoWindowsFromOneFolderNeverShareAnImageFile) {
 
   a.Run([](window::TForm1& form) { form.close(); });
   EXPECT_FALSE(fs::exists(dir_.file("TEMP")));
-  EXPECT_TRUE(dialogs_.notices.isEmpty());
+  // Nothing went wrong: the only notices are the two reports of a conversion done.
+  ASSERT_EQ(dialogs_.notices.size(), 2);
+  for (const QString& notice : dialogs_.notices) {
+    EXPECT_TRUE(notice.startsWith(QStringLiteral("JWW図面を変換しました。"))) << notice.toStdString();
+  }
 }
 
 struct RefusedTemp {
