@@ -102,6 +102,7 @@ class TForm1 : public QWidget {
   // Sides.
   void LoadSide(DrawingSide& side, const QString& path);
   bool OpenSide(DrawingSide& side, const QString& path);
+  void SideLoaded(const DrawingSide& side);
   static void ReleaseSide(DrawingSide& side);
   static void EmptySide(DrawingSide& side);
   static void FillLists(DrawingSide& side);

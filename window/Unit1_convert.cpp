@@ -118,7 +118,11 @@ void TForm1::Button9Click() {
     return;
   }
   if (!result.Saved) {
-    Status(QStringLiteral("JWW図面を変換中にエラーしました。確認して下さい。"));
+    // The file is as it was: the save writes a new file and renames it into place.
+    const QString failed = QStringLiteral("JWW図面を変換中にエラーしました。確認して下さい。");
+    Status(failed);
+    Notice(QStringLiteral("%1\n%2\n理由: %3")
+               .arg(failed, destination_path, QString::fromStdString(result.Error)));
     return;
   }
   ConversionDone(selection, result, backup_kept);

@@ -86,14 +86,12 @@ void TForm1::FillLists(DrawingSide& side) {
 }
 
 void TForm1::LoadSide(DrawingSide& side, const QString& path) {
-  if (!OpenSide(side, path)) return;
-  Status(side.IsSource()
-             ? QStringLiteral("コピー先となるJWW図面ファイルを[参照]ボタンで指定して下さい")
-             : QStringLiteral("コピーする線色・線種設定にチェックを入れ[変換]ボタンをクリックして下さい"));
+  if (OpenSide(side, path)) SideLoaded(side);
 }
 
 // Loads the drawing into the side and fills its lists; true when the side shows it.
-// A drawing that cannot be shown leaves the side empty.
+// A drawing that cannot be shown leaves the side empty, and the notice and the status
+// bar say why.
 bool TForm1::OpenSide(DrawingSide& side, const QString& path) {
   TJwwData& doc = *side.Document;
   ReleaseSide(side);
@@ -101,19 +99,37 @@ bool TForm1::OpenSide(DrawingSide& side, const QString& path) {
   // where the conversion's save writes them back.
   Globals().BindImagesEnabled = side.KeepsImages();
   if (!doc.Load(LocalPath(path))) {
+    const QString reason = QString::fromStdString(doc.LastError());
     EmptySide(side);
+    Status(QStringLiteral("%1のJWW図面ファイルを読み込めませんでした").arg(side.Name()));
+    Notice(QStringLiteral("JWW図面ファイルを読み込めませんでした。\n%1\n理由: %2").arg(path, reason));
     return false;
   }
   if (doc.Header.Version < kSlotTablesVersion) {
     EmptySide(side);
+    Status(QStringLiteral("%1のJWW図面ファイルはバージョン4.20未満のため指定出来ませんでした")
+               .arg(side.Name()));
     Notice(QString::fromUtf8(kNoSlotTablesNotice));
     return false;
   }
   side.PathBox->setText(path);
   side.PathBox->setCursorPosition(0);  // the start of the path shows
   FillLists(side);
-  if (doc.UnreadBytes() != 0) Notice(DamagedNotice(!side.IsSource(), doc));
   return true;
+}
+
+// What the user does next, now that the side shows its drawing.
+void TForm1::SideLoaded(const DrawingSide& side) {
+  const TJwwData& doc = *side.Document;
+  const bool damaged = doc.UnreadBytes() != 0;
+  if (side.IsSource()) {
+    Status(QStringLiteral("コピー先となるJWW図面ファイルを[参照]ボタンで指定して下さい"));
+  } else if (damaged) {
+    Status(QStringLiteral("コピー先のJWW図面ファイルは破損しているため変換出来ません"));
+  } else {
+    Status(QStringLiteral("コピーする線色・線種設定にチェックを入れ[変換]ボタンをクリックして下さい"));
+  }
+  if (damaged) Notice(DamagedNotice(!side.IsSource(), doc));
 }
 
 void TForm1::ChooseFile(DrawingSide& side) {

@@ -3,6 +3,8 @@
 // acts on one of them.
 #pragma once
 
+#include <QString>
+
 #include <memory>
 
 #include "jww/jwwunit.h"
@@ -35,6 +37,8 @@ struct DrawingSide {
   bool KeepsImages() const { return Role == SideRole::Destination; }
   // Chosen: both lists hold rows (a loaded drawing always fills them).
   bool IsListed() const;
+  // "コピー元" or "コピー先", as the notices and the status bar name the side.
+  QString Name() const;
 };
 
 }  // namespace tessaly::window

@@ -262,7 +262,7 @@ TEST_F(ConvertTest, ASecondRunKeepsTheBackupOfTheDrawingBeforeTheFirst) {
   EXPECT_EQ(ReadFile(backup), first_now);
 }
 
-TEST_F(ConvertTest, AFailedSaveIsReportedInTheStatusBar) {
+TEST_F(ConvertTest, AFailedSaveSaysWhyAndLeavesTheFileAsItWas) {
   LoadSource(source_);
   LoadDestination(destination_);
   Click("Button3");
@@ -272,8 +272,13 @@ TEST_F(ConvertTest, AFailedSaveIsReportedInTheStatusBar) {
   Click("Button9");
   SetSaveFailureAfter(std::nullopt);
 
-  EXPECT_EQ(StatusText(), QStringLiteral("JWW図面を変換中にエラーしました。確認して下さい。"));
-  EXPECT_TRUE(dialogs_.notices.isEmpty());
+  const QString failed = QStringLiteral("JWW図面を変換中にエラーしました。確認して下さい。");
+  EXPECT_EQ(StatusText(), failed);
+  ASSERT_EQ(dialogs_.notices.size(), 1);
+  const QString notice = dialogs_.notices.front();
+  EXPECT_TRUE(notice.startsWith(QStringLiteral("%1\n%2\n理由: ").arg(failed, QString::fromStdString(destination_))))
+      << notice.toStdString();
+  EXPECT_TRUE(notice.contains(QStringLiteral("No space left on device"))) << notice.toStdString();
   EXPECT_EQ(ReadFile(destination_), before);
 }
 

@@ -267,6 +267,8 @@ TEST_F(ListsTest, ADrawingBelowVersion420IsRefusedWithANotice) {
   LoadDestination(path);
 
   EXPECT_EQ(dialogs_.notices, QStringList{kVersionNotice});
+  EXPECT_EQ(StatusText(),
+            QStringLiteral("コピー先のJWW図面ファイルはバージョン4.20未満のため指定出来ませんでした"));
   EXPECT_TRUE(Edit("Edit2")->text().isEmpty());
   EXPECT_EQ(List("ListBox1")->count(), 0);
   EXPECT_EQ(List("ListBox2")->count(), 0);
@@ -275,20 +277,76 @@ TEST_F(ListsTest, ADrawingBelowVersion420IsRefusedWithANotice) {
   EXPECT_EQ(TickedRows("CheckListBox1"), std::vector<int>{3});
 }
 
-TEST_F(ListsTest, AFileThatDoesNotLoadEmptiesTheSideWithoutANotice) {
-  LoadDestination(destination_);
-  std::vector<uint8_t> cut = ReadFile(destination_);
-  cut.resize(cut.size() / 2);
-  const std::string broken = dir_.file("broken.jww");
-  WriteFile(broken, cut);
+// A drawing that cannot be read empties its side, and the user learns which file,
+// why (in the reader's words) and which side is now empty.
+TEST_F(ListsTest, AFileThatDoesNotLoadEmptiesTheSideAndSaysWhy) {
+  const auto cut_in_half = [this](const std::string& good) {
+    std::vector<uint8_t> cut = ReadFile(good);
+    cut.resize(cut.size() / 2);
+    const std::string path = dir_.file("cut.jww");
+    WriteFile(path, cut);
+    return path;
+  };
+  const auto not_a_drawing = [this](const std::string&) {
+    const std::string path = dir_.file("notes.jww");
+    const std::string text = "shopping list\n";
+    WriteFile(path, std::vector<uint8_t>(text.begin(), text.end()));
+    return path;
+  };
+  const auto deleted_after_loading = [this](const std::string& good) {
+    const std::string path = dir_.file("gone.jww");
+    fs::copy_file(good, path, fs::copy_options::overwrite_existing);
+    LoadDestination(path);
+    fs::remove(path);
+    return path;
+  };
+  struct UnreadableCase {
+    const char* name;
+    bool destination;
+    // Makes the file to load from a whole drawing; gives its path.
+    std::function<std::string(const std::string&)> make;
+    const char* reason;  // a part of the reader's message
+    bool by_reload;      // 再読込 rather than a double click on the box
+  };
+  const UnreadableCase cases[] = {
+      {"cut destination", true, cut_in_half, "unexpected end of file", false},
+      {"cut source", false, cut_in_half, "unexpected end of file", false},
+      {"not a drawing", true, not_a_drawing, "", false},
+      {"deleted before 再読込", true, deleted_after_loading, "No such file", true},
+  };
+  for (const UnreadableCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadSource(source_);
+    LoadDestination(destination_);
+    const std::string path = c.make(c.destination ? destination_ : source_);
+    dialogs_.notices.clear();
 
-  LoadDestination(broken);
+    if (c.by_reload) {
+      Click("Button10");
+    } else {
+      c.destination ? LoadDestination(path) : LoadSource(path);
+    }
 
-  EXPECT_TRUE(dialogs_.notices.empty());
-  EXPECT_TRUE(Edit("Edit2")->text().isEmpty());
-  EXPECT_EQ(List("ListBox1")->count(), 0);
-  EXPECT_TRUE(Globals().BindImages.empty());
-  EXPECT_FALSE(fs::exists(Globals().TempFolder + "pic.bmp"));
+    ASSERT_EQ(dialogs_.notices.size(), 1);
+    const QString notice = dialogs_.notices.front();
+    const QString start =
+        QStringLiteral("JWW図面ファイルを読み込めませんでした。\n%1\n理由: ").arg(QString::fromStdString(path));
+    EXPECT_TRUE(notice.startsWith(start)) << notice.toStdString();
+    EXPECT_GT(notice.size(), start.size()) << "the reason is missing";
+    EXPECT_TRUE(notice.contains(QString::fromUtf8(c.reason))) << notice.toStdString();
+    EXPECT_EQ(StatusText(), c.destination
+                                ? QStringLiteral("コピー先のJWW図面ファイルを読み込めませんでした")
+                                : QStringLiteral("コピー元のJWW図面ファイルを読み込めませんでした"));
+    EXPECT_TRUE(Edit(c.destination ? "Edit2" : "Edit1")->text().isEmpty());
+    EXPECT_EQ(List(c.destination ? "ListBox1" : "CheckListBox1")->count(), 0);
+    EXPECT_EQ(List(c.destination ? "ListBox2" : "CheckListBox2")->count(), 0);
+    // The other side still shows its drawing.
+    EXPECT_EQ(List(c.destination ? "CheckListBox1" : "ListBox1")->count(), 240);
+    if (c.destination) {
+      EXPECT_TRUE(Globals().BindImages.empty());
+      EXPECT_FALSE(fs::exists(Globals().TempFolder + "pic.bmp"));
+    }
+  }
 }
 
 TEST_F(ListsTest, DoubleClickLoadsOnlyAnExistingDrawingName) {
