@@ -11,6 +11,8 @@
 namespace tessaly {
 namespace {
 
+constexpr char16_t kReplacementCharacter = u'\uFFFD';
+
 JwwString GeneratedName(const char* prefix, int number, StringForm form) {
   return ToForm(JwwString::Sjis(std::string(prefix) + std::to_string(number)), form);
 }
@@ -68,7 +70,9 @@ int64_t Uses(const UsageCounters& c) { return int64_t{UsageN(c)} + UsageM(c); }
 class PreviewBuilder {
  public:
   PreviewBuilder(const TJwwData& destination, const SlotUsage& usage)
-      : destination_(destination), usage_(usage) {}
+      : destination_(destination), usage_(usage) {
+    preview_.DestinationForm = destination.Form;
+  }
 
   template <typename Slot>
   void Add(SlotKind kind, const std::vector<Slot>& from, const std::vector<Slot>& to,
@@ -81,6 +85,10 @@ class PreviewBuilder {
       const Slot& present = to[s];
       const StringForm form = destination_.Form;
       if (GetsGeneratedName(incoming, form)) ++preview_.BlankNames;
+      if (LosesCharacters(incoming.Name, form)) {
+        preview_.LossyNames.push_back(
+            {kind, s, ToUtf8(incoming.Name), ToUtf8(ToForm(incoming.Name, form))});
+      }
       if (!Differs(incoming, present, s, destination_)) continue;
       ++(color ? preview_.ChangedColorSlots : preview_.ChangedLineTypeSlots);
       const JwwString old_name = WrittenName(present, s, form);
@@ -113,6 +121,20 @@ JwwString WrittenName(const TEntJwwLineTypeExNo& slot, int number, StringForm fo
     return GeneratedName(kLineTypeNamePrefix, number, form);
   }
   return NameAsWritten(slot.Name, kLineTypeNamePrefix, number, form);
+}
+
+bool LosesCharacters(const JwwString& text, StringForm form) {
+  if (text.form == form) return false;
+  const JwwString converted = ToForm(text, form);
+  if (form == StringForm::Unicode) {
+    // Shift-JIS bytes that are no character arrive as U+FFFD.
+    for (char16_t unit : converted.ToU16()) {
+      if (unit == kReplacementCharacter) return true;
+    }
+    return false;
+  }
+  // What code page 932 cannot hold comes back as "?" (or as another character).
+  return !(ToForm(converted, text.form) == text);
 }
 
 SlotDifferences DifferingSlots(const TJwwData& source, const TJwwData& destination) {

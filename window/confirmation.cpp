@@ -46,6 +46,19 @@ QStringList Overwritten(const CopyPreview& p) {
   return lines;
 }
 
+QStringList Lossy(const CopyPreview& p) {
+  if (p.LossyNames.empty()) return {};
+  const QString form = p.DestinationForm == StringForm::Unicode ? QStringLiteral("Unicode")
+                                                                : QStringLiteral("Shift-JIS");
+  QStringList lines{
+      QStringLiteral("注意：コピー先は %1 形式の図面のため、次の名前は文字が失われます：").arg(form)};
+  lines << Listed(p.LossyNames, [](const LossyName& l) {
+    return QString::fromStdString(l.Name) + QStringLiteral(" → ") +
+           QString::fromStdString(l.Written);
+  });
+  return lines;
+}
+
 QString GeneratedNames(const CopyPreview& p) {
   QString text = QStringLiteral("名前が空の設定は %1番号・%2番号 の名前で書き込まれます")
                      .arg(QString::fromLatin1(kColorNamePrefix),
@@ -58,8 +71,9 @@ QString GeneratedNames(const CopyPreview& p) {
 
 QString ConfirmationText(const CopyPreview& preview) {
   QStringList parts{Summary(preview)};
-  const QStringList overwritten = Overwritten(preview);
-  if (!overwritten.isEmpty()) parts << overwritten.join(QStringLiteral("\n"));
+  for (const QStringList& block : {Overwritten(preview), Lossy(preview)}) {
+    if (!block.isEmpty()) parts << block.join(QStringLiteral("\n"));
+  }
   parts << GeneratedNames(preview);
   parts << QStringLiteral("変換を実行します。よろしいですか？");
   return parts.join(QStringLiteral("\n\n"));

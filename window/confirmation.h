@@ -1,5 +1,6 @@
 // The text of the confirmation before a copy: what will be copied, which of the
-// destination's named or used slots are overwritten, and how empty names are written. A pure function of
+// destination's named or used slots are overwritten, which names lose characters in
+// the destination's string form, and how empty names are written. A pure function of
 // the preview, so that it can be checked without a window.
 #pragma once
 

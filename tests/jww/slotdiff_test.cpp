@@ -131,6 +131,7 @@ TEST_F(PreviewTest, ListsTheNamedOrUsedSlotsThatChange) {
   EXPECT_EQ(p.ChangedColorSlots, 4);  // 20 is the same in both
   EXPECT_EQ(p.ChangedLineTypeSlots, 2);
   EXPECT_EQ(p.BlankNames, 2);  // colour 21, and line type 18 that cannot be drawn
+  EXPECT_EQ(p.DestinationForm, StringForm::ShiftJis);
   struct Expected {
     SlotKind kind;
     int slot;
@@ -153,6 +154,7 @@ TEST_F(PreviewTest, ListsTheNamedOrUsedSlotsThatChange) {
     EXPECT_EQ(p.Overwritten[i].NewName, expected[i].new_name);
     EXPECT_EQ(p.Overwritten[i].Uses, expected[i].uses);
   }
+  EXPECT_TRUE(p.LossyNames.empty());
 }
 
 TEST_F(PreviewTest, OnlyTheTickedSlotsCount) {
@@ -162,6 +164,54 @@ TEST_F(PreviewTest, OnlyTheTickedSlotsCount) {
   EXPECT_EQ(p.LineTypeSlots, 0);
   EXPECT_TRUE(p.Overwritten.empty());  // 18 is neither named nor used
   EXPECT_EQ(p.BlankNames, 0);
+}
+
+TEST_F(SlotDiffTest, NamesThatLoseCharactersInTheDestinationsForm) {
+  SlotDrawing source = Twin(StringForm::Unicode);
+  source.values.SxfColors[17].Name = Unicode("𠮷野家の色");
+  source.values.SxfColors[18].Name = Unicode("野家の色");
+  source.values.SxfLineTypes[32].Name = Unicode("한국선");
+  const TJwwData unicode_source = Read(source);
+  SlotSelection all;
+  all.ColorSlots = {17, 18};
+  all.LineTypeSlots = {32};
+
+  const TJwwData sjis_destination = Read(Twin(StringForm::ShiftJis));
+  const CopyPreview p =
+      PreviewCopy(unicode_source, sjis_destination, sjis_destination.AllSlotUsage(), all);
+  ASSERT_EQ(p.LossyNames.size(), 2u);
+  EXPECT_EQ(p.LossyNames[0].Kind, SlotKind::Color);
+  EXPECT_EQ(p.LossyNames[0].Slot, 17);
+  EXPECT_EQ(p.LossyNames[0].Name, "𠮷野家の色");
+  EXPECT_EQ(p.LossyNames[0].Written, "?野家の色");
+  EXPECT_EQ(p.LossyNames[1].Kind, SlotKind::LineType);
+  EXPECT_EQ(p.LossyNames[1].Slot, 32);
+  EXPECT_EQ(p.LossyNames[1].Written, "???");
+
+  const TJwwData unicode_destination = Read(Twin(StringForm::Unicode));
+  EXPECT_TRUE(PreviewCopy(unicode_source, unicode_destination,
+                          unicode_destination.AllSlotUsage(), all)
+                  .LossyNames.empty());
+}
+
+TEST(LosesCharactersTest, WhatEachFormCannotHold) {
+  struct Case {
+    const char* what;
+    JwwString text;
+    StringForm form;
+    bool loses;
+  };
+  const Case cases[] = {
+      {"kanji into Shift-JIS", Unicode("野家の色"), StringForm::ShiftJis, false},
+      {"half-width katakana into Shift-JIS", Unicode("ｱｲｳ"), StringForm::ShiftJis, false},
+      {"a character outside the BMP", Unicode("𠮷"), StringForm::ShiftJis, true},
+      {"hangul", Unicode("한"), StringForm::ShiftJis, true},
+      {"Shift-JIS into Unicode", Sjis("赤い線"), StringForm::Unicode, false},
+      {"bytes that are no character", JwwString::Sjis("\x85\x40"), StringForm::Unicode, true},
+      {"the same form", Unicode("𠮷"), StringForm::Unicode, false},
+      {"empty", Unicode(""), StringForm::ShiftJis, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LosesCharacters(c.text, c.form), c.loses) << c.what;
 }
 
 // The archive string that a name takes in a file of the given form.
