@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -10,6 +11,7 @@
 #include "jww/slotrows.h"
 #include "jww/vocabulary.h"
 #include "window/Unit1.h"
+#include "window/differences.h"
 #include "window/slotlist.h"
 
 namespace tessaly::window {
@@ -86,6 +88,8 @@ void TForm1::FillLists(DrawingSide& side) {
 }
 
 void TForm1::LoadSide(DrawingSide& side, const QString& path) {
+  // Whatever the load's outcome, the rows that differ are marked anew on both sides.
+  const auto mark_rows = qScopeGuard([this] { ShowDifferences(source_, destination_); });
   TJwwData& doc = *side.Document;
   ReleaseSide(side);
   // The source's images are skipped; the destination's go to the scratch folder, from

@@ -5,12 +5,12 @@
 
 namespace tessaly::window {
 
-void ShowDifferences(const TJwwData& source, const TJwwData& destination, SideLists source_lists,
-                     SideLists destination_lists) {
-  const SlotDifferences d = DifferingSlots(source, destination);
-  for (const SideLists& side : {source_lists, destination_lists}) {
-    side.Colors->MarkDiffering(d.Colors);
-    side.LineTypes->MarkDiffering(d.LineTypes);
+void ShowDifferences(const DrawingSide& source, const DrawingSide& destination) {
+  if (!source.Document || !destination.Document) return;
+  const SlotDifferences d = DifferingSlots(*source.Document, *destination.Document);
+  for (const DrawingSide* side : {&source, &destination}) {
+    side->ColorList->MarkDiffering(d.Colors);
+    side->LineTypeList->MarkDiffering(d.LineTypes);
   }
 }
 
