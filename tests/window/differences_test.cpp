@@ -1,5 +1,6 @@
 // What the window shows about the two drawings before a copy: the rows that differ,
-// marked on both sides, and the confirmation listing what the copy changes.
+// marked on both sides, and the confirmation listing what the copy changes and which
+// names lose characters.
 #include <QApplication>
 #include <QImage>
 
@@ -118,6 +119,29 @@ TEST_F(DifferencesTest, TheConfirmationListsWhatTheCopyChanges) {
   EXPECT_TRUE(lines.contains(QStringLiteral("　線色 17：dstc17 → 赤（使用 1）")));
   EXPECT_TRUE(lines.contains(QStringLiteral("　線色 19：dstc19 → srcc19")));
   EXPECT_TRUE(lines.contains(QStringLiteral("　線種 18：dstl18 → srcl18（使用 1）")));
+}
+
+TEST_F(DifferencesTest, TheConfirmationWarnsOfNamesTheDestinationCannotHold) {
+  SlotDrawing unicode;
+  unicode.version = 700;
+  unicode.form = StringForm::Unicode;
+  unicode.values = SlotHeaderValues("uni", 3, StringForm::Unicode);
+  unicode.values.SxfColors[17].Name = JwwString::Utf16(u"𠮷野家の色");
+  LoadSource(WriteDrawing("unicode.jww", unicode));
+  LoadDestination(destination_);
+  List("CheckListBox1")->SetTicked(0, true);
+  List("CheckListBox1")->SetTicked(1, true);
+  dialogs_.answer_yes = false;
+
+  Click("Button9");
+
+  ASSERT_EQ(dialogs_.confirmations.size(), 1);
+  const QStringList lines = dialogs_.confirmations.front().split(QStringLiteral("\n"));
+  const qsizetype warning = lines.indexOf(QStringLiteral(
+      "注意：コピー先は Shift-JIS 形式の図面のため、次の名前は文字が失われます："));
+  ASSERT_GE(warning, 0);
+  EXPECT_EQ(lines.value(warning + 1), QStringLiteral("　線色 17：𠮷野家の色 → ?野家の色"));
+  EXPECT_EQ(lines.value(warning + 2), QString());  // slot 18's ASCII name survives
 }
 
 }  // namespace
