@@ -12,6 +12,7 @@
 #include "jww/vocabulary.h"
 #include "window/Unit1.h"
 #include "window/differences.h"
+#include "window/sideinfo.h"
 #include "window/slotlist.h"
 
 namespace tessaly::window {
@@ -76,6 +77,7 @@ void TForm1::ReleaseSide(DrawingSide& side) {
 void TForm1::EmptySide(DrawingSide& side) {
   ReleaseSide(side);
   side.PathBox->clear();
+  side.PathBox->setToolTip({});
   side.ColorList->SetRows({});
   side.LineTypeList->SetRows({});
 }
@@ -105,6 +107,7 @@ void TForm1::LoadSide(DrawingSide& side, const QString& path) {
     return;
   }
   side.PathBox->setText(path);
+  side.PathBox->setToolTip(PathToolTip(path, doc));
   side.PathBox->setCursorPosition(0);  // the start of the path shows
   FillLists(side);
   Status(side.IsSource()

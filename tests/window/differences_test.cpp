@@ -1,6 +1,6 @@
 // What the window shows about the two drawings before a copy: the rows that differ,
-// marked on both sides, and the confirmation listing what the copy changes and which
-// names lose characters.
+// marked on both sides; the confirmation listing what the copy changes and which
+// names lose characters; the facts of each drawing in its path box's tooltip.
 #include <QApplication>
 #include <QImage>
 
@@ -142,6 +142,19 @@ TEST_F(DifferencesTest, TheConfirmationWarnsOfNamesTheDestinationCannotHold) {
   ASSERT_GE(warning, 0);
   EXPECT_EQ(lines.value(warning + 1), QStringLiteral("　線色 17：𠮷野家の色 → ?野家の色"));
   EXPECT_EQ(lines.value(warning + 2), QString());  // slot 18's ASCII name survives
+}
+
+TEST_F(DifferencesTest, EachPathBoxTellsItsDrawingsVersionFormAndObjects) {
+  LoadSource(source_);
+  LoadDestination(destination_);
+  EXPECT_EQ(Edit("Edit1")->toolTip(), QString::fromStdString(source_) +
+                                          QStringLiteral("\nバージョン 4.20・Shift-JIS・図形 5 個"));
+  EXPECT_EQ(Edit("Edit2")->toolTip(), QString::fromStdString(destination_) +
+                                          QStringLiteral("\nバージョン 7.00・Shift-JIS・図形 4 個"));
+
+  WriteFile(dir_.file("broken.jww"), {'n', 'o', 't'});
+  LoadDestination(dir_.file("broken.jww"));
+  EXPECT_FALSE(Edit("Edit2")->toolTip().contains(QStringLiteral("バージョン")));
 }
 
 }  // namespace
