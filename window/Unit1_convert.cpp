@@ -5,9 +5,11 @@
 #include <QPushButton>
 
 #include "jww/convert.h"
+#include "jww/slotdiff.h"
 #include "jww/slotrows.h"
 #include "jww/vocabulary.h"
 #include "window/Unit1.h"
+#include "window/confirmation.h"
 #include "window/slotlist.h"
 
 namespace tessaly::window {
@@ -71,11 +73,13 @@ void TForm1::Button9Click() {
     check.focus->setFocus();
     return;
   }
-  if (!dialogs_.Confirm(this, QStringLiteral("変換を実行します。よろしいですか？"))) return;
-
   SlotSelection selection;
   selection.ColorSlots = TickedSlots(source_.ColorList);
   selection.LineTypeSlots = TickedSlots(source_.LineTypeList);
+  const TJwwData& destination = *destination_.Document;
+  const CopyPreview preview =
+      PreviewCopy(*source_.Document, destination, destination.AllSlotUsage(), selection);
+  if (!dialogs_.Confirm(this, ConfirmationText(preview))) return;
   const std::string path = QFile::encodeName(destination_path).toStdString();
   auto convert = [&](bool make_backup) {
     return ConvertDestination(*source_.Document, *destination_.Document, path, selection, make_backup,

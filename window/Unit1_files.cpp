@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -10,6 +11,8 @@
 #include "jww/slotrows.h"
 #include "jww/vocabulary.h"
 #include "window/Unit1.h"
+#include "window/differences.h"
+#include "window/sideinfo.h"
 #include "window/slotlist.h"
 
 namespace tessaly::window {
@@ -74,6 +77,7 @@ void TForm1::ReleaseSide(DrawingSide& side) {
 void TForm1::EmptySide(DrawingSide& side) {
   ReleaseSide(side);
   side.PathBox->clear();
+  side.PathBox->setToolTip({});
   side.ColorList->SetRows({});
   side.LineTypeList->SetRows({});
 }
@@ -93,6 +97,8 @@ void TForm1::LoadSide(DrawingSide& side, const QString& path) {
 // A drawing that cannot be shown leaves the side empty, and the notice and the status
 // bar say why.
 bool TForm1::OpenSide(DrawingSide& side, const QString& path) {
+  // Whatever the load's outcome, the rows that differ are marked anew on both sides.
+  const auto mark_rows = qScopeGuard([this] { ShowDifferences(source_, destination_); });
   TJwwData& doc = *side.Document;
   ReleaseSide(side);
   // The source's images are skipped; the destination's go to the scratch folder, from
@@ -113,6 +119,7 @@ bool TForm1::OpenSide(DrawingSide& side, const QString& path) {
     return false;
   }
   side.PathBox->setText(path);
+  side.PathBox->setToolTip(PathToolTip(path, doc));
   side.PathBox->setCursorPosition(0);  // the start of the path shows
   FillLists(side);
   return true;

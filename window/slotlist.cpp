@@ -20,7 +20,10 @@ enum Role {
   kIsColorRole = Qt::UserRole + 1,
   kColorRole,
   kSegmentsRole,
+  kDiffersRole,
 };
+
+constexpr char kDiffersHint[] = "コピー元とコピー先で内容が違う設定です（番号が反転表示）";
 
 constexpr int kCheckGap = 3;
 constexpr int kNumberGap = 4;
@@ -150,6 +153,22 @@ int SlotList::TickedCount() const {
   return ticked;
 }
 
+void SlotList::MarkDiffering(const std::vector<bool>& rows) {
+  const QString usage = QString::fromUtf8(hints::kUsage);
+  for (int r = 0; r < count(); ++r) {
+    const bool differs = r < static_cast<int>(rows.size()) && rows[r];
+    QListWidgetItem* it = item(r);
+    if (it->data(kDiffersRole).toBool() == differs) continue;
+    it->setData(kDiffersRole, differs);
+    it->setToolTip(differs ? usage + QStringLiteral("\n") + QString::fromUtf8(kDiffersHint) : usage);
+  }
+}
+
+bool SlotList::IsMarkedDiffering(int row) const {
+  const QListWidgetItem* it = item(row);
+  return it && it->data(kDiffersRole).toBool();
+}
+
 void SlotList::Toggle(int row) { SetTicked(row, !IsTicked(row)); }
 
 QRect SlotList::CheckRect(int row) const {
@@ -205,6 +224,14 @@ void SlotRowDelegate::PaintNumber(QPainter* painter, const QStyleOptionViewItem&
   const QRect area(row.left() + NumberLeft(), row.top(), list_->NumberWidth() - kNumberGap,
                    row.height());
   painter->setFont(option.font);
+  if (index.data(kDiffersRole).toBool()) {
+    // The marker: the number's cell filled with the ink, the digits in the row's
+    // background colour.
+    const QColor ink = painter->pen().color();
+    const bool selected = option.state & QStyle::State_Selected;
+    painter->fillRect(area.adjusted(-1, 1, 1, -1), ink);
+    painter->setPen(option.palette.color(selected ? QPalette::Highlight : QPalette::Base));
+  }
   painter->drawText(area, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
                     QString::number(index.row() + SlotList::kFirstSlot));
 }

@@ -58,6 +58,14 @@ class SlotList : public QListWidget {
   // Where the check box of a row lies, in viewport coordinates.
   QRect CheckRect(int row) const;
 
+  // Rows whose slot the other drawing holds differently show their slot number
+  // inverted (light digits on a box of the text's colour) and say so in their tooltip;
+  // the row keeps its widths and colours. `rows[r]` marks row r; rows beyond the end
+  // of `rows` (all of them for an empty vector) are unmarked. Filling the list again
+  // unmarks every row.
+  void MarkDiffering(const std::vector<bool>& rows);
+  bool IsMarkedDiffering(int row) const;
+
  signals:
   // After rows were ticked or unticked, added or removed.
   void TicksChanged();

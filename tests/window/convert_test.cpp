@@ -90,7 +90,8 @@ TEST_F(ConvertTest, NoAtTheConfirmationLeavesTheFileAndMakesNoBackup) {
 
   Click("Button9");
 
-  EXPECT_EQ(dialogs_.confirmations, QStringList{kConfirmation});
+  ASSERT_EQ(dialogs_.confirmations.size(), 1);
+  EXPECT_TRUE(dialogs_.confirmations.front().endsWith(kConfirmation));
   EXPECT_EQ(ReadFile(destination_), before);
   EXPECT_FALSE(fs::exists(dir_.file("destination.BAK")));
   EXPECT_EQ(StatusText(), status);
@@ -159,7 +160,8 @@ TEST_P(FullConversionTest, CopiesTheTickedColoursBacksUpAndReloads) {
 
   Click("Button9");
 
-  EXPECT_EQ(dialogs_.confirmations, QStringList{kConfirmation});
+  ASSERT_EQ(dialogs_.confirmations.size(), 1);
+  EXPECT_TRUE(dialogs_.confirmations.front().endsWith(kConfirmation));
   EXPECT_EQ(dialogs_.notices,
             QStringList{QStringLiteral("JWW図面を変換しました。\n%1\n線色 3 件、線種 0 件をコピーしました。\n"
                                        "バックアップ: destination.BAK")
