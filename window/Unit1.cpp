@@ -13,6 +13,7 @@
 
 #include "window/hints.h"
 #include "window/panels.h"
+#include "window/pathbox.h"
 #include "window/slotlist.h"
 
 namespace tessaly::window {
@@ -133,6 +134,7 @@ void TForm1::BuildSourceColumn() {
   Edit1 = Named(new QLineEdit(Panel4), "Edit1");
   Edit1->setGeometry(32, 24, 209, 21);
   Edit1->setReadOnly(true);
+  ShowPathEnd(Edit1);
   Label3 = MakeLabel(Panel4, "Label3", QStringLiteral("◆線色"), {0, 56, 147, 13});
   Label3->setToolTip(QStringLiteral("SXF対応拡張ﾕｰｻﾞｰ線色：チェックした数/行数"));
   Button3 = MakeButton(Panel4, "Button3", QStringLiteral("全ON"), {160, 50, 41, 21}, kSmallButtonPixels);
@@ -189,6 +191,7 @@ void TForm1::BuildDestinationColumn() {
   Edit2 = Named(new QLineEdit(Panel5), "Edit2");
   Edit2->setGeometry(32, 24, 209, 21);
   Edit2->setReadOnly(true);
+  ShowPathEnd(Edit2);
   Label4 = MakeLabel(Panel5, "Label4", QStringLiteral("◆SXF対応拡張ﾕｰｻﾞｰ線色"), {0, 56, 147, 13});
 
   ListBox1 = Named(new SlotList(Panel2, false), "ListBox1");

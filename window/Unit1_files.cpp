@@ -109,7 +109,6 @@ void TForm1::LoadSide(Side side, const QString& path) {
     return;
   }
   Box(side)->setText(path);
-  Box(side)->setCursorPosition(0);  // the start of the path shows
   FillLists(side);
   Status(source ? QStringLiteral("コピー先となるJWW図面ファイルを[参照]ボタンで指定して下さい")
                 : QStringLiteral("コピーする線色・線種設定にチェックを入れ[変換]ボタンをクリックして下さい"));

@@ -137,8 +137,6 @@ void TForm1::ApplySettings(const WindowSettings& s) {
   Panel2->Arrange();
   Edit1->setText(s.SourcePath);
   Edit2->setText(s.DestinationPath);
-  Edit1->setCursorPosition(0);
-  Edit2->setCursorPosition(0);
 }
 
 WindowSettings TForm1::CurrentSettings() const {
