@@ -1,7 +1,10 @@
 // The settings file: ten lines in Shift-JIS, each ended by CR LF. Lines 1 to 8 are the
 // window's left, top, outer width and height, the widths of the source and
 // destination columns and the heights of the source and destination colour lists;
-// lines 9 and 10 the source and destination paths.
+// lines 9 and 10 the source and destination paths. A path that code page 932 cannot
+// hold ("/home/한국_𠮷田/plan.jww") is written in UTF-8 behind a UTF-8 byte-order mark
+// (EF BB BF): a reader that takes every line as Shift-JIS sees a path that does not
+// exist, as after a moved file, and the file stays ten lines of the same form.
 #pragma once
 
 #include <QString>
