@@ -12,6 +12,7 @@
 #include <QStyleFactory>
 
 #include "window/hints.h"
+#include "window/leastsizes.h"
 #include "window/panels.h"
 #include "window/pathbox.h"
 #include "window/slotlist.h"
@@ -69,6 +70,7 @@ TForm1::TForm1(const WindowPlaces& places, Dialogs& dialogs, QWidget* parent)
   move(192, 107);
   resize(761 - kFrameWidth, 481 - kFrameHeight);
   BuildLayout();
+  SetLeastSizes(this);
   ConnectHandlers();
 }
 

@@ -16,6 +16,7 @@ namespace {
 
 constexpr size_t kLineCount = 10;
 constexpr size_t kNumberLines = 8;
+constexpr size_t kPositionLines = 2;  // left and top; the other number lines are sizes
 
 // The lines the file holds, at most ten; a line cut short by the end of the file
 // counts, one that is not there at all does not.
@@ -46,8 +47,18 @@ std::optional<QByteArray> SmallFileContent(const QString& path) {
   return content;
 }
 
-int32_t Number(const QByteArray& line) {
-  return TextToInteger(std::string_view(line.constData(), static_cast<size_t>(line.size())));
+// "0", "-0", " 00 ": a zero that was written as one, not a text that reads as 0.
+bool IsWrittenZero(const QByteArray& line) {
+  QByteArray digits = line.trimmed();
+  if (digits.startsWith('-') || digits.startsWith('+')) digits.remove(0, 1);
+  return !digits.isEmpty() && digits.count('0') == digits.size();
+}
+
+// The value of a number line, or nothing when the line is empty or not a number.
+std::optional<int32_t> Number(const QByteArray& line) {
+  const int32_t n = TextToInteger(std::string_view(line.constData(), static_cast<size_t>(line.size())));
+  if (n == 0 && !IsWrittenZero(line)) return std::nullopt;
+  return n;
 }
 
 // A path that code page 932 cannot hold is written as UTF-8 behind a byte-order mark.
@@ -81,7 +92,11 @@ std::optional<WindowSettings> ReadSettingsFile(const QString& path, const Window
   const std::array<int32_t*, kNumberLines> numbers = {
       &s.Left, &s.Top, &s.Width, &s.Height, &s.SourceColumnWidth, &s.DestinationColumnWidth,
       &s.SourceColorListHeight, &s.DestinationColorListHeight};
-  for (size_t i = 0; i < kNumberLines && i < lines.size(); ++i) *numbers[i] = Number(lines[i]);
+  for (size_t i = 0; i < kNumberLines && i < lines.size(); ++i) {
+    const std::optional<int32_t> n = Number(lines[i]);
+    // Lines 3 to 8 are sizes: one of 0 or less describes no window.
+    if (n && (i < kPositionLines || *n > 0)) *numbers[i] = *n;
+  }
   if (lines.size() > kNumberLines) s.SourcePath = PathFromLine(lines[kNumberLines]);
   if (lines.size() > kNumberLines + 1) s.DestinationPath = PathFromLine(lines[kNumberLines + 1]);
   return s;

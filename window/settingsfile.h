@@ -32,9 +32,10 @@ struct WindowSettings {
 constexpr qint64 kMaxSettingsFileBytes = 16 * 1024;
 
 // Nothing when there is no plain file, it cannot be read or it is larger than
-// kMaxSettingsFileBytes. Otherwise each line the file holds replaces its value in
-// `defaults`: a number that is not an integer reads as 0, and the values of lines
-// missing at the end of a short file (as a crash may leave it) stay as they were.
+// kMaxSettingsFileBytes. Otherwise each usable line the file holds replaces its value
+// in `defaults`; the values of lines missing at the end of a short file (as a crash
+// may leave it), of number lines that are empty or no number, and of sizes of 0 or
+// less stay as they were, so that the window opens usable whatever the file holds.
 std::optional<WindowSettings> ReadSettingsFile(const QString& path, const WindowSettings& defaults);
 
 // Writes a new file beside the old one and renames it over the old one once it is

@@ -81,6 +81,36 @@ TEST(SettingsFilePathTest, AMarkedLineReadAsShiftJisIsNoPathThatExists) {
   EXPECT_TRUE(QFile::exists(QString::fromStdString(utf8)));
 }
 
+// A number line that is empty or no number keeps the design value, and so does a
+// size of 0 or less; a position may be 0 or negative (a second screen on the left).
+TEST(SettingsFileNumberTest, UnusableNumbersKeepTheDesignValues) {
+  window::WindowSettings design;
+  design.Left = 192;
+  design.Top = 107;
+  design.Width = 761;
+  design.Height = 481;
+  struct Case {
+    const char* left;
+    const char* width;
+    int32_t want_left, want_width;
+  };
+  const Case cases[] = {
+      {"0", "0", 0, 761},       {" -0 ", "-5", 0, 761}, {"-20", "800", -20, 800},
+      {"abc", "12abc", 192, 761}, {"", "", 192, 761},   {"+7", "$320", 7, 800},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.left) + " / " + c.width);
+    ScratchDir dir;
+    WriteText(dir.file("tessaly.dat"), std::string(c.left) + "\r\n5\r\n" + c.width + "\r\n");
+    const auto read = window::ReadSettingsFile(QString::fromStdString(dir.file("tessaly.dat")), design);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->Left, c.want_left);
+    EXPECT_EQ(read->Top, 5);
+    EXPECT_EQ(read->Width, c.want_width);
+    EXPECT_EQ(read->Height, 481);  // a line the file lacks
+  }
+}
+
 using SettingsRestartTest = FormTest;
 
 // A path outside code page 932 survives closing and starting the window again, and
