@@ -14,6 +14,7 @@
 #include "jww/globals.h"
 #include "text/scratchfolder.h"
 #include "window/Unit1.h"
+#include "window/framepos.h"
 #include "window/panels.h"
 #include "window/settingsfile.h"
 #include "window/slotlist.h"
@@ -103,8 +104,8 @@ void TForm1::Button11Click() { close(); }
 void TForm1::ApplySettings(const WindowSettings& s) {
   const QRect outer = FitOnScreen(s.Left, s.Top, s.Width, s.Height,
                                   minimumSize() + QSize(kFrameWidth, kFrameHeight));
-  move(outer.topLeft());
   resize(outer.width() - kFrameWidth, outer.height() - kFrameHeight);
+  MoveFrameTo(this, outer.topLeft());
   // No part becomes smaller than its least size; the parts a splitter resizes give
   // way to the middle column and to the line-type lists.
   Panel1->resize(s.SourceColumnWidth, Panel1->height());
