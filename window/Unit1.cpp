@@ -11,6 +11,7 @@
 #include <QStatusBar>
 #include <QStyleFactory>
 
+#include "window/dropsite.h"
 #include "window/hints.h"
 #include "window/leastsizes.h"
 #include "window/panels.h"
@@ -238,6 +239,10 @@ void TForm1::ConnectHandlers() {
   for (const auto& [button, handler] : clicks) connect(button, &QPushButton::clicked, this, handler);
   Edit1->installEventFilter(this);
   Edit2->installEventFilter(this);
+  AcceptDrawingDrops({Panel1, Edit1, CheckListBox1, CheckListBox2},
+                     [this](const QString& path) { LoadSide(Side::Source, path); });
+  AcceptDrawingDrops({Panel2, Edit2, ListBox1, ListBox2},
+                     [this](const QString& path) { LoadSide(Side::Destination, path); });
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
