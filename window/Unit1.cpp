@@ -11,8 +11,11 @@
 #include <QStatusBar>
 #include <QStyleFactory>
 
+#include "window/dropsite.h"
 #include "window/hints.h"
+#include "window/leastsizes.h"
 #include "window/panels.h"
+#include "window/pathbox.h"
 #include "window/slotlist.h"
 
 namespace tessaly::window {
@@ -68,6 +71,7 @@ TForm1::TForm1(const WindowPlaces& places, Dialogs& dialogs, QWidget* parent)
   move(192, 107);
   resize(761 - kFrameWidth, 481 - kFrameHeight);
   BuildLayout();
+  SetLeastSizes(this);
   ConnectHandlers();
 }
 
@@ -86,6 +90,7 @@ QLineEdit* TForm1::MakePathBox(QWidget* parent, const char* name) {
   auto* box = Named(new QLineEdit(parent), name);
   box->setGeometry(32, 24, 209, 21);
   box->setReadOnly(true);
+  ShowPathEnd(box);
   return box;
 }
 
@@ -239,6 +244,10 @@ void TForm1::ConnectHandlers() {
   for (const auto& [button, handler] : clicks) connect(button, &QPushButton::clicked, this, handler);
   source_.PathBox->installEventFilter(this);
   destination_.PathBox->installEventFilter(this);
+  AcceptDrawingDrops({Panel1, source_.PathBox, source_.ColorList, source_.LineTypeList},
+                     [this](const QString& path) { LoadSide(source_, path); });
+  AcceptDrawingDrops({Panel2, destination_.PathBox, destination_.ColorList, destination_.LineTypeList},
+                     [this](const QString& path) { LoadSide(destination_, path); });
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {

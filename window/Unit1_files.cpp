@@ -120,7 +120,6 @@ bool TForm1::OpenSide(DrawingSide& side, const QString& path) {
   }
   side.PathBox->setText(path);
   side.PathBox->setToolTip(PathToolTip(path, doc));
-  side.PathBox->setCursorPosition(0);  // the start of the path shows
   FillLists(side);
   return true;
 }

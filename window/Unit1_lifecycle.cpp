@@ -14,6 +14,7 @@
 #include "jww/globals.h"
 #include "text/scratchfolder.h"
 #include "window/Unit1.h"
+#include "window/framepos.h"
 #include "window/panels.h"
 #include "window/settingsfile.h"
 #include "window/slotlist.h"
@@ -21,43 +22,24 @@
 namespace tessaly::window {
 namespace {
 
-// The least outer size of the window that a settings file can give: room for the
-// three columns and for both lists of each.
-constexpr int kLeastOuterWidth = 320;
-constexpr int kLeastOuterHeight = 240;
-// The least width of a column and height of a list, as a splitter leaves them.
-constexpr int kLeastPart = Splitter::kMinSize;
-
-int Limited(int32_t value, int most) {
-  return std::clamp<int>(value, kLeastPart, std::max(kLeastPart, most));
-}
-
 // The available area (without task bars) of the screen that holds the point, or of
 // the main screen.
-QRect AvailableArea(QPoint point) {
+QRect AvailableArea(QPoint point, QSize least) {
   QScreen* screen = QGuiApplication::screenAt(point);
   if (!screen) screen = QGuiApplication::primaryScreen();
-  return screen ? screen->availableGeometry() : QRect(0, 0, kLeastOuterWidth, kLeastOuterHeight);
+  return screen ? screen->availableGeometry() : QRect(QPoint(0, 0), least);
 }
 
 // The outer rectangle the window takes for a stored one: no larger than the available
 // area of its screen, no smaller than the least size (unless the screen is), and
 // moved to lie wholly inside that area.
-QRect FitOnScreen(int32_t left, int32_t top, int32_t width, int32_t height) {
-  const QRect area = AvailableArea(QPoint(left, top));
-  const int w = std::clamp<int>(width, std::min(kLeastOuterWidth, area.width()), area.width());
-  const int h = std::clamp<int>(height, std::min(kLeastOuterHeight, area.height()), area.height());
+QRect FitOnScreen(int32_t left, int32_t top, int32_t width, int32_t height, QSize least) {
+  const QRect area = AvailableArea(QPoint(left, top), least);
+  const int w = std::clamp<int>(width, std::min(least.width(), area.width()), area.width());
+  const int h = std::clamp<int>(height, std::min(least.height(), area.height()), area.height());
   const int x = std::clamp<int>(left, area.left(), area.left() + area.width() - w);
   const int y = std::clamp<int>(top, area.top(), area.top() + area.height() - h);
   return QRect(x, y, w, h);
-}
-
-// The most the colour list of a column may take: the column's height less the bar
-// above the list, the splitter and the bar below it, and the least line-type list.
-int ColorListRoom(const Panel* column, const QWidget* top_bar, const QWidget* splitter,
-                  const QWidget* middle_bar) {
-  return column->AlignRect().height() - top_bar->height() - splitter->height() -
-         middle_bar->height() - kLeastPart;
 }
 
 }  // namespace
@@ -124,28 +106,21 @@ void TForm1::FormClose() {
 void TForm1::Button11Click() { close(); }
 
 void TForm1::ApplySettings(const WindowSettings& s) {
-  const QRect outer = FitOnScreen(s.Left, s.Top, s.Width, s.Height);
-  move(outer.topLeft());
-  resize(std::max(0, outer.width() - kFrameWidth), std::max(0, outer.height() - kFrameHeight));
-  // Each column keeps the least width a splitter leaves it, and the middle one too.
-  const int room = width() - Splitter1->width() - Splitter2->width() - kLeastPart;
-  const int source_width = Limited(s.SourceColumnWidth, room - kLeastPart);
-  Panel1->resize(source_width, Panel1->height());
-  Panel2->resize(Limited(s.DestinationColumnWidth, room - source_width), Panel2->height());
+  const QRect outer = FitOnScreen(s.Left, s.Top, s.Width, s.Height,
+                                  minimumSize() + QSize(kFrameWidth, kFrameHeight));
+  resize(outer.width() - kFrameWidth, outer.height() - kFrameHeight);
+  MoveFrameTo(this, outer.topLeft());
+  // No part becomes smaller than its least size; the parts a splitter resizes give
+  // way to the middle column and to the line-type lists.
+  Panel1->resize(s.SourceColumnWidth, Panel1->height());
+  Panel2->resize(s.DestinationColumnWidth, Panel2->height());
   ArrangeAligned(this, rect());
-  const int source_room = ColorListRoom(Panel1, Panel4, Splitter3, Panel6);
-  SlotList* source_colors = source_.ColorList;
-  source_colors->resize(source_colors->width(), Limited(s.SourceColorListHeight, source_room));
+  source_.ColorList->resize(source_.ColorList->width(), s.SourceColorListHeight);
   Panel1->Arrange();
-  const int destination_room = ColorListRoom(Panel2, Panel5, Splitter4, Panel7);
-  SlotList* destination_colors = destination_.ColorList;
-  destination_colors->resize(destination_colors->width(),
-                             Limited(s.DestinationColorListHeight, destination_room));
+  destination_.ColorList->resize(destination_.ColorList->width(), s.DestinationColorListHeight);
   Panel2->Arrange();
   source_.PathBox->setText(s.SourcePath);
   destination_.PathBox->setText(s.DestinationPath);
-  source_.PathBox->setCursorPosition(0);
-  destination_.PathBox->setCursorPosition(0);
 }
 
 WindowSettings TForm1::CurrentSettings() const {

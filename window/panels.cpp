@@ -46,6 +46,63 @@ void DrawBevel(QPainter& painter, QRect rect, Bevel bevel, const QPalette& palet
   painter.drawLine(rect.topRight(), rect.bottomRight());
 }
 
+bool Along(Align align, bool vertical) {
+  return vertical ? (align == Align::Top || align == Align::Bottom)
+                  : (align == Align::Left || align == Align::Right);
+}
+
+int SizeAlong(const QWidget* w, bool vertical) { return vertical ? w->height() : w->width(); }
+int LeastAlong(const QWidget* w, bool vertical) {
+  return vertical ? w->minimumHeight() : w->minimumWidth();
+}
+
+QWidget* ClientChild(QWidget* parent) {
+  for (QObject* child : parent->children()) {
+    auto* widget = qobject_cast<QWidget*>(child);
+    if (widget && !widget->isWindow() && AlignOf(widget) == Align::Client) return widget;
+  }
+  return nullptr;
+}
+
+bool IsSplitterTarget(const QWidget* parent, const QWidget* w) {
+  for (QObject* child : parent->children()) {
+    auto* splitter = qobject_cast<Splitter*>(child);
+    if (splitter && splitter->Target() == w) return true;
+  }
+  return false;
+}
+
+// When the client control would get less than its least size along one direction,
+// the controls that a splitter resizes give way down to their own least sizes: those
+// aligned to the far edge (right, bottom) first, each side from the client outwards.
+void GiveWayToClient(QWidget* parent, const QRect& area, bool vertical) {
+  QWidget* client = ClientChild(parent);
+  if (!client) return;
+  int left_over = vertical ? area.height() : area.width();
+  for (QObject* child : parent->children()) {
+    auto* w = qobject_cast<QWidget*>(child);
+    if (w && !w->isWindow() && Along(AlignOf(w), vertical)) left_over -= SizeAlong(w, vertical);
+  }
+  int missing = LeastAlong(client, vertical) - left_over;
+  const Align far = vertical ? Align::Bottom : Align::Right;
+  const Align near = vertical ? Align::Top : Align::Left;
+  for (Align side : {far, near}) {
+    std::vector<QWidget*> line = AlignedChildren(parent, side);
+    for (auto it = line.rbegin(); it != line.rend() && missing > 0; ++it) {
+      QWidget* w = *it;
+      if (!IsSplitterTarget(parent, w)) continue;
+      const int given = std::min(missing, SizeAlong(w, vertical) - LeastAlong(w, vertical));
+      if (given <= 0) continue;
+      if (vertical) {
+        w->resize(w->width(), w->height() - given);
+      } else {
+        w->resize(w->width() - given, w->height());
+      }
+      missing -= given;
+    }
+  }
+}
+
 }  // namespace
 
 void SetAlign(QWidget* control, Align align) {
@@ -58,6 +115,8 @@ Align AlignOf(const QWidget* control) {
 }
 
 void ArrangeAligned(QWidget* parent, const QRect& area) {
+  GiveWayToClient(parent, area, true);
+  GiveWayToClient(parent, area, false);
   int top = area.top();
   int bottom = area.top() + area.height();
   int left = area.left();
@@ -127,14 +186,16 @@ bool Splitter::Horizontal() const {
 int Splitter::TargetSize() const { return Horizontal() ? target_->height() : target_->width(); }
 
 int Splitter::ClientSize() const {
-  for (QObject* child : parentWidget()->children()) {
-    auto* widget = qobject_cast<QWidget*>(child);
-    if (widget && AlignOf(widget) == Align::Client) {
-      return Horizontal() ? widget->height() : widget->width();
-    }
-  }
-  return 0;
+  const QWidget* client = ClientChild(parentWidget());
+  return client ? SizeAlong(client, Horizontal()) : 0;
 }
+
+int Splitter::ClientLeast() const {
+  const QWidget* client = ClientChild(parentWidget());
+  return std::max(kMinSize, client ? LeastAlong(client, Horizontal()) : 0);
+}
+
+int Splitter::TargetLeast() const { return std::max(kMinSize, LeastAlong(target_, Horizontal())); }
 
 void Splitter::SetTargetSize(int size) {
   if (Horizontal()) {
@@ -166,8 +227,9 @@ void Splitter::mousePressEvent(QMouseEvent* event) {
   dragging_ = true;
   press_pos_ = ScreenPos(event);
   start_size_ = TargetSize();
-  // The client control keeps at least the minimum size.
-  max_size_ = start_size_ + std::max(0, ClientSize() - kMinSize);
+  // Neither the target nor the client control becomes smaller than its least size.
+  min_size_ = std::min(TargetLeast(), start_size_);
+  max_size_ = start_size_ + std::max(0, ClientSize() - ClientLeast());
 }
 
 void Splitter::mouseMoveEvent(QMouseEvent* event) {
@@ -175,7 +237,7 @@ void Splitter::mouseMoveEvent(QMouseEvent* event) {
   const int pos = ScreenPos(event);
   const Align a = AlignOf(this);
   const int delta = (a == Align::Right || a == Align::Bottom) ? press_pos_ - pos : pos - press_pos_;
-  const int wanted = std::clamp(start_size_ + delta, std::min(kMinSize, start_size_), max_size_);
+  const int wanted = std::clamp(start_size_ + delta, min_size_, std::max(min_size_, max_size_));
   if (wanted != TargetSize()) SetTargetSize(wanted);
 }
 

@@ -17,7 +17,9 @@ Align AlignOf(const QWidget* control);
 // down, the bottom ones from the bottom up, then the left ones from the left and the
 // right ones from the right, the client one in what remains. Controls of one
 // alignment keep the order of their present positions (ties: the order they were
-// created in) and their height (top, bottom) or width (left, right).
+// created in) and their height (top, bottom) or width (left, right), except that the
+// controls a splitter resizes give way, down to their minimum sizes, when the client
+// control would otherwise get less than its minimum size.
 void ArrangeAligned(QWidget* parent, const QRect& area);
 
 enum class Bevel { None, Raised, Lowered };
@@ -47,12 +49,14 @@ class Panel : public QWidget {
 
 // A bar between two aligned controls. Dragging it changes the size of `target`, the
 // control on the side its own alignment points to; the client control of the same
-// parent gives or takes the difference.
+// parent gives or takes the difference. Neither becomes smaller than its minimum size
+// (QWidget::minimumSize) nor than kMinSize.
 class Splitter : public QWidget {
   Q_OBJECT
  public:
   static constexpr int kMinSize = 30;
   Splitter(QWidget* parent, QWidget* target, const QColor& color);
+  QWidget* Target() const { return target_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -65,6 +69,8 @@ class Splitter : public QWidget {
   int TargetSize() const;
   void SetTargetSize(int size);
   int ClientSize() const;
+  int ClientLeast() const;
+  int TargetLeast() const;
   int ScreenPos(const QMouseEvent* event) const;
 
   QWidget* target_;
@@ -72,6 +78,7 @@ class Splitter : public QWidget {
   bool dragging_ = false;
   int press_pos_ = 0;
   int start_size_ = 0;
+  int min_size_ = 0;
   int max_size_ = 0;
 };
 

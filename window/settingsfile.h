@@ -1,7 +1,10 @@
 // The settings file: ten lines in Shift-JIS, each ended by CR LF. Lines 1 to 8 are the
 // window's left, top, outer width and height, the widths of the source and
 // destination columns and the heights of the source and destination colour lists;
-// lines 9 and 10 the source and destination paths.
+// lines 9 and 10 the source and destination paths. A path that code page 932 cannot
+// hold ("/home/한국_𠮷田/plan.jww") is written in UTF-8 behind a UTF-8 byte-order mark
+// (EF BB BF): a reader that takes every line as Shift-JIS sees a path that does not
+// exist, as after a moved file, and the file stays ten lines of the same form.
 #pragma once
 
 #include <QString>
@@ -29,9 +32,10 @@ struct WindowSettings {
 constexpr qint64 kMaxSettingsFileBytes = 16 * 1024;
 
 // Nothing when there is no plain file, it cannot be read or it is larger than
-// kMaxSettingsFileBytes. Otherwise each line the file holds replaces its value in
-// `defaults`: a number that is not an integer reads as 0, and the values of lines
-// missing at the end of a short file (as a crash may leave it) stay as they were.
+// kMaxSettingsFileBytes. Otherwise each usable line the file holds replaces its value
+// in `defaults`; the values of lines missing at the end of a short file (as a crash
+// may leave it), of number lines that are empty or no number, and of sizes of 0 or
+// less stay as they were, so that the window opens usable whatever the file holds.
 std::optional<WindowSettings> ReadSettingsFile(const QString& path, const WindowSettings& defaults);
 
 // Writes a new file beside the old one and renames it over the old one once it is

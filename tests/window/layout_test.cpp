@@ -202,31 +202,67 @@ void Drag(QWidget* splitter, QPoint delta) {
   QApplication::sendEvent(splitter, &release);
 }
 
-TEST_F(LayoutTest, TheSourceBoxKeepsTwoHundredPixelsWhenTheColumnNarrows) {
-  Show();
-  struct Case {
-    int drag;
-    int panel1, edit1;
-  };
-  for (const Case& c : {Case{-85, 300, 265}, Case{-150, 235, 200}, Case{-185, 200, 200}}) {
-    SCOPED_TRACE(c.drag);
-    Find("Panel1")->resize(385, 435);
-    Form().resize(753, 454);
-    ASSERT_EQ(Find("Panel1")->width(), 385);
-    Drag(Find("Splitter1"), {c.drag, 0});
-    EXPECT_EQ(Find("Panel1")->width(), c.panel1);
-    EXPECT_EQ(Find("Splitter1")->x(), c.panel1);
-    EXPECT_EQ(Find("Panel4")->width(), c.panel1 - 2);
-    EXPECT_EQ(Find("Edit1")->width(), c.edit1);
+// Every control of a column stands inside it: the tick buttons and 参照 whole, the
+// path box at least 200 pixels wide.
+void ExpectColumnUsable(QWidget* column, const char* box) {
+  for (QWidget* w : column->findChildren<QPushButton*>()) {
+    const QRect in_column(w->mapTo(column, QPoint(0, 0)), w->size());
+    EXPECT_TRUE(column->rect().contains(in_column)) << w->objectName().toStdString();
   }
+  auto* edit = column->findChild<QLineEdit*>(QString::fromLatin1(box));
+  EXPECT_GE(edit->width(), 200);
+  EXPECT_LE(edit->mapTo(column, QPoint(200, 0)).x(), column->width());
+}
+
+// Splitters stop where a column or a list would become too small to use, and so
+// the settings file never keeps a squeezed state.
+TEST_F(LayoutTest, SplittersStopAtTheLeastSizesAndTheFileKeepsNoLess) {
+  Show();
+  const int least_list = List("CheckListBox2")->minimumHeight();
+  ASSERT_GE(least_list, 3 * List("CheckListBox2")->RowHeight());
+  struct Case {
+    const char* splitter;
+    QPoint drag;
+    const char* part;
+    bool height;
+    int size;
+  };
+  const Case cases[] = {
+      {"Splitter1", {-300, 0}, "Panel1", false, 379},       // the source column's buttons
+      {"Splitter1", {400, 0}, "Panel3", false, 66},         // the commands, 50 wide
+      {"Splitter2", {-400, 0}, "Panel3", false, 66},
+      {"Splitter2", {300, 0}, "Panel2", false, 234},        // 参照 and a box of 200
+      {"Splitter3", {0, -300}, "CheckListBox1", true, least_list},
+      {"Splitter3", {0, 400}, "CheckListBox2", true, least_list},
+      {"Splitter4", {0, -300}, "ListBox1", true, least_list},
+      {"Splitter4", {0, 400}, "ListBox2", true, least_list},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.splitter) + " to " + c.part);
+    Drag(Find(c.splitter), c.drag);
+    EXPECT_EQ(c.height ? Find(c.part)->height() : Find(c.part)->width(), c.size);
+    ExpectColumnUsable(Find("Panel1"), "Edit1");
+    ExpectColumnUsable(Find("Panel2"), "Edit2");
+    EXPECT_GE(Find("Button9")->width(), 50);
+  }
+  // The last state of each: the narrowest source and destination columns and lists.
+  CloseByCloseBox();
+  const std::vector<uint8_t> bytes = ReadFile(dir_.file("tessaly.dat"));
+  const QList<QByteArray> lines = QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                                             static_cast<qsizetype>(bytes.size())).split('\n');
+  ASSERT_GE(lines.size(), 8);
+  EXPECT_GE(lines[4].trimmed().toInt(), 379);
+  EXPECT_GE(lines[5].trimmed().toInt(), 234);
+  EXPECT_GE(lines[6].trimmed().toInt(), least_list);
+  EXPECT_GE(lines[7].trimmed().toInt(), least_list);
 }
 
 TEST_F(LayoutTest, TheDestinationColumnAndTheListsFollowTheirSplitters) {
   Show();
-  Drag(Find("Splitter2"), {-40, 0});  // to the left: the right column grows
-  EXPECT_EQ(Find("Panel2")->geometry(), QRect(425, 0, 328, 435));
-  EXPECT_EQ(Find("Panel3")->width(), 34);
-  EXPECT_EQ(Find("Edit2")->width(), 326 - 33);
+  Drag(Find("Splitter2"), {-5, 0});  // to the left: the right column grows
+  EXPECT_EQ(Find("Panel2")->geometry(), QRect(460, 0, 293, 435));
+  EXPECT_EQ(Find("Panel3")->width(), 69);
+  EXPECT_EQ(Find("Edit2")->width(), 291 - 33);
 
   Drag(Find("Splitter3"), {0, 50});
   EXPECT_EQ(Find("CheckListBox1")->height(), 218);
@@ -234,20 +270,38 @@ TEST_F(LayoutTest, TheDestinationColumnAndTheListsFollowTheirSplitters) {
   EXPECT_EQ(Find("CheckListBox2")->geometry(), QRect(1, 323, 383, 111));
 }
 
-TEST_F(LayoutTest, TheCommandButtonsKeepFiftyPixelsWhenTheMiddleColumnNarrows) {
+// A narrower window takes the room from the middle column down to 66 pixels (the
+// buttons' 50 and their margins), then from the destination column and the source
+// column down to theirs; the window itself gets no narrower than all three.
+TEST_F(LayoutTest, ANarrowerWindowKeepsEveryColumnUsable) {
   Show();
+  EXPECT_EQ(Form().minimumWidth(), 379 + 3 + 66 + 3 + 234);
   struct Case {
     int form_width;
-    int panel3, buttons;
+    int panel1, panel3, panel2, buttons;
   };
-  for (const Case& c : {Case{753, 74, 58}, Case{745, 66, 50}, Case{739, 60, 50}, Case{700, 21, 50}}) {
+  for (const Case& c : {Case{753, 385, 74, 288, 58}, Case{745, 385, 66, 288, 50},
+                        Case{739, 385, 66, 282, 50}, Case{700, 385, 66, 243, 50},
+                        Case{600, 379, 66, 234, 50}}) {
     SCOPED_TRACE(c.form_width);
     Form().resize(c.form_width, 454);
+    EXPECT_EQ(Find("Panel1")->width(), c.panel1);
     EXPECT_EQ(Find("Panel3")->width(), c.panel3);
+    EXPECT_EQ(Find("Panel2")->width(), c.panel2);
     for (const char* button : {"Button9", "Button10", "Button11"}) {
       EXPECT_EQ(Find(button)->width(), c.buttons) << button;
     }
+    ExpectColumnUsable(Find("Panel1"), "Edit1");
+    ExpectColumnUsable(Find("Panel2"), "Edit2");
   }
+  // Lower: the colour lists give way to the line-type lists, down to three rows each.
+  Form().resize(753, 100);
+  const int least_list = List("CheckListBox2")->minimumHeight();
+  EXPECT_EQ(Form().height(), Form().minimumHeight());
+  for (const char* list : {"CheckListBox1", "CheckListBox2", "ListBox1", "ListBox2"}) {
+    EXPECT_EQ(Find(list)->height(), least_list) << list;
+  }
+  EXPECT_GE(Find("Panel3")->height(), Find("Button11")->y() + Find("Button11")->height());
 }
 
 }  // namespace

@@ -267,15 +267,18 @@ const std::string kSjisSource = "/\x90\x7d\x96\xca/\x8c\xb3.jww";
 
 TEST_F(LifecycleTest, SettingsFileIsAppliedLineByLine) {
   const SettingsCase cases[] = {
-      {"ten lines", "50\r\n40\r\n700\r\n500\r\n300\r\n250\r\n150\r\n120\r\n" + kSjisSource +
+      {"ten lines", "50\r\n40\r\n740\r\n500\r\n400\r\n250\r\n150\r\n120\r\n" + kSjisSource +
                         "\r\n/b/dest.jww\r\n",
-       {50, 40}, {692, 473}, 300, 250, 150, 120, QStringLiteral("/図面/元.jww"),
+       {50, 40}, {732, 473}, 400, 250, 150, 120, QStringLiteral("/図面/元.jww"),
        QStringLiteral("/b/dest.jww")},
       // The lines a short file lacks keep the design values, as far as they fit: the
-      // destination column gives way so that the middle one keeps its 30 pixels.
-      {"four lines", "10\r\n20\r\n600\r\n400\r\n", {10, 20}, {592, 373}, 385, 171, 168, 168, {}, {}},
-      {"letters in line 1", "abc\r\n20\r\n700\r\n500\r\n300\r\n250\r\n150\r\n120\r\n\r\n\r\n",
-       {0, 20}, {692, 473}, 300, 250, 150, 120, {}, {}},
+      // destination column gives way so that the middle one keeps its 66 pixels.
+      {"four lines", "10\r\n20\r\n740\r\n400\r\n", {10, 20}, {732, 373}, 385, 732 - 6 - 66 - 385, 168, 168,
+       {}, {}},
+      // So does a line that is no number: the design left, 192, as far as the window
+      // fits on the screen.
+      {"letters in line 1", "abc\r\n20\r\n740\r\n500\r\n400\r\n250\r\n150\r\n120\r\n\r\n\r\n",
+       {std::min(192, QGuiApplication::primaryScreen()->availableGeometry().right() + 1 - 740), 20}, {732, 473}, 400, 250, 150, 120, {}, {}},
   };
   for (const SettingsCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -303,7 +306,7 @@ TEST_F(LifecycleTest, SettingsFileIsAppliedLineByLine) {
 
 // "終了" closes the window as its close box does; both write back what was read.
 TEST_F(LifecycleTest, ClosingByButtonOrCloseBoxWritesTheSameSettings) {
-  const std::string file = "50\r\n40\r\n700\r\n500\r\n300\r\n250\r\n150\r\n120\r\n" + kSjisSource +
+  const std::string file = "50\r\n40\r\n740\r\n500\r\n400\r\n250\r\n150\r\n120\r\n" + kSjisSource +
                            "\r\n/b/dest.jww\r\n";
   for (bool by_button : {true, false}) {
     SCOPED_TRACE(by_button ? "終了" : "close box");
@@ -395,30 +398,36 @@ struct DamagedCase {
 };
 
 // What a crash while closing may leave, or a file damaged otherwise, still gives a
-// window on the screen whose columns and lists can be seen. Every size below follows
+// window on the screen whose columns and lists can be used. Every size below follows
 // from the layout: the frame (8 x 27), the status bar (19), the panels' bevels (2),
-// the bars above and below the colour lists (72, 29), the splitters (3) and the least
-// column or list (30).
+// the bars above and below the colour lists (72, 29), the splitters (3), the least
+// source column (379: its bars' buttons reach 377), destination column (234: 参照 and
+// a path box of 200 from 32), middle column (66: buttons of 50 and their margins) and
+// the least list (three rows).
 TEST_F(LifecycleTest, ADamagedSettingsFileStillGivesAWholeWindowOnTheScreen) {
   const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
   ASSERT_GE(area.width(), 761);
   ASSERT_GE(area.height(), 481);
   const QSize design(753, 454);
-  const int list_room = area.height() - 27 - 19 - 2 - 72 - 3 - 29 - 30;
+  const int least_width = 379 + 3 + 66 + 3 + 234;
+  const int least_list = List("CheckListBox2")->minimumHeight();
+  ASSERT_GE(least_list, 3 * List("CheckListBox2")->RowHeight());
+  const int list_room = area.height() - 27 - 19 - 2 - 72 - 3 - 29 - least_list;
   const std::string ten_lines = "20\r\n30\r\n700\r\n500\r\n300\r\n250\r\n150\r\n120\r\n/a.jww\r\n/b.jww\r\n";
   const DamagedCase cases[] = {
       {"empty", "", true, std::nullopt, design, 385, 288, 168, 168},
       {"two lines", "20\r\n30\r\n", true, QPoint(20, 30), design, 385, 288, 168, 168},
-      // Width 7 becomes the least, 320; the source column leaves the others 30 each.
-      {"cut inside line 3", "20\r\n30\r\n7", true, QPoint(20, 30), {312, 454}, 312 - 6 - 60, 30, 168, 168},
+      // Width 7 becomes the least; both side columns give way to the middle one.
+      {"cut inside line 3", "20\r\n30\r\n7", true, QPoint(20, 30), {least_width, 454}, 379, 234, 168, 168},
       {"sizes of 100000", "0\r\n0\r\n100000\r\n100000\r\n100000\r\n100000\r\n100000\r\n100000\r\n",
-       true, area.topLeft(), area.size() - QSize(8, 27), area.width() - 8 - 6 - 60, 30, list_room,
+       true, area.topLeft(), area.size() - QSize(8, 27), area.width() - 8 - 6 - 66 - 234, 234, list_room,
        list_room},
-      {"negative sizes far to the upper left", "-5000\r\n-5000\r\n-1\r\n-1\r\n-1\r\n-1\r\n-1\r\n-1\r\n",
-       true, area.topLeft(), {312, 213}, 30, 30, 30, 30},
-      // 600 x 400 moved onto the screen; the destination column gives way to the middle.
+      // Sizes of 0 or less describe no window: the design sizes stay.
+      {"negative sizes far to the upper left", "-5000\r\n-5000\r\n-1\r\n-1\r\n-1\r\n0\r\n-1\r\n-1\r\n",
+       true, area.topLeft(), design, 385, 288, 168, 168},
+      // 600 x 400 widened to the least width and moved onto the screen.
       {"far to the lower right", "100000\r\n100000\r\n600\r\n400\r\n", true,
-       QPoint(area.right() + 1 - 600, area.bottom() + 1 - 400), {592, 373}, 385, 592 - 6 - 30 - 385, 168,
+       QPoint(area.right() + 1 - least_width - 8, area.bottom() + 1 - 400), {least_width, 373}, 379, 234, 168,
        168},
       // Larger than 16 KiB: not read at all.
       {"17 KiB", ten_lines + std::string(17 * 1024, ' '), false, QPoint(192, 107), design, 385, 288, 168,
@@ -446,9 +455,9 @@ TEST_F(LifecycleTest, ADamagedSettingsFileStillGivesAWholeWindowOnTheScreen) {
     EXPECT_EQ(form.findChild<QWidget*>("Panel2")->width(), c.panel2_width);
     EXPECT_EQ(form.findChild<QWidget*>("CheckListBox1")->height(), c.list1_height);
     EXPECT_EQ(form.findChild<QWidget*>("ListBox1")->height(), c.listbox1_height);
-    EXPECT_GE(form.findChild<QWidget*>("Panel3")->width(), 30);
-    EXPECT_GE(form.findChild<QWidget*>("CheckListBox2")->height(), 30);
-    EXPECT_GE(form.findChild<QWidget*>("ListBox2")->height(), 30);
+    EXPECT_GE(form.findChild<QWidget*>("Panel3")->width(), 66);
+    EXPECT_GE(form.findChild<QWidget*>("CheckListBox2")->height(), least_list);
+    EXPECT_GE(form.findChild<QWidget*>("ListBox2")->height(), least_list);
     EXPECT_TRUE(form.findChild<QLineEdit*>("Edit1")->text().isEmpty());
     form.close();
   }

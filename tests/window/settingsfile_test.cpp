@@ -1,0 +1,137 @@
+// The settings file on its own: what it keeps of each value, and in which form.
+#include <QFile>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "formfixture.h"
+#include "text/sjis.h"
+#include "window/settingsfile.h"
+
+namespace tessaly::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string FileText(const std::string& path) {
+  const std::vector<uint8_t> bytes = ReadFile(path);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+void WriteText(const std::string& path, const std::string& text) {
+  WriteFile(path, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+// Line `index` (from 0) of a file of CR LF lines.
+std::string Line(const std::string& text, int index) {
+  size_t start = 0;
+  for (int i = 0; i < index; ++i) start = text.find("\r\n", start) + 2;
+  return text.substr(start, text.find("\r\n", start) - start);
+}
+
+const std::string kMark = "\xEF\xBB\xBF";
+
+struct PathCase {
+  const char* name;
+  QString path;
+  std::string line;  // as written to the file
+};
+
+// Paths that code page 932 holds keep their Shift-JIS lines; the others are written
+// in UTF-8 behind the mark, and each comes back as it was.
+TEST(SettingsFilePathTest, EachPathComesBackInTheFormItWasWrittenIn) {
+  const PathCase cases[] = {
+      {"Shift-JIS", QStringLiteral("/図面/元.jww"), "/\x90\x7d\x96\xca/\x8c\xb3.jww"},
+      {"empty", QString(), ""},
+      {"Hangul and a character beyond the BMP", QStringLiteral("/home/한국_𠮷田/plan.jww"),
+       kMark + "/home/\xED\x95\x9C\xEA\xB5\xAD_\xF0\xA0\xAE\xB7\xE7\x94\xB0/plan.jww"},
+      // U+301C has no code of its own in code page 932, which holds U+FF5E in its place:
+      // a Shift-JIS line would bring back another character and miss the file.
+      {"wave dash", QStringLiteral("/a〜b.jww"), kMark + "/a\xE3\x80\x9C" "b.jww"},
+      {"full-width tilde", QStringLiteral("/a～b.jww"), "/a\x81\x60" "b.jww"},
+  };
+  for (const PathCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    const QString file = QString::fromStdString(dir.file("tessaly.dat"));
+    window::WindowSettings written;
+    written.Left = 5;
+    written.SourcePath = c.path;
+    written.DestinationPath = QStringLiteral("/b.jww");
+    ASSERT_TRUE(window::WriteSettingsFile(file, written));
+    const std::string text = FileText(dir.file("tessaly.dat"));
+    EXPECT_EQ(Line(text, 8), c.line);
+    EXPECT_EQ(Line(text, 9), "/b.jww");
+    const std::optional<window::WindowSettings> read = window::ReadSettingsFile(file, {});
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, written);
+  }
+}
+
+// A reader that takes the marked line as Shift-JIS, as one of the plain form does,
+// finds no such file: the line stands for an unusable path, not for another file.
+TEST(SettingsFilePathTest, AMarkedLineReadAsShiftJisIsNoPathThatExists) {
+  ScratchDir dir;
+  const std::string utf8 = dir.file("한국_𠮷田.jww");
+  WriteText(utf8, "x");
+  const std::string as_sjis = ToUtf8(JwwString::Sjis(kMark + utf8));
+  EXPECT_NE(as_sjis, utf8);
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(as_sjis)));
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(utf8)));
+}
+
+// A number line that is empty or no number keeps the design value, and so does a
+// size of 0 or less; a position may be 0 or negative (a second screen on the left).
+TEST(SettingsFileNumberTest, UnusableNumbersKeepTheDesignValues) {
+  window::WindowSettings design;
+  design.Left = 192;
+  design.Top = 107;
+  design.Width = 761;
+  design.Height = 481;
+  struct Case {
+    const char* left;
+    const char* width;
+    int32_t want_left, want_width;
+  };
+  const Case cases[] = {
+      {"0", "0", 0, 761},       {" -0 ", "-5", 0, 761}, {"-20", "800", -20, 800},
+      {"abc", "12abc", 192, 761}, {"", "", 192, 761},   {"+7", "$320", 7, 800},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.left) + " / " + c.width);
+    ScratchDir dir;
+    WriteText(dir.file("tessaly.dat"), std::string(c.left) + "\r\n5\r\n" + c.width + "\r\n");
+    const auto read = window::ReadSettingsFile(QString::fromStdString(dir.file("tessaly.dat")), design);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->Left, c.want_left);
+    EXPECT_EQ(read->Top, 5);
+    EXPECT_EQ(read->Width, c.want_width);
+    EXPECT_EQ(read->Height, 481);  // a line the file lacks
+  }
+}
+
+using SettingsRestartTest = FormTest;
+
+// A path outside code page 932 survives closing and starting the window again, and
+// its drawing loads from the box.
+TEST_F(SettingsRestartTest, APathOutsideCodePage932SurvivesARestart) {
+  fs::create_directory(dir_.path() / "한국_𠮷田");
+  const std::string source = WriteDrawing("한국_𠮷田/plan.jww", SourceDrawing());
+  Show();
+  LoadSource(source);
+  ASSERT_EQ(List("CheckListBox1")->count(), 240);
+  CloseByCloseBox();
+
+  FakeDialogs dialogs;
+  window::TForm1 again(places_, dialogs);
+  again.show();
+  auto* box = again.findChild<QLineEdit*>(QStringLiteral("Edit1"));
+  EXPECT_EQ(box->text(), QString::fromStdString(source));
+  again.Edit1DblClick();
+  EXPECT_EQ(again.findChild<window::SlotList*>(QStringLiteral("CheckListBox1"))->count(), 240);
+  again.close();
+}
+
+}  // namespace
+}  // namespace tessaly::test

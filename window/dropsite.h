@@ -1,0 +1,25 @@
+// Drawings dragged from a file manager onto a side of the window.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <initializer_list>
+
+class QMimeData;
+class QWidget;
+
+namespace tessaly::window {
+
+// The path of the one local file that a drag carries, when it carries exactly one and
+// that is a plain file whose extension is ".jww" in any case; empty otherwise.
+QString DroppedDrawing(const QMimeData* data);
+
+// Makes each of `targets` (for a list: its viewport, where drags arrive) take drops
+// of one drawing and hand its path to `choose`, and refuse every other drag, text
+// included, with the "no drop" cursor. Controls inside a target that do not take
+// drops themselves leave them to it.
+void AcceptDrawingDrops(std::initializer_list<QWidget*> targets,
+                        std::function<void(const QString&)> choose);
+
+}  // namespace tessaly::window
