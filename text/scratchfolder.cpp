@@ -8,9 +8,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <random>
+#include <optional>
 #include <stdexcept>
 #include <vector>
+
+#include "text/scratchnames.h"
 
 namespace tessaly {
 namespace {
@@ -20,8 +22,6 @@ namespace fs = std::filesystem;
 // Deeper folders inside a scratch folder are left in place rather than risking the
 // stack; the program itself makes none.
 constexpr int kMaxDepth = 64;
-constexpr int kNameAttempts = 100;
-constexpr int kRandomLetters = 10;
 
 class Descriptor {
  public:
@@ -54,15 +54,6 @@ std::string ParentProblem(const struct stat& st) {
 
 [[noreturn]] void Fail(const fs::path& parent, const std::string& reason) {
   throw std::runtime_error("cannot create a scratch folder in " + parent.string() + ": " + reason);
-}
-
-std::string RandomLetters() {
-  static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  std::random_device device;
-  std::uniform_int_distribution<size_t> pick(0, sizeof(kAlphabet) - 2);
-  std::string letters;
-  for (int i = 0; i < kRandomLetters; ++i) letters += kAlphabet[pick(device)];
-  return letters;
 }
 
 // The folder `name` inside `parent_fd` is the one this process just made: a folder,
@@ -137,19 +128,18 @@ fs::path MakeScratchFolder(const fs::path& parent, const std::string& prefix) {
   if (::fstat(parent_fd.get(), &st) != 0) Fail(parent, std::strerror(errno));
   if (const std::string problem = ParentProblem(st); !problem.empty()) Fail(parent, problem);
 
-  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    const std::string name = prefix + RandomLetters();
-    if (::mkdirat(parent_fd.get(), name.c_str(), 0700) != 0) {
-      if (errno == EEXIST) continue;
-      Fail(parent, std::strerror(errno));
-    }
-    if (!IsOwnPrivateFolder(parent_fd.get(), name)) {
-      ::unlinkat(parent_fd.get(), name.c_str(), AT_REMOVEDIR);
-      Fail(parent, "the new folder " + name + " is not private");
-    }
-    return parent / name;
+  const std::optional<std::string> name =
+      scratch::MakeUnderFreshName(prefix, [&](const std::string& candidate) {
+        if (::mkdirat(parent_fd.get(), candidate.c_str(), 0700) == 0) return true;
+        if (errno != EEXIST) Fail(parent, std::strerror(errno));
+        return false;
+      });
+  if (!name) Fail(parent, "no unused name found");
+  if (!IsOwnPrivateFolder(parent_fd.get(), *name)) {
+    ::unlinkat(parent_fd.get(), name->c_str(), AT_REMOVEDIR);
+    Fail(parent, "the new folder " + *name + " is not private");
   }
-  Fail(parent, "no unused name found");
+  return parent / *name;
 }
 
 bool RemoveScratchFolder(const fs::path& folder) {
