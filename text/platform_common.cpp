@@ -26,6 +26,18 @@ int WriteAll(int fd, const void* buffer, size_t size) {
   return 0;
 }
 
+long ReadFull(int fd, void* buffer, size_t size) {
+  char* p = static_cast<char*>(buffer);
+  size_t got = 0;
+  while (got < size) {
+    const long n = ReadRetrying(fd, p + got, size - got);
+    if (n < 0) return -1;
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  return static_cast<long>(got);
+}
+
 std::string OpenFailureText(int err) {
   return err == EINVAL ? "not a regular file" : std::strerror(err);
 }
