@@ -13,41 +13,42 @@ namespace {
 
 using nlohmann::ordered_json;
 
-ordered_json CountersJson(const UsageCounters& c) { return ordered_json(c); }
-
-ordered_json ColorJson(const TEntJwwColorExNo& slot, const SlotRow& row,
-                       const UsageCounters& c) {
+// One row: its slot and name, the slot's own fields, then its use counts and the row
+// text, in the same order for colours and line types.
+ordered_json RowJson(const JwwString& name, ordered_json fields, const SlotRow& row,
+                     const UsageCounters& c) {
   ordered_json j;
   j["slot"] = row.Slot;
-  j["name"] = ToUtf8(slot.Name);
-  j["screenColor"] = slot.ScreenColor;
-  j["screenWidth"] = slot.ScreenWidth;
-  j["printColor"] = slot.PrintColor;
-  j["printWidth"] = slot.PrintWidth;
-  j["printPointRadius"] = slot.PrintPointRadius;
-  j["counters"] = CountersJson(c);
+  j["name"] = ToUtf8(name);
+  j.update(fields);
+  j["counters"] = ordered_json(c);
   j["n"] = row.N;
   j["m"] = row.M;
   j["row"] = row.Text;
   return j;
 }
 
+ordered_json ColorJson(const TEntJwwColorExNo& slot, const SlotRow& row,
+                       const UsageCounters& c) {
+  return RowJson(slot.Name,
+                 {{"screenColor", slot.ScreenColor},
+                  {"screenWidth", slot.ScreenWidth},
+                  {"printColor", slot.PrintColor},
+                  {"printWidth", slot.PrintWidth},
+                  {"printPointRadius", slot.PrintPointRadius}},
+                 row, c);
+}
+
 ordered_json LineTypeJson(const TEntJwwLineTypeExNo& slot, const SlotRow& row,
                           const UsageCounters& c) {
-  ordered_json j;
-  j["slot"] = row.Slot;
-  j["name"] = ToUtf8(slot.Name);
-  j["pattern"] = slot.Pattern;
-  j["dotsPerUnit"] = slot.DotsPerUnit;
-  j["pitch"] = slot.Pitch;
-  j["printPitch"] = slot.PrintPitch;
-  j["segmentCount"] = slot.SegmentCount;
-  j["segments"] = slot.Segments;
-  j["counters"] = CountersJson(c);
-  j["n"] = row.N;
-  j["m"] = row.M;
-  j["row"] = row.Text;
-  return j;
+  return RowJson(slot.Name,
+                 {{"pattern", slot.Pattern},
+                  {"dotsPerUnit", slot.DotsPerUnit},
+                  {"pitch", slot.Pitch},
+                  {"printPitch", slot.PrintPitch},
+                  {"segmentCount", slot.SegmentCount},
+                  {"segments", slot.Segments}},
+                 row, c);
 }
 
 void PrintJson(Console& console, const TJwwData& doc, const SlotUsage& usage) {

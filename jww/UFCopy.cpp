@@ -22,20 +22,11 @@ struct CopyFailure {
   throw CopyFailure{what + ": " + std::strerror(err)};
 }
 
-// A source descriptor closed on every way out.
-class ReadOnlyFile {
- public:
-  explicit ReadOnlyFile(const std::string& path) : fd_(OpenRegularForReading(path)) {
-    if (fd_ < 0) throw CopyFailure{"cannot open " + path + ": " + OpenFailureText(errno)};
-  }
-  ~ReadOnlyFile() { CloseDescriptor(fd_); }
-  ReadOnlyFile(const ReadOnlyFile&) = delete;
-  ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
-  int fd() const { return fd_; }
-
- private:
-  int fd_;
-};
+OwnedDescriptor OpenSource(const std::string& path) {
+  OwnedDescriptor in(OpenRegularForReading(path));
+  if (!in.IsOpen()) throw CopyFailure{"cannot open " + path + ": " + OpenFailureText(errno)};
+  return in;
+}
 
 // Every byte of `in` to `out`: inside the system where it offers that,
 // through a buffer otherwise. A write that takes fewer bytes than were read goes on
@@ -74,14 +65,14 @@ void LeaveWritableByOwner(int fd) {
 }
 
 void Copy(const std::string& source, const std::string& target, bool keep_date) {
-  ReadOnlyFile in(source);
+  const OwnedDescriptor in = OpenSource(source);
   RefuseUnfitTarget(source, target);
   AtomicFile out;
   if (int err = out.Create(FolderOf(target), 0666)) Fail("cannot create a file beside " + target, err);
-  CopyContent(in.fd(), out.Descriptor());
+  CopyContent(in.Get(), out.Descriptor());
   LeaveWritableByOwner(out.Descriptor());
   if (keep_date) {
-    const std::optional<FileStamp> stamp = StampOfDescriptor(in.fd());
+    const std::optional<FileStamp> stamp = StampOfDescriptor(in.Get());
     if (!stamp) Fail("cannot read the date of " + source, errno);
     if (int err = SetModifiedTime(out.Descriptor(), DosRoundedTime(stamp->ModifiedSeconds))) {
       Fail("cannot set the date", err);

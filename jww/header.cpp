@@ -1,10 +1,10 @@
 // The header of a drawing: signature, version, memo and every setting up to the text
 // settings, after which the entity part begins.
 //
-// The parts of the layout that read and write alike are written once, as templates
-// over a Reading or a Writing; the parts where writing follows rules of its own (the
-// maximum drawing width, the print option word, the SXF tables) are spelt out on each
-// side.
+// The layout is written once, as templates over a Reading or a Writing. Where writing
+// follows rules of its own, the value is worked out first and then goes through the
+// same template (the SXF slots), or the field is spelt out on each side (the maximum
+// drawing width, the print option word).
 //
 // Versions 2.31 to 2.99: the sky-map pair (SkyMapLevel, SkyMapDiameter) is read AND
 // written for every version above 2.30, and kept in the document, so that such a file
@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "jww/jwwunit.h"
 #include "jww/slotbytes.h"
@@ -36,8 +38,11 @@ class Reading {
   static std::string What(std::string_view noun) { return "reading " + std::string(noun); }
   void I32(int32_t& v, std::string_view what) { v = in_.I32(what); }
   void F64(double& v, std::string_view what) { v = in_.F64(what); }
+  void Field(int32_t& v, std::string_view what) { I32(v, what); }
+  void Field(double& v, std::string_view what) { F64(v, what); }
   // Names lose their control characters on the way in.
   void Name(JwwString& s, std::string_view what) { s = ReadString(in_, what); }
+  void SlotName(JwwString& s, std::string_view what) { Name(s, what); }
 
  private:
   ArchiveReader& in_;
@@ -49,10 +54,14 @@ class Writing {
   static std::string What(std::string_view noun) { return "writing " + std::string(noun); }
   void I32(int32_t v, std::string_view what) { out_.I32(v, what); }
   void F64(double v, std::string_view what) { out_.F64(v, what); }
+  void Field(int32_t v, std::string_view what) { I32(v, what); }
+  void Field(double v, std::string_view what) { F64(v, what); }
   // Names lose "^m" pairs and control characters on the way out.
   void Name(const JwwString& s, std::string_view what) { WriteCleanString(out_, s, form_, what); }
   // Any text, in the document's form.
   void Text(const JwwString& s, std::string_view what) { WriteString(out_, s, form_, what); }
+  // A slot name as given: the slot rules have made it what the file receives.
+  void SlotName(const JwwString& s, std::string_view what) { Text(s, what); }
   StringForm Form() const { return form_; }
 
  private:
@@ -62,48 +71,45 @@ class Writing {
 
 // ---- the parts that read and write alike; Doc is TJwwData or const TJwwData ----
 
+// Fields in file order, each an int32 or a double by its type in the document.
+template <class Io, class... Values>
+void Fields(Io& io, const std::string& what, Values&... values) {
+  (io.Field(values, what), ...);
+}
+
+template <class Io, class Array>
+void ArrayFields(Io& io, const std::string& what, Array& values) {
+  for (auto& v : values) io.Field(v, what);
+}
+
 // Fields 4 to 9: paper, current group, the 16 groups each with its 16 layers, the
 // reserved words (kept as read) and the dimension settings.
 template <class Io, class Doc>
 void LayerGroupBlock(Io& io, Doc& doc) {
   auto& h = doc.Header;
-  io.I32(h.PaperSize, io.What("the paper size"));
-  io.I32(h.WriteLayerGroup, io.What("the current layer group"));
+  Fields(io, io.What("the paper size"), h.PaperSize);
+  Fields(io, io.What("the current layer group"), h.WriteLayerGroup);
   for (int g = 0; g < 16; ++g) {
     auto& group = doc.LayerGroups[g];
-    const std::string what = io.What(Numbered("the record of layer group ", g));
-    io.I32(group.State, what);
-    io.I32(group.WriteLayer, what);
-    io.F64(group.Scale, what);
-    io.I32(group.Protect, what);
+    Fields(io, io.What(Numbered("the record of layer group ", g)), group.State, group.WriteLayer,
+           group.Scale, group.Protect);
     for (int l = g * 16; l < g * 16 + 16; ++l) {
-      const std::string layer_what = io.What(Numbered("the record of layer ", l));
-      io.I32(doc.Layers[l].State, layer_what);
-      io.I32(doc.Layers[l].Protect, layer_what);
+      Fields(io, io.What(Numbered("the record of layer ", l)), doc.Layers[l].State,
+             doc.Layers[l].Protect);
     }
   }
-  const std::string reserved = io.What("the reserved words after the layer groups");
-  for (auto& w : h.Reserved7) io.I32(w, reserved);
-  const std::string dimensions = io.What("the dimension settings");
-  for (auto& w : h.DimensionSettings) io.I32(w, dimensions);
-  io.I32(h.Reserved9, io.What("the reserved word after the dimension settings"));
+  ArrayFields(io, io.What("the reserved words after the layer groups"), h.Reserved7);
+  ArrayFields(io, io.What("the dimension settings"), h.DimensionSettings);
+  Fields(io, io.What("the reserved word after the dimension settings"), h.Reserved9);
 }
 
 // Fields 11 to 17.
 template <class Io, class H>
 void PrintAndScaleMarks(Io& io, H& h) {
-  const std::string print = io.What("the print settings");
-  io.F64(h.PrintOriginX, print);
-  io.F64(h.PrintOriginY, print);
-  io.F64(h.PrintScale, print);
-  io.I32(h.PrintSetting, print);
-  const std::string marks = io.What("the scale-mark settings");
-  io.I32(h.ScaleMarkMode, marks);
-  io.F64(h.ScaleMarkMinInterval, marks);
-  io.F64(h.ScaleMarkIntervalX, marks);
-  io.F64(h.ScaleMarkIntervalY, marks);
-  io.F64(h.ScaleMarkOriginX, marks);
-  io.F64(h.ScaleMarkOriginY, marks);
+  Fields(io, io.What("the print settings"), h.PrintOriginX, h.PrintOriginY, h.PrintScale,
+         h.PrintSetting);
+  Fields(io, io.What("the scale-mark settings"), h.ScaleMarkMode, h.ScaleMarkMinInterval,
+         h.ScaleMarkIntervalX, h.ScaleMarkIntervalY, h.ScaleMarkOriginX, h.ScaleMarkOriginY);
 }
 
 // Fields 18 and 19: 256 layer names (group-major), then 16 group names.
@@ -118,24 +124,11 @@ void LayerNames(Io& io, Doc& doc) {
 // Fields 20 to 29.
 template <class Io, class H>
 void ShadowAndView(Io& io, H& h, int32_t version) {
-  const std::string shadow = io.What("the shadow settings");
-  io.F64(h.ShadowLevel, shadow);
-  io.F64(h.Latitude, shadow);
-  io.I32(h.ShadowHoursFlag, shadow);
-  io.F64(h.WallShadowLevel, shadow);
-  if (version > 230) {
-    const std::string sky = io.What("the sky-map settings");
-    io.F64(h.SkyMapLevel, sky);
-    io.F64(h.SkyMapDiameter, sky);
-  }
-  const std::string view = io.What("the view settings");
-  io.I32(h.MmUnit3D, view);
-  io.F64(h.ViewScale, view);
-  io.F64(h.ViewOriginX, view);
-  io.F64(h.ViewOriginY, view);
-  io.F64(h.RangeScale, view);
-  io.F64(h.RangeOriginX, view);
-  io.F64(h.RangeOriginY, view);
+  Fields(io, io.What("the shadow settings"), h.ShadowLevel, h.Latitude, h.ShadowHoursFlag,
+         h.WallShadowLevel);
+  if (version > 230) Fields(io, io.What("the sky-map settings"), h.SkyMapLevel, h.SkyMapDiameter);
+  Fields(io, io.What("the view settings"), h.MmUnit3D, h.ViewScale, h.ViewOriginX, h.ViewOriginY,
+         h.RangeScale, h.RangeOriginX, h.RangeOriginY);
 }
 
 // Fields 30 and 31: up to 2.30 four jumps without a layer group; above it eight jumps
@@ -146,18 +139,14 @@ void MarkJumps(Io& io, H& h, int32_t version) {
   const int jumps = with_groups ? 8 : 4;
   for (int j = 0; j < jumps; ++j) {
     const std::string what = io.What(Numbered("mark jump ", j + 1));
-    io.F64(h.MarkJumpScale[j], what);
-    io.F64(h.MarkJumpX[j], what);
-    io.F64(h.MarkJumpY[j], what);
-    if (with_groups) io.I32(h.MarkJumpGroup[j], what);
+    Fields(io, what, h.MarkJumpScale[j], h.MarkJumpX[j], h.MarkJumpY[j]);
+    if (with_groups) Fields(io, what, h.MarkJumpGroup[j]);
   }
   if (!with_groups) return;
   for (int r = 0; r < 2; ++r) {
-    const std::string what = io.What(Numbered("extra record ", r + 1, " after the mark jumps"));
-    io.F64(h.ExtraRecords[r].Scale, what);
-    io.F64(h.ExtraRecords[r].X, what);
-    io.F64(h.ExtraRecords[r].Y, what);
-    io.I32(h.ExtraRecords[r].Group, what);
+    auto& extra = h.ExtraRecords[r];
+    Fields(io, io.What(Numbered("extra record ", r + 1, " after the mark jumps")), extra.Scale,
+           extra.X, extra.Y, extra.Group);
   }
 }
 
@@ -165,43 +154,29 @@ void MarkJumps(Io& io, H& h, int32_t version) {
 template <class Io, class Doc>
 void PenAndLineTables(Io& io, Doc& doc) {
   const std::string parallel = io.What("the parallel-line settings");
-  for (auto& s : doc.Header.ParallelSpacings) io.F64(s, parallel);
-  io.F64(doc.Header.ParallelEndExtension, parallel);
+  ArrayFields(io, parallel, doc.Header.ParallelSpacings);
+  Fields(io, parallel, doc.Header.ParallelEndExtension);
   for (int p = 0; p < 10; ++p) {
-    const std::string what = io.What(Numbered("the pen colour screen table (pen ", p, ")"));
-    io.I32(doc.PenColors[p].ScreenColor, what);
-    io.I32(doc.PenColors[p].ScreenWidth, what);
+    auto& pen = doc.PenColors[p];
+    Fields(io, io.What(Numbered("the pen colour screen table (pen ", p, ")")), pen.ScreenColor,
+           pen.ScreenWidth);
   }
   for (int p = 0; p < 10; ++p) {
-    const std::string what = io.What(Numbered("the pen colour print table (pen ", p, ")"));
-    io.I32(doc.PenColors[p].PrintColor, what);
-    io.I32(doc.PenColors[p].PrintWidth, what);
-    io.F64(doc.PenColors[p].PrintPointRadius, what);
+    auto& pen = doc.PenColors[p];
+    Fields(io, io.What(Numbered("the pen colour print table (pen ", p, ")")), pen.PrintColor,
+           pen.PrintWidth, pen.PrintPointRadius);
   }
   const std::string types = io.What("the line-type table");
-  for (auto& t : doc.LineTypes) {
-    io.I32(t.Pattern, types);
-    io.I32(t.DotsPerUnit, types);
-    io.I32(t.Pitch, types);
-    io.I32(t.PrintPitch, types);
-  }
+  for (auto& t : doc.LineTypes) Fields(io, types, t.Pattern, t.DotsPerUnit, t.Pitch, t.PrintPitch);
   const std::string random = io.What("the random-line table");
   for (auto& r : doc.RandomLines) {
-    io.I32(r.Pattern, random);
-    io.I32(r.Amplitude, random);
-    io.I32(r.Pitch, random);
-    io.I32(r.PrintAmplitude, random);
-    io.I32(r.PrintPitch, random);
+    Fields(io, random, r.Pattern, r.Amplitude, r.Pitch, r.PrintAmplitude, r.PrintPitch);
   }
   const std::string doubles = io.What("the double-pitch line-type table");
   for (auto& t : doc.DoubleLineTypes) {
-    io.I32(t.Pattern, doubles);
-    io.I32(t.DotsPerUnit, doubles);
-    io.I32(t.Pitch, doubles);
-    io.I32(t.PrintPitch, doubles);
+    Fields(io, doubles, t.Pattern, t.DotsPerUnit, t.Pitch, t.PrintPitch);
   }
-  const std::string options = io.What("the drawing options");
-  for (auto& w : doc.Header.DrawOptions) io.I32(w, options);
+  ArrayFields(io, io.What("the drawing options"), doc.Header.DrawOptions);
 }
 
 // Fields 41 to 49, the rest of the option block after the print option word: the
@@ -210,22 +185,16 @@ template <class Io, class H>
 void OptionBlockTail(Io& io, H& h, int32_t version) {
   if (version >= 223) {
     const std::string eye = io.What("the editing time and 2.5D settings");
-    io.I32(h.DrawingTime, eye);
-    io.I32(h.EyeSet, eye);
-    for (auto& a : h.EyeHorizontal) io.I32(a, eye);
-    for (auto& e : h.EyeValues) io.F64(e, eye);
+    Fields(io, eye, h.DrawingTime, h.EyeSet);
+    ArrayFields(io, eye, h.EyeHorizontal);
+    ArrayFields(io, eye, h.EyeValues);
   }
   if (version >= 225) {
-    const std::string last = io.What("the last entered sizes");
-    io.F64(h.LastLineLength, last);
-    io.F64(h.LastBoxWidth, last);
-    io.F64(h.LastBoxHeight, last);
-    io.F64(h.LastCircleRadius, last);
+    Fields(io, io.What("the last entered sizes"), h.LastLineLength, h.LastBoxWidth,
+           h.LastBoxHeight, h.LastCircleRadius);
   }
   if (version >= 230) {
-    const std::string solid = io.What("the solid colour settings");
-    io.I32(h.SolidColorMode, solid);
-    io.I32(h.SolidColor, solid);
+    Fields(io, io.What("the solid colour settings"), h.SolidColorMode, h.SolidColor);
   }
 }
 
@@ -233,60 +202,62 @@ void OptionBlockTail(Io& io, H& h, int32_t version) {
 template <class Io, class Doc>
 void TextSettings(Io& io, Doc& doc) {
   for (int k = 0; k < 10; ++k) {
-    const std::string what = io.What(Numbered("the text kinds (kind ", k + 1, ")"));
-    io.F64(doc.TextKinds[k].Width, what);
-    io.F64(doc.TextKinds[k].Height, what);
-    io.F64(doc.TextKinds[k].Spacing, what);
-    io.I32(doc.TextKinds[k].Color, what);
+    auto& kind = doc.TextKinds[k];
+    Fields(io, io.What(Numbered("the text kinds (kind ", k + 1, ")")), kind.Width, kind.Height,
+           kind.Spacing, kind.Color);
   }
   auto& h = doc.Header;
-  const std::string current = io.What("the current text settings");
-  io.F64(h.CurrentTextWidth, current);
-  io.F64(h.CurrentTextHeight, current);
-  io.F64(h.CurrentTextSpacing, current);
-  io.I32(h.CurrentTextColor, current);
-  io.I32(h.CurrentTextKind, current);
-  const std::string arrange = io.What("the text arrangement settings");
-  io.F64(h.ArrangeLineSpacing, arrange);
-  io.F64(h.ArrangeCount, arrange);
+  Fields(io, io.What("the current text settings"), h.CurrentTextWidth, h.CurrentTextHeight,
+         h.CurrentTextSpacing, h.CurrentTextColor, h.CurrentTextKind);
+  Fields(io, io.What("the text arrangement settings"), h.ArrangeLineSpacing, h.ArrangeCount);
   const std::string offsets = io.What("the text reference-point offsets");
-  io.I32(h.TextOffsetsOn, offsets);
-  for (auto& x : h.TextOffsetX) io.F64(x, offsets);
-  for (auto& y : h.TextOffsetY) io.F64(y, offsets);
+  Fields(io, offsets, h.TextOffsetsOn);
+  ArrayFields(io, offsets, h.TextOffsetX);
+  ArrayFields(io, offsets, h.TextOffsetY);
 }
 
-// ---- reading only ----
+// ---- the SXF slot tables, fields 50 to 53, from version 4.20 on ----
+//
+// Each slot stands in two tables: screen then print for a colour, pattern then
+// segments for a line type. One function per part, so that the bytes of a single slot
+// can be had alone (WrittenSlotBytes). Writing is given the slots as the file receives
+// them (the rules below have already been applied), so both sides list the same fields.
 
-// Fields 50 to 53, from version 4.20 on.
-void ReadSxfTables(Reading& io, TJwwData& doc) {
-  for (int n = 0; n < kColorSlotCount; ++n) {
-    const std::string what = io.What(Numbered("the SXF colour screen table (slot ", n, ")"));
-    io.I32(doc.SxfColors[n].ScreenColor, what);
-    io.I32(doc.SxfColors[n].ScreenWidth, what);
-  }
-  for (int n = 0; n < kColorSlotCount; ++n) {
-    TEntJwwColorExNo& c = doc.SxfColors[n];
-    const std::string what = io.What(Numbered("the SXF colour print table (slot ", n, ")"));
-    io.Name(c.Name, what);
-    io.I32(c.PrintColor, what);
-    io.I32(c.PrintWidth, what);
-    io.F64(c.PrintPointRadius, what);
-  }
-  for (int n = 0; n < kLineTypeSlotCount; ++n) {
-    TEntJwwLineTypeExNo& t = doc.SxfLineTypes[n];
-    const std::string what = io.What(Numbered("the SXF line-type pattern table (slot ", n, ")"));
-    io.I32(t.Pattern, what);
-    io.I32(t.DotsPerUnit, what);
-    io.I32(t.Pitch, what);
-    io.I32(t.PrintPitch, what);
-  }
-  for (int n = 0; n < kLineTypeSlotCount; ++n) {
-    TEntJwwLineTypeExNo& t = doc.SxfLineTypes[n];
-    const std::string what = io.What(Numbered("the SXF line-type segment table (slot ", n, ")"));
-    io.Name(t.Name, what);
-    io.I32(t.SegmentCount, what);
-    for (double& s : t.Segments) io.F64(s, what);
-  }
+template <class Io, class Color>
+void ColorScreen(Io& io, Color& c, int n) {
+  Fields(io, io.What(Numbered("the SXF colour screen table (slot ", n, ")")), c.ScreenColor,
+         c.ScreenWidth);
+}
+
+template <class Io, class Color>
+void ColorPrint(Io& io, Color& c, int n) {
+  const std::string what = io.What(Numbered("the SXF colour print table (slot ", n, ")"));
+  io.SlotName(c.Name, what);
+  Fields(io, what, c.PrintColor, c.PrintWidth, c.PrintPointRadius);
+}
+
+template <class Io, class LineType>
+void LineTypePattern(Io& io, LineType& t, int n) {
+  Fields(io, io.What(Numbered("the SXF line-type pattern table (slot ", n, ")")), t.Pattern,
+         t.DotsPerUnit, t.Pitch, t.PrintPitch);
+}
+
+template <class Io, class LineType>
+void LineTypeSegments(Io& io, LineType& t, int n) {
+  const std::string what = io.What(Numbered("the SXF line-type segment table (slot ", n, ")"));
+  io.SlotName(t.Name, what);
+  Fields(io, what, t.SegmentCount);
+  ArrayFields(io, what, t.Segments);
+}
+
+// Colours and LineTypes: the document's tables when reading, the slots as written
+// when writing.
+template <class Io, class Colors, class LineTypes>
+void SxfTables(Io& io, Colors& colors, LineTypes& line_types) {
+  for (int n = 0; n < kColorSlotCount; ++n) ColorScreen(io, colors[n], n);
+  for (int n = 0; n < kColorSlotCount; ++n) ColorPrint(io, colors[n], n);
+  for (int n = 0; n < kLineTypeSlotCount; ++n) LineTypePattern(io, line_types[n], n);
+  for (int n = 0; n < kLineTypeSlotCount; ++n) LineTypeSegments(io, line_types[n], n);
 }
 
 // ---- writing only ----
@@ -328,77 +299,88 @@ bool WrittenAsDefaultLineType(const TEntJwwLineTypeExNo& t, int slot) {
   return !(c == 2 || c == 4 || c == 6 || c == 8);
 }
 
-// Each slot is written in two parts, in two tables: screen then print for a colour,
-// pattern then segments for a line type. One function per part, so that the bytes of
-// a single slot can be had alone (WrittenSlotBytes). AsStored writes the fields as
-// they are, which is what the file they were read from holds.
+// The slot as the file receives it.
+TEntJwwColorExNo Written(const TEntJwwColorExNo& c, int n, StringForm form) {
+  TEntJwwColorExNo written = c;
+  written.Name = WrittenSlotName(c.Name, "Color_", n, form);
+  if (n >= kFirstUserSlot) written.PrintColor = c.ScreenColor;  // user colours print so
+  return written;
+}
+
+TEntJwwLineTypeExNo Written(const TEntJwwLineTypeExNo& t, int n, StringForm form) {
+  TEntJwwLineTypeExNo written = t;
+  if (WrittenAsDefaultLineType(t, n)) {
+    written.Pattern = static_cast<int32_t>(0xC3C3C3C3u);
+    written.DotsPerUnit = 8;
+    written.Pitch = 1;
+    written.PrintPitch = 8;
+    written.Name = GeneratedName("LType_", n, form);
+    written.SegmentCount = 2;
+    for (size_t s = 0; s < written.Segments.size(); ++s) written.Segments[s] = s < 2 ? 1.0 : 0.0;
+    return written;
+  }
+  if (t.Pattern == 0) written.Pattern = -1;  // pattern 0 would draw nothing: solid
+  written.Name = WrittenSlotName(t.Name, "LType_", n, form);
+  return written;
+}
+
+// AsStored writes the fields as they are, which is what the file they were read from
+// holds.
 enum class SlotRules { Apply, AsStored };
 
-void WriteColorScreen(Writing& io, const TEntJwwColorExNo& c, int n) {
-  const std::string what = io.What(Numbered("the SXF colour screen table (slot ", n, ")"));
-  io.I32(c.ScreenColor, what);
-  io.I32(c.ScreenWidth, what);
+template <typename Slot>
+Slot AsWritten(const Slot& slot, int n, StringForm form, SlotRules rules) {
+  return rules == SlotRules::Apply ? Written(slot, n, form) : slot;
 }
 
-void WriteColorPrint(Writing& io, const TEntJwwColorExNo& c, int n,
-                     SlotRules rules = SlotRules::Apply) {
-  const std::string what = io.What(Numbered("the SXF colour print table (slot ", n, ")"));
-  if (rules == SlotRules::AsStored) {
-    io.Text(c.Name, what);
-    io.I32(c.PrintColor, what);
-  } else {
-    io.Text(WrittenSlotName(c.Name, "Color_", n, io.Form()), what);
-    // User colours print in their screen colour.
-    io.I32(n < kFirstUserSlot ? c.PrintColor : c.ScreenColor, what);
+// ---- the fields where the two sides differ, and the whole layout after the memo ----
+
+void MaxDrawWidth(Reading& io, TJwwData& doc, int32_t) {
+  io.I32(doc.Header.MaxDrawWidth, io.What("the maximum drawing width"));
+}
+void MaxDrawWidth(Writing& io, const TJwwData& doc, int32_t version) {
+  io.I32(WrittenMaxDrawWidth(doc.Header.MaxDrawWidth, version),
+         io.What("the maximum drawing width"));
+}
+
+// The print option word holds two numbers, its units digit and its tens.
+void PrintOptionWord(Reading& io, TJwwData& doc, int32_t) {
+  int32_t word = 0;
+  io.I32(word, io.What("the print option word"));
+  doc.Header.PrintOptionUnits = word % 10;  // both truncate toward zero
+  doc.Header.PrintOptionTens = word / 10;
+}
+void PrintOptionWord(Writing& io, const TJwwData& doc, int32_t version) {
+  io.I32(WrittenPrintOptionWord(doc.Header, version), io.What("the print option word"));
+}
+
+void SlotTables(Reading& io, TJwwData& doc) { SxfTables(io, doc.SxfColors, doc.SxfLineTypes); }
+void SlotTables(Writing& io, const TJwwData& doc) {
+  std::vector<TEntJwwColorExNo> colors;
+  for (int n = 0; n < kColorSlotCount; ++n) {
+    colors.push_back(Written(doc.SxfColors[n], n, io.Form()));
   }
-  io.I32(c.PrintWidth, what);
-  io.F64(c.PrintPointRadius, what);
-}
-
-void WriteLineTypePattern(Writing& io, const TEntJwwLineTypeExNo& t, int n,
-                          SlotRules rules = SlotRules::Apply) {
-  const std::string what = io.What(Numbered("the SXF line-type pattern table (slot ", n, ")"));
-  if (rules == SlotRules::AsStored) {
-    io.I32(t.Pattern, what);
-  } else if (WrittenAsDefaultLineType(t, n)) {
-    io.I32(static_cast<int32_t>(0xC3C3C3C3u), what);
-    io.I32(8, what);
-    io.I32(1, what);
-    io.I32(8, what);
-    return;
-  } else {
-    io.I32(t.Pattern == 0 ? -1 : t.Pattern, what);  // pattern 0 would draw nothing: solid
+  std::vector<TEntJwwLineTypeExNo> line_types;
+  for (int n = 0; n < kLineTypeSlotCount; ++n) {
+    line_types.push_back(Written(doc.SxfLineTypes[n], n, io.Form()));
   }
-  io.I32(t.DotsPerUnit, what);
-  io.I32(t.Pitch, what);
-  io.I32(t.PrintPitch, what);
+  SxfTables(io, std::as_const(colors), std::as_const(line_types));
 }
 
-void WriteLineTypeSegments(Writing& io, const TEntJwwLineTypeExNo& t, int n,
-                           SlotRules rules = SlotRules::Apply) {
-  const std::string what = io.What(Numbered("the SXF line-type segment table (slot ", n, ")"));
-  if (rules == SlotRules::AsStored) {
-    io.Text(t.Name, what);
-  } else if (WrittenAsDefaultLineType(t, n)) {
-    io.Text(GeneratedName("LType_", n, io.Form()), what);
-    io.I32(2, what);
-    for (int s = 0; s < 10; ++s) io.F64(s < 2 ? 1.0 : 0.0, what);
-    return;
-  } else {
-    io.Text(WrittenSlotName(t.Name, "LType_", n, io.Form()), what);
-  }
-  io.I32(t.SegmentCount, what);
-  for (double s : t.Segments) io.F64(s, what);
-}
-
-void WriteSxfColors(Writing& io, const TJwwData& doc) {
-  for (int n = 0; n < kColorSlotCount; ++n) WriteColorScreen(io, doc.SxfColors[n], n);
-  for (int n = 0; n < kColorSlotCount; ++n) WriteColorPrint(io, doc.SxfColors[n], n);
-}
-
-void WriteSxfLineTypes(Writing& io, const TJwwData& doc) {
-  for (int n = 0; n < kLineTypeSlotCount; ++n) WriteLineTypePattern(io, doc.SxfLineTypes[n], n);
-  for (int n = 0; n < kLineTypeSlotCount; ++n) WriteLineTypeSegments(io, doc.SxfLineTypes[n], n);
+// Fields 4 to 60, everything after the memo.
+template <class Io, class Doc>
+void FieldsAfterMemo(Io& io, Doc& doc, int32_t version) {
+  LayerGroupBlock(io, doc);
+  MaxDrawWidth(io, doc, version);
+  PrintAndScaleMarks(io, doc.Header);
+  LayerNames(io, doc);
+  ShadowAndView(io, doc.Header, version);
+  MarkJumps(io, doc.Header, version);
+  PenAndLineTables(io, doc);
+  PrintOptionWord(io, doc, version);
+  OptionBlockTail(io, doc.Header, version);
+  if (version >= kSlotTablesVersion) SlotTables(io, doc);
+  TextSettings(io, doc);
 }
 
 bool TablesHaveTheirLengths(const TJwwData& doc) {
@@ -425,46 +407,20 @@ void ReadHeader(TJwwData& doc, ArchiveReader& in) {
   h.Memo = ReadRawString(in, "reading the memo");
   doc.Form = h.Memo.form;
   Reading io(in);
-  LayerGroupBlock(io, doc);
-  io.I32(h.MaxDrawWidth, io.What("the maximum drawing width"));
-  PrintAndScaleMarks(io, h);
-  LayerNames(io, doc);
-  ShadowAndView(io, h, version);
-  MarkJumps(io, h, version);
-  PenAndLineTables(io, doc);
-  const int32_t word = in.I32("reading the print option word");
-  h.PrintOptionUnits = word % 10;  // both truncate toward zero
-  h.PrintOptionTens = word / 10;
-  OptionBlockTail(io, h, version);
-  if (version >= kSlotTablesVersion) ReadSxfTables(io, doc);
-  TextSettings(io, doc);
+  FieldsAfterMemo(io, doc, version);
 }
 
 void WriteHeader(const TJwwData& doc, ArchiveWriter& out, int32_t version) {
   if (!TablesHaveTheirLengths(doc)) {
     throw IoError(EINVAL, out.Offset(), "a drawing whose header was never read cannot be written");
   }
-  const TEntJwwHeader& h = doc.Header;
   out.Write(kSignature.data(), kSignature.size(), "writing the signature");
   out.I32(version, "writing the version");
   if (version < kOldestReadableVersion) return;  // such a file holds nothing more
 
   Writing io(out, doc.Form);
-  io.Text(h.Memo, "writing the memo");
-  LayerGroupBlock(io, doc);
-  io.I32(WrittenMaxDrawWidth(h.MaxDrawWidth, version), io.What("the maximum drawing width"));
-  PrintAndScaleMarks(io, h);
-  LayerNames(io, doc);
-  ShadowAndView(io, h, version);
-  MarkJumps(io, h, version);
-  PenAndLineTables(io, doc);
-  io.I32(WrittenPrintOptionWord(h, version), "writing the print option word");
-  OptionBlockTail(io, h, version);
-  if (version >= kSlotTablesVersion) {
-    WriteSxfColors(io, doc);
-    WriteSxfLineTypes(io, doc);
-  }
-  TextSettings(io, doc);
+  io.Text(doc.Header.Memo, "writing the memo");
+  FieldsAfterMemo(io, doc, version);
 }
 
 namespace {
@@ -476,12 +432,13 @@ std::vector<uint8_t> SlotBytes(const Slot& slot, int number, StringForm form, in
   if (version < kSlotTablesVersion) return bytes;
   ArchiveWriter out = ArchiveWriter::ToMemory(bytes);
   Writing io(out, form);
+  const Slot written = AsWritten(slot, number, form, rules);
   if constexpr (std::is_same_v<Slot, TEntJwwColorExNo>) {
-    WriteColorScreen(io, slot, number);
-    WriteColorPrint(io, slot, number, rules);
+    ColorScreen(io, written, number);
+    ColorPrint(io, written, number);
   } else {
-    WriteLineTypePattern(io, slot, number, rules);
-    WriteLineTypeSegments(io, slot, number, rules);
+    LineTypePattern(io, written, number);
+    LineTypeSegments(io, written, number);
   }
   out.Close();
   return bytes;

@@ -33,51 +33,12 @@ std::string ScratchPath(const JwwString& name) {
   return Globals().TempFolder + (name.IsUnicode() ? ToUtf8(name) : name.bytes);
 }
 
-class FileCloser {
- public:
-  explicit FileCloser(int fd) : fd_(fd) {}
-  ~FileCloser() {
-    if (fd_ >= 0) CloseDescriptor(fd_);
-  }
-  FileCloser(const FileCloser&) = delete;
-  FileCloser& operator=(const FileCloser&) = delete;
-  // Closes now; false when the system reports that the last bytes were not written.
-  bool Close() {
-    int fd = fd_;
-    fd_ = -1;
-    const int err = CloseDescriptor(fd);
-    errno = err;
-    return err == 0;
-  }
-
- private:
-  int fd_;
-};
-
 // A scratch file replaces whatever bears its name: a symbolic link is removed rather
 // than written through, and the exclusive create fails instead of following a link
 // that appears in between.
 int CreateScratchFile(const std::string& path) {
   RemoveFile(path);
   return CreateExclusive(path, 0666);
-}
-
-bool WriteScratch(int fd, const unsigned char* data, size_t n) {
-  const int err = tessaly::WriteAll(fd, data, n);
-  errno = err;
-  return err == 0;
-}
-
-// Up to n bytes; fewer at the end of the file or after an error, which is kept.
-size_t ReadFull(int fd, unsigned char* data, size_t n, int& error) {
-  size_t got = 0;
-  while (got < n) {
-    const long done = ReadRetrying(fd, data + got, n - got);
-    if (done < 0) error = errno;
-    if (done <= 0) break;
-    got += static_cast<size_t>(done);
-  }
-  return got;
 }
 
 auto ReadFromDrawing(ArchiveReader& in) {
@@ -102,18 +63,18 @@ IoError ImageFailure(int err, uint64_t offset, const std::string& what) {
 // drawing loaded without one of its images would be saved without it.
 uint64_t ExtractImage(ArchiveReader& in, const TBindImageType& image, int32_t i) {
   const std::string path = ScratchPath(image.Name);
-  int fd = CreateScratchFile(path);
-  if (fd < 0) {
+  OwnedDescriptor file(CreateScratchFile(path));
+  if (!file.IsOpen()) {
     throw ImageFailure(errno, in.Offset(),
                        "cannot extract " + ImageLabel(image, i) + " to the scratch file " + path);
   }
-  FileCloser file(fd);
   int error = 0;
   const uint64_t copied =
       CopyInBlocks(image.Size, ReadFromDrawing(in), [&](const unsigned char* data, size_t n) {
-        if (error == 0 && !WriteScratch(fd, data, n)) error = errno != 0 ? errno : EIO;
+        if (error == 0) error = WriteAll(file.Get(), data, n);
       });
-  if (!file.Close() && error == 0) error = errno;
+  // The system may report only when closing that the last bytes were not written.
+  if (const int closing = file.Close(); error == 0) error = closing;
   if (error != 0) {
     RemoveFile(path);
     throw ImageFailure(error, in.Offset(),
@@ -126,12 +87,12 @@ void WriteImage(ArchiveWriter& out, StringForm form, const TBindImageType& image
   WriteString(out, image.Name, form, ImageWhat(i, "the name"));
   const std::string path = ScratchPath(image.Name);
   const std::string label = ImageLabel(image, i);
-  int fd = OpenForReadingNoFollow(path);
-  if (fd < 0) {
+  const OwnedDescriptor file(OpenForReadingNoFollow(path));
+  if (!file.IsOpen()) {
     throw ImageFailure(errno, out.Offset(),
                        "cannot write back " + label + " from the scratch file " + path);
   }
-  FileCloser file(fd);
+  const int fd = file.Get();
   const std::optional<FileStamp> stamp = StampOfDescriptor(fd);
   if (!stamp) throw ImageFailure(errno, out.Offset(), "cannot measure " + path);
   if (EntryKindOfDescriptor(fd) != EntryKind::RegularFile) {
@@ -149,7 +110,12 @@ void WriteImage(ArchiveWriter& out, StringForm form, const TBindImageType& image
   int error = 0;
   const std::string what = ImageWhat(i, "the data");
   uint64_t copied = CopyInBlocks(
-      size, [&](unsigned char* buffer, size_t n) { return ReadFull(fd, buffer, n, error); },
+      size,
+      [&](unsigned char* buffer, size_t n) {
+        const long got = ReadFull(fd, buffer, n);
+        if (got < 0) error = errno;
+        return got < 0 ? size_t{0} : static_cast<size_t>(got);
+      },
       [&](const unsigned char* data, size_t n) { out.Write(data, n, what); });
   if (error != 0) {
     throw ImageFailure(error, out.Offset(),

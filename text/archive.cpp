@@ -133,19 +133,7 @@ void ArchiveReader::ReadSlow(void* dst, size_t n, std::string_view what) {
   // Check against the file's size first, so that a claim larger than the file
   // fails at once, without reading (or allocating for) what is not there.
   if (n > Remaining()) FailShort(n, what);
-  auto* out = static_cast<uint8_t*>(dst);
-  while (n > 0) {
-    size_t avail = static_cast<size_t>(end_ - cur_);
-    if (avail == 0) {
-      if (!Refill()) FailShort(n, what);
-      continue;
-    }
-    size_t take = avail < n ? avail : n;
-    std::memcpy(out, cur_, take);
-    cur_ += take;
-    out += take;
-    n -= take;
-  }
+  if (ReadUpTo(dst, n) < n) FailShort(n, what);
 }
 
 size_t ArchiveReader::ReadUpTo(void* dst, size_t n) {
@@ -192,12 +180,7 @@ ArchiveWriter ArchiveWriter::CreateFile(const std::string& path, unsigned mode) 
     int err = errno;
     throw IoError(err, 0, "cannot create " + path + ": " + std::strerror(err));
   }
-  ArchiveWriter w;
-  w.fd_ = fd;
-  w.buffer_.reset(new uint8_t[kBufferSize]);
-  w.cur_ = w.buffer_.get();
-  w.limit_ = w.cur_ + kBufferSize;
-  return w;
+  return AdoptDescriptor(fd);
 }
 
 ArchiveWriter ArchiveWriter::AdoptDescriptor(int fd) {

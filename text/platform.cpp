@@ -1,50 +1,44 @@
-// The POSIX side of the platform layer.
+// The POSIX side of the platform layer: the system calls; what is the same on every
+// system is in platform_common.cpp.
 #include "text/platform.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <random>
+
+#include "text/platform_common.h"
 
 namespace tessaly {
 
 // ---- descriptors ----
 
-long ReadRetrying(int fd, void* buffer, size_t size) {
+namespace {
+
+// A system call repeated for as long as a signal interrupts it.
+template <typename Call>
+long Retried(Call call) {
   ssize_t n;
   do {
-    n = ::read(fd, buffer, size);
+    n = call();
   } while (n < 0 && errno == EINTR);
   return static_cast<long>(n);
+}
+
+}  // namespace
+
+long ReadRetrying(int fd, void* buffer, size_t size) {
+  return Retried([&] { return ::read(fd, buffer, size); });
 }
 
 long WriteRetrying(int fd, const void* buffer, size_t size) {
-  ssize_t n;
-  do {
-    n = ::write(fd, buffer, size);
-  } while (n < 0 && errno == EINTR);
-  return static_cast<long>(n);
-}
-
-int WriteAll(int fd, const void* buffer, size_t size) {
-  const char* p = static_cast<const char*>(buffer);
-  while (size > 0) {
-    const long put = WriteRetrying(fd, p, size);
-    if (put < 0) return errno;
-    if (put == 0) return EIO;
-    p += put;
-    size -= static_cast<size_t>(put);
-  }
-  return 0;
+  return Retried([&] { return ::write(fd, buffer, size); });
 }
 
 int OpenRegularForReading(const std::string& path) {
@@ -69,10 +63,6 @@ int OpenRegularForReading(const std::string& path) {
   return fd;
 }
 
-std::string OpenFailureText(int err) {
-  return err == EINVAL ? "not a regular file" : std::strerror(err);
-}
-
 int CreateForWriting(const std::string& path, unsigned mode) {
   return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode));
 }
@@ -95,11 +85,7 @@ int64_t SeekDescriptor(int fd, int64_t offset, bool to_end) {
 }
 
 long CopyWithinSystem(int in, int out, size_t size) {
-  ssize_t n;
-  do {
-    n = ::copy_file_range(in, nullptr, out, nullptr, size, 0);
-  } while (n < 0 && errno == EINTR);
-  return static_cast<long>(n);
+  return Retried([&] { return ::copy_file_range(in, nullptr, out, nullptr, size, 0); });
 }
 
 // ---- names ----
@@ -210,11 +196,6 @@ int MakeWritableByOwner(int fd) {
 
 namespace {
 
-BeforeCommitHook& CommitHook() {
-  static BeforeCommitHook hook = nullptr;
-  return hook;
-}
-
 void SyncFolder(const std::string& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
@@ -236,95 +217,27 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, start - 1);
 }
 
-void SetBeforeCommitHook(BeforeCommitHook hook) { CommitHook() = hook; }
-
-AtomicFile::~AtomicFile() {
-  if (fd_ >= 0) ::close(fd_);
-  if (!path_.empty()) {
-    ::unlink(path_.c_str());
-    UnregisterTemporaryFile(path_);
-  }
+int platform::CreateTemporaryFile(const std::string& path, unsigned mode) {
+  return CreateExclusive(path, mode);
 }
 
-void AtomicFile::Forget() {
-  UnregisterTemporaryFile(path_);
-  path_.clear();
-}
-
-int AtomicFile::Create(const std::string& folder, unsigned mode) {
-  static std::mt19937_64 random{std::random_device{}() ^ static_cast<uint64_t>(::getpid())};
-  int err = EEXIST;
-  for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
-    char name[40];
-    std::snprintf(name, sizeof name, "/.tessaly-save-%016llx",
-                  static_cast<unsigned long long>(random()));
-    const std::string candidate = folder + name;
-    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                          static_cast<mode_t>(mode));
-    if (fd >= 0) {
-      RegisterTemporaryFile(candidate);
-      fd_ = fd;
-      path_ = candidate;
-      folder_ = folder;
-      return 0;
-    }
-    err = errno;
-  }
-  return err;
-}
-
-int AtomicFile::Release() {
-  const int fd = fd_;
-  fd_ = -1;
-  return fd;
-}
-
-int AtomicFile::Commit(const std::string& target, const char** step) {
-  const char* ignored = nullptr;
-  if (!step) step = &ignored;
-  if (fd_ >= 0) {
-    const int fd = fd_;
-    fd_ = -1;
-    if (::fsync(fd) != 0) {
-      const int err = errno;
-      ::close(fd);
-      *step = "saving to disk";
-      return err;
-    }
-    if (::close(fd) != 0) {
-      *step = "closing";
-      return errno;
-    }
-  }
-  if (CommitHook()) CommitHook()(path_.c_str());
-  if (::rename(path_.c_str(), target.c_str()) != 0) {
-    *step = "replacing the file";
-    return errno;
-  }
-  Forget();
-  SyncFolder(folder_);
+int platform::ReplaceByTemporary(const std::string& temporary, const std::string& target,
+                                 const std::string& folder) {
+  if (::rename(temporary.c_str(), target.c_str()) != 0) return errno;
+  SyncFolder(folder);
   return 0;
 }
+
+uint64_t platform::ProcessNumber() { return static_cast<uint64_t>(::getpid()); }
 
 // ---- temporary files and signals ----
 
 namespace {
 
-// Fixed storage, so that the signal handler touches no heap. A slot is Free, being
-// Filled by Register, or Live; only Live slots are removed by the handler.
-constexpr int kRegistrySlots = 8;
-constexpr size_t kPathCapacity = 4096;
-enum SlotState : int { kFree = 0, kFilling = 1, kLive = 2 };
-std::atomic<int> slot_state[kRegistrySlots];
-char slot_path[kRegistrySlots][kPathCapacity];
-static_assert(std::atomic<int>::is_always_lock_free, "the handler reads the states");
-
 constexpr int kCleanedSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 extern "C" void RemoveTemporaryFilesAndDie(int signal_number) {
-  for (int i = 0; i < kRegistrySlots; ++i) {
-    if (slot_state[i].load() == kLive) ::unlink(slot_path[i]);
-  }
+  platform::ForEachTemporaryFile([](const char* path) { ::unlink(path); });
   // The default action ends the process once the handler returns and the signal is
   // unblocked, so that the parent sees the signal as the cause.
   std::signal(signal_number, SIG_DFL);
@@ -332,26 +245,6 @@ extern "C" void RemoveTemporaryFilesAndDie(int signal_number) {
 }
 
 }  // namespace
-
-void RegisterTemporaryFile(const std::string& path) {
-  if (path.size() >= kPathCapacity) return;
-  for (int i = 0; i < kRegistrySlots; ++i) {
-    int expected = kFree;
-    if (!slot_state[i].compare_exchange_strong(expected, kFilling)) continue;
-    std::memcpy(slot_path[i], path.c_str(), path.size() + 1);
-    slot_state[i].store(kLive);
-    return;
-  }
-}
-
-void UnregisterTemporaryFile(const std::string& path) {
-  for (int i = 0; i < kRegistrySlots; ++i) {
-    if (slot_state[i].load() == kLive && path == slot_path[i]) {
-      slot_state[i].store(kFree);
-      return;
-    }
-  }
-}
 
 void InstallTemporaryFileCleanup() {
   for (int signal_number : kCleanedSignals) {

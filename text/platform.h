@@ -22,6 +22,9 @@ long WriteRetrying(int fd, const void* buffer, size_t size);
 // Writes all `size` bytes; a write that takes none is a failure (errno EIO).
 // 0, or the errno of the failure.
 int WriteAll(int fd, const void* buffer, size_t size);
+// Reads until `size` bytes are in or the file ends: the bytes read, fewer only at the
+// end of the file, or -1 with errno set when a read fails.
+long ReadFull(int fd, void* buffer, size_t size);
 
 // Opens an existing regular file for reading. Never blocks on a FIFO or a device:
 // those, folders and everything else that is not a regular file are refused at once.
@@ -42,6 +45,31 @@ int OpenForReadingNoFollow(const std::string& path);
 // 0, or the errno of close(2) / fsync(2).
 int CloseDescriptor(int fd);
 int SyncDescriptor(int fd);
+
+// A descriptor closed when it goes out of scope, or earlier by Close.
+class OwnedDescriptor {
+ public:
+  explicit OwnedDescriptor(int fd) : fd_(fd) {}
+  OwnedDescriptor(OwnedDescriptor&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+  OwnedDescriptor(const OwnedDescriptor&) = delete;
+  OwnedDescriptor& operator=(const OwnedDescriptor&) = delete;
+  OwnedDescriptor& operator=(OwnedDescriptor&&) = delete;
+  ~OwnedDescriptor() {
+    if (fd_ >= 0) CloseDescriptor(fd_);
+  }
+  int Get() const { return fd_; }
+  bool IsOpen() const { return fd_ >= 0; }
+  // 0, or the errno of close: a file written through the descriptor may learn only
+  // here that its last bytes did not reach the disk.
+  int Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd >= 0 ? CloseDescriptor(fd) : 0;
+  }
+
+ private:
+  int fd_;
+};
 // Moves the position of a descriptor to `offset` from the start, or to the end when
 // `to_end`. The new position, or -1 with errno set.
 int64_t SeekDescriptor(int fd, int64_t offset, bool to_end = false);

@@ -1,4 +1,5 @@
-// The Windows side of the platform layer. Descriptors are those of the C runtime,
+// The Windows side of the platform layer (what is the same on every system is in
+// platform_common.cpp). Descriptors are those of the C runtime,
 // always opened in binary mode (text mode stops reading at the first 0x1A byte) and
 // not inherited; paths are UTF-8 and reach the system as UTF-16.
 #include "text/platform.h"
@@ -8,14 +9,13 @@
 #include <io.h>
 #include <sys/stat.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <random>
 
+#include "text/platform_common.h"
 #include "text/widepath.h"
 
 namespace tessaly {
@@ -96,18 +96,6 @@ long WriteRetrying(int fd, const void* buffer, size_t size) {
   return ::_write(fd, buffer, chunk);
 }
 
-int WriteAll(int fd, const void* buffer, size_t size) {
-  const char* p = static_cast<const char*>(buffer);
-  while (size > 0) {
-    const long put = WriteRetrying(fd, p, size);
-    if (put < 0) return errno;
-    if (put == 0) return EIO;
-    p += put;
-    size -= static_cast<size_t>(put);
-  }
-  return 0;
-}
-
 int OpenRegularForReading(const std::string& path) {
   // Opening a folder fails with EACCES on Windows: say what it is instead.
   const DWORD attributes = AttributesOf(path);
@@ -124,10 +112,6 @@ int OpenRegularForReading(const std::string& path) {
     return -1;
   }
   return fd;
-}
-
-std::string OpenFailureText(int err) {
-  return err == EINVAL ? "not a regular file" : std::strerror(err);
 }
 
 int CreateForWriting(const std::string& path, unsigned mode) {
@@ -313,11 +297,6 @@ int MakeWritableByOwner(int) { return 0; }
 
 namespace {
 
-BeforeCommitHook& CommitHook() {
-  static BeforeCommitHook hook = nullptr;
-  return hook;
-}
-
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
 }  // namespace
@@ -344,123 +323,41 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, end);
 }
 
-void SetBeforeCommitHook(BeforeCommitHook hook) { CommitHook() = hook; }
-
-AtomicFile::~AtomicFile() {
-  if (fd_ >= 0) ::_close(fd_);
-  if (!path_.empty()) {
-    RemoveFile(path_);
-    UnregisterTemporaryFile(path_);
-  }
-}
-
-void AtomicFile::Forget() {
-  UnregisterTemporaryFile(path_);
-  path_.clear();
-}
-
-int AtomicFile::Create(const std::string& folder, unsigned mode) {
-  static std::mt19937_64 random{std::random_device{}() ^
-                                static_cast<uint64_t>(::GetCurrentProcessId())};
-  int err = EEXIST;
-  for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
-    char name[40];
-    std::snprintf(name, sizeof name, "/.tessaly-save-%016llx",
-                  static_cast<unsigned long long>(random()));
-    const std::string candidate = folder + name;
-    // Writable while it is written, whatever `mode` says; Commit gives it the mode.
-    const int fd = OpenWide(candidate, _O_WRONLY | _O_CREAT | _O_EXCL, 0600);
-    if (fd >= 0) {
-      ::SetFileAttributesW(WidePath(candidate).c_str(), FILE_ATTRIBUTE_HIDDEN);
-      RegisterTemporaryFile(candidate);
-      fd_ = fd;
-      path_ = candidate;
-      folder_ = folder;
-      (void)mode;
-      return 0;
-    }
-    err = errno;
-  }
-  return err;
-}
-
-int AtomicFile::Release() {
-  const int fd = fd_;
-  fd_ = -1;
+int platform::CreateTemporaryFile(const std::string& path, unsigned mode) {
+  // Writable while it is written, whatever `mode` says; Commit gives it the mode.
+  (void)mode;
+  const int fd = OpenWide(path, _O_WRONLY | _O_CREAT | _O_EXCL, 0600);
+  if (fd >= 0) ::SetFileAttributesW(WidePath(path).c_str(), FILE_ATTRIBUTE_HIDDEN);
   return fd;
 }
 
-int AtomicFile::Commit(const std::string& target, const char** step) {
-  const char* ignored = nullptr;
-  if (!step) step = &ignored;
-  if (fd_ >= 0) {
-    const int fd = fd_;
-    fd_ = -1;
-    if (int err = SyncDescriptor(fd)) {
-      ::_close(fd);
-      *step = "saving to disk";
-      return err;
-    }
-    if (::_close(fd) != 0) {
-      *step = "closing";
-      return errno;
-    }
-  }
-  if (CommitHook()) CommitHook()(path_.c_str());
-  const std::wstring from = WidePath(path_);
+int platform::ReplaceByTemporary(const std::string& temporary, const std::string& target,
+                                 const std::string&) {
   // rename() refuses an existing target on Windows; the write-through flag returns
   // only once the move is on disk, as the folder sync does on POSIX.
-  if (!::MoveFileExW(from.c_str(), WidePath(target).c_str(),
+  if (!::MoveFileExW(WidePath(temporary).c_str(), WidePath(target).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    *step = "replacing the file";
     return LastErrno();
   }
   ::SetFileAttributesW(WidePath(target).c_str(), FILE_ATTRIBUTE_NORMAL);
-  Forget();
   return 0;
 }
+
+uint64_t platform::ProcessNumber() { return static_cast<uint64_t>(::GetCurrentProcessId()); }
 
 // ---- temporary files and Ctrl-C ----
 
 namespace {
 
-// Fixed storage, as on POSIX: the console handler runs on a thread of its own while
-// the program may be registering a file.
-constexpr int kRegistrySlots = 8;
-constexpr size_t kPathCapacity = 4096;
-enum SlotState : int { kFree = 0, kFilling = 1, kLive = 2 };
-std::atomic<int> slot_state[kRegistrySlots];
-char slot_path[kRegistrySlots][kPathCapacity];
-
 BOOL WINAPI RemoveTemporaryFilesOnBreak(DWORD event) {
-  for (int i = 0; i < kRegistrySlots; ++i) {
-    if (slot_state[i].load() == kLive) ::DeleteFileW(WidePath(slot_path[i]).c_str());
-  }
+  // The console handler runs on a thread of its own, while the program may be
+  // registering a file: the registry is built for that.
+  platform::ForEachTemporaryFile([](const char* path) { ::DeleteFileW(WidePath(path).c_str()); });
   (void)event;
   return FALSE;  // the default handler ends the process as it would have
 }
 
 }  // namespace
-
-void RegisterTemporaryFile(const std::string& path) {
-  if (path.size() >= kPathCapacity) return;
-  for (int i = 0; i < kRegistrySlots; ++i) {
-    int expected = kFree;
-    if (!slot_state[i].compare_exchange_strong(expected, kFilling)) continue;
-    std::memcpy(slot_path[i], path.c_str(), path.size() + 1);
-    slot_state[i].store(kLive);
-    return;
-  }
-}
-
-void UnregisterTemporaryFile(const std::string& path) {
-  for (int i = 0; i < kRegistrySlots; ++i) {
-    if (slot_state[i].load() == kLive && path == slot_path[i]) {
-      slot_state[i].store(kFree);
-      return;
-    }
-  }
-}
 
 void InstallTemporaryFileCleanup() { ::SetConsoleCtrlHandler(RemoveTemporaryFilesOnBreak, TRUE); }
 

@@ -8,9 +8,12 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <random>
+#include <optional>
 #include <stdexcept>
 #include <vector>
+
+#include "text/platform.h"
+#include "text/scratchnames.h"
 
 namespace tessaly {
 namespace {
@@ -20,23 +23,6 @@ namespace fs = std::filesystem;
 // Deeper folders inside a scratch folder are left in place rather than risking the
 // stack; the program itself makes none.
 constexpr int kMaxDepth = 64;
-constexpr int kNameAttempts = 100;
-constexpr int kRandomLetters = 10;
-
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-  bool ok() const { return fd_ >= 0; }
-
- private:
-  int fd_;
-};
 
 // O_NOFOLLOW refuses a link as the last component; O_DIRECTORY anything but a folder.
 int OpenFolder(int at, const char* path) {
@@ -54,15 +40,6 @@ std::string ParentProblem(const struct stat& st) {
 
 [[noreturn]] void Fail(const fs::path& parent, const std::string& reason) {
   throw std::runtime_error("cannot create a scratch folder in " + parent.string() + ": " + reason);
-}
-
-std::string RandomLetters() {
-  static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  std::random_device device;
-  std::uniform_int_distribution<size_t> pick(0, sizeof(kAlphabet) - 2);
-  std::string letters;
-  for (int i = 0; i < kRandomLetters; ++i) letters += kAlphabet[pick(device)];
-  return letters;
 }
 
 // The folder `name` inside `parent_fd` is the one this process just made: a folder,
@@ -102,8 +79,9 @@ bool RemoveContents(int folder_fd, int depth) {
       continue;
     }
     if (S_ISDIR(st.st_mode)) {
-      const Descriptor inner(OpenFolder(folder_fd, name.c_str()));
-      const bool emptied = inner.ok() && depth < kMaxDepth && RemoveContents(inner.get(), depth + 1);
+      const OwnedDescriptor inner(OpenFolder(folder_fd, name.c_str()));
+      const bool emptied =
+          inner.IsOpen() && depth < kMaxDepth && RemoveContents(inner.Get(), depth + 1);
       if (!emptied || ::unlinkat(folder_fd, name.c_str(), AT_REMOVEDIR) != 0) all_gone = false;
     } else if (::unlinkat(folder_fd, name.c_str(), 0) != 0 && errno != ENOENT) {
       all_gone = false;
@@ -129,33 +107,32 @@ bool MakeOwnFolder(const fs::path& folder) {
 fs::path MakeScratchFolder(const fs::path& parent, const std::string& prefix) {
   // Everything below goes through this descriptor, so the folder checked is the
   // folder written into even if the parent's path is swapped meanwhile.
-  const Descriptor parent_fd(OpenFolder(AT_FDCWD, parent.c_str()));
-  if (!parent_fd.ok()) {
+  const OwnedDescriptor parent_fd(OpenFolder(AT_FDCWD, parent.c_str()));
+  if (!parent_fd.IsOpen()) {
     Fail(parent, errno == ELOOP ? "it is a symbolic link" : std::strerror(errno));
   }
   struct stat st;
-  if (::fstat(parent_fd.get(), &st) != 0) Fail(parent, std::strerror(errno));
+  if (::fstat(parent_fd.Get(), &st) != 0) Fail(parent, std::strerror(errno));
   if (const std::string problem = ParentProblem(st); !problem.empty()) Fail(parent, problem);
 
-  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    const std::string name = prefix + RandomLetters();
-    if (::mkdirat(parent_fd.get(), name.c_str(), 0700) != 0) {
-      if (errno == EEXIST) continue;
-      Fail(parent, std::strerror(errno));
-    }
-    if (!IsOwnPrivateFolder(parent_fd.get(), name)) {
-      ::unlinkat(parent_fd.get(), name.c_str(), AT_REMOVEDIR);
-      Fail(parent, "the new folder " + name + " is not private");
-    }
-    return parent / name;
+  const std::optional<std::string> name =
+      scratch::MakeUnderFreshName(prefix, [&](const std::string& candidate) {
+        if (::mkdirat(parent_fd.Get(), candidate.c_str(), 0700) == 0) return true;
+        if (errno != EEXIST) Fail(parent, std::strerror(errno));
+        return false;
+      });
+  if (!name) Fail(parent, "no unused name found");
+  if (!IsOwnPrivateFolder(parent_fd.Get(), *name)) {
+    ::unlinkat(parent_fd.Get(), name->c_str(), AT_REMOVEDIR);
+    Fail(parent, "the new folder " + *name + " is not private");
   }
-  Fail(parent, "no unused name found");
+  return parent / *name;
 }
 
 bool RemoveScratchFolder(const fs::path& folder) {
-  const Descriptor folder_fd(OpenFolder(AT_FDCWD, folder.c_str()));
-  if (!folder_fd.ok()) return errno == ENOENT;
-  const bool emptied = RemoveContents(folder_fd.get(), 0);
+  const OwnedDescriptor folder_fd(OpenFolder(AT_FDCWD, folder.c_str()));
+  if (!folder_fd.IsOpen()) return errno == ENOENT;
+  const bool emptied = RemoveContents(folder_fd.Get(), 0);
   // rmdir never follows a link: a folder swapped for one meanwhile stays.
   return emptied && ::rmdir(folder.c_str()) == 0;
 }

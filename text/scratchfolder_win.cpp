@@ -5,10 +5,11 @@
 
 #include <windows.h>
 
-#include <random>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 
+#include "text/scratchnames.h"
 #include "text/widepath.h"
 
 namespace tessaly {
@@ -16,24 +17,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kNameAttempts = 100;
-constexpr int kRandomLetters = 10;
-
 [[noreturn]] void Fail(const fs::path& parent, const std::string& reason) {
   throw std::runtime_error("cannot create a scratch folder in " + Utf8Path(parent.wstring()) +
                            ": " + reason);
 }
 
 std::string SystemText(DWORD error) { return std::system_category().message(static_cast<int>(error)); }
-
-std::string RandomLetters() {
-  static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  std::random_device device;
-  std::uniform_int_distribution<size_t> pick(0, sizeof(kAlphabet) - 2);
-  std::string letters;
-  for (int i = 0; i < kRandomLetters; ++i) letters += kAlphabet[pick(device)];
-  return letters;
-}
 
 DWORD AttributesOf(const fs::path& path) { return ::GetFileAttributesW(path.c_str()); }
 
@@ -67,21 +56,21 @@ fs::path MakeScratchFolder(const fs::path& parent, const std::string& prefix) {
     Fail(parent, (parent_attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? "it is a symbolic link"
                                                                           : "not a folder");
   }
-  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    const fs::path folder = parent / WidePath(prefix + RandomLetters());
-    // CreateDirectoryW fails on any existing entry: an existing folder is never taken.
-    if (!::CreateDirectoryW(folder.c_str(), nullptr)) {
-      const DWORD error = ::GetLastError();
-      if (error == ERROR_ALREADY_EXISTS) continue;
-      Fail(parent, SystemText(error));
-    }
-    if (!IsPlainFolder(AttributesOf(folder))) {
-      ::RemoveDirectoryW(folder.c_str());
-      Fail(parent, "the new folder is not a plain folder");
-    }
-    return folder;
+  // CreateDirectoryW fails on any existing entry: an existing folder is never taken.
+  const std::optional<std::string> name =
+      scratch::MakeUnderFreshName(prefix, [&](const std::string& candidate) {
+        if (::CreateDirectoryW((parent / WidePath(candidate)).c_str(), nullptr)) return true;
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_ALREADY_EXISTS) Fail(parent, SystemText(error));
+        return false;
+      });
+  if (!name) Fail(parent, "no unused name found");
+  const fs::path folder = parent / WidePath(*name);
+  if (!IsPlainFolder(AttributesOf(folder))) {
+    ::RemoveDirectoryW(folder.c_str());
+    Fail(parent, "the new folder is not a plain folder");
   }
-  Fail(parent, "no unused name found");
+  return folder;
 }
 
 bool RemoveScratchFolder(const fs::path& folder) {

@@ -7,30 +7,21 @@
 #include "entitybytes.h"
 #include "jww/globals.h"
 
-namespace tessaly {
+namespace tessaly::test {
 namespace {
 
-using test::AttrFields;
-using test::Bytes;
-using test::EntityPart;
-using test::LineBody;
-using test::PointBody;
-using test::PutAttr;
-using test::ReadEntityPart;
-using test::WrittenEntityPart;
-
-const AttrFields kDim{0x11, 1, 2, 40, 1, 2, 0x10};
-const AttrFields kDimLine{0x22, 3, 4, 41, 3, 4, 0x20};
-const AttrFields kDimText{0x33, 5, 6, 42, 5, 6, 0x30};
-const AttrFields kExtLine1{0x44, 31, 101, 43, 7, 8, 0x40};  // SXF type and colour
-const AttrFields kExtLine2{0x55, 2, 3, 44, 9, 10, 0x50};
-const AttrFields kExtPoint1{0x66, 100, 7, 45, 11, 12, 0x60};  // with a code
-const AttrFields kExtPoint2{0x77, 1, 8, 46, 13, 14, 0x70};
-const AttrFields kExtPoint3{0x88, 1, 9, 47, 15, 15, 0x80};
-const AttrFields kExtPoint4{0x99, 100, 105, 48, 0, 0, 0x90};  // with a code, SXF colour
+const Attr kDim{0x11, 1, 2, 40, 1, 2, 0x10};
+const Attr kDimLine{0x22, 3, 4, 41, 3, 4, 0x20};
+const Attr kDimText{0x33, 5, 6, 42, 5, 6, 0x30};
+const Attr kExtLine1{0x44, 31, 101, 43, 7, 8, 0x40};  // SXF type and colour
+const Attr kExtLine2{0x55, 2, 3, 44, 9, 10, 0x50};
+const Attr kExtPoint1{0x66, 100, 7, 45, 11, 12, 0x60};  // with a code
+const Attr kExtPoint2{0x77, 1, 8, 46, 13, 14, 0x70};
+const Attr kExtPoint3{0x88, 1, 9, 47, 15, 15, 0x80};
+const Attr kExtPoint4{0x99, 100, 105, 48, 0, 0, 0x90};  // with a code, SXF colour
 
 // The attribute block as a drawing of `version` holds it: no pen width before 3.51.
-AttrFields Held(AttrFields a, int32_t version) {
+Attr Held(Attr a, int32_t version) {
   if (version < 351) a.width = 0;
   return a;
 }
@@ -38,14 +29,14 @@ AttrFields Held(AttrFields a, int32_t version) {
 // Attributes, line, text with its strings: what every layout has.
 Bytes Head(int32_t layout, int32_t source) {
   Bytes b;
-  PutAttr(b, layout, Held(kDim, source));
+  b.attr(layout, Held(kDim, source));
   b.append(LineBody(layout, Held(kDimLine, source), 1, 2, 3, 4));
-  PutAttr(b, layout, Held(kDimText, source)).f64(5).f64(6).f64(7).f64(8).u32(2);
+  b.attr(layout, Held(kDimText, source)).f64(5).f64(6).f64(7).f64(8).u32(2);
   b.f64(9).f64(10).f64(11).f64(12).str("font").str("12.5");
   return b;
 }
 
-Bytes ExtPoint(int32_t layout, const AttrFields& a, int n, uint32_t temporary) {
+Bytes ExtPoint(int32_t layout, const Attr& a, int n, uint32_t temporary) {
   Bytes b = PointBody(layout, a, 30 + n, 40 + n, temporary);
   if (a.style == 100) b.u32(n).f64(n * 0.5).f64(n * 2.0);
   return b;
@@ -70,7 +61,7 @@ Bytes MissingExtension(int32_t layout, int32_t source) {
   Bytes b;
   b.u16(0);
   for (int i = 0; i < 2; ++i) b.append(LineBody(layout, Held(kDim, source), 0, 0, 0, 0));
-  AttrFields point = Held(kDim, source);
+  Attr point = Held(kDim, source);
   point.style = 1;
   for (int i = 0; i < 4; ++i) b.append(PointBody(layout, point, 0, 0, 0));
   return b;
@@ -79,10 +70,10 @@ Bytes MissingExtension(int32_t layout, int32_t source) {
 // The six objects that follow a dimension for a target below 4.20, with the line
 // types and colours an old target knows; the third and fourth points are temporary.
 Bytes SplitObjects(int32_t target) {
-  AttrFields line1 = kExtLine1;
+  Attr line1 = kExtLine1;
   line1.style = 1;  // 31 as a standard type
   line1.color = 2;  // 101 as a standard colour
-  AttrFields point4 = kExtPoint4;
+  Attr point4 = kExtPoint4;
   point4.color = 4;  // 105 as a standard colour
   Bytes b;
   // The dimension's class took 1 and the dimension 2.
@@ -114,9 +105,9 @@ TEST(Dimension, ReadFrom350LacksWidthsAndExtension) {
   TJwwData doc = ReadEntityPart(EntityPart(1, FileDimension(350), 350), 350);
   ASSERT_EQ(doc.Dimensions.size(), 1u);
   const TEntJwwDimension& d = doc.Dimensions[0];
-  EXPECT_EQ(d.Attr, test::MakeAttr(Held(kDim, 350)));
-  EXPECT_EQ(d.Line.Attr, test::MakeAttr(Held(kDimLine, 350)));
-  EXPECT_EQ(d.Text.Attr, test::MakeAttr(Held(kDimText, 350)));
+  EXPECT_EQ(d.Attr, MakeAttr(Held(kDim, 350)));
+  EXPECT_EQ(d.Line.Attr, MakeAttr(Held(kDimLine, 350)));
+  EXPECT_EQ(d.Text.Attr, MakeAttr(Held(kDimText, 350)));
   EXPECT_EQ(d.Line.EndY, 4);
   EXPECT_EQ(d.Text.Angle, 12);
   EXPECT_EQ(d.Text.Content.bytes, "12.5");
@@ -143,13 +134,13 @@ TEST(Dimension, ReadFrom420CarriesTheExtension) {
     const TEntJwwDimension& d = doc.Dimensions[0];
     EXPECT_EQ(d.Attr.PenWidth, 40);
     EXPECT_EQ(d.SxfMode, 1);
-    EXPECT_EQ(d.ExtLine1.Attr, test::MakeAttr(kExtLine1));
+    EXPECT_EQ(d.ExtLine1.Attr, MakeAttr(kExtLine1));
     EXPECT_EQ(d.ExtLine2.StartX, 25);
     EXPECT_EQ(d.ExtPoint1.Code, 1u);
     EXPECT_EQ(d.ExtPoint1.Scale, 2.0);
     EXPECT_EQ(d.ExtPoint2.Temporary, 1u);
     EXPECT_EQ(d.ExtPoint3.Code, 0u);
-    EXPECT_EQ(d.ExtPoint4.Attr, test::MakeAttr(kExtPoint4));
+    EXPECT_EQ(d.ExtPoint4.Attr, MakeAttr(kExtPoint4));
     EXPECT_EQ(d.ExtPoint4.Angle, 2.0);
     EXPECT_EQ(d.ExtPoint4.Y, 44);
   }
@@ -204,4 +195,4 @@ TEST(Dimension, SplitKeepsTheArchiveIndexOfLaterObjects) {
 }
 
 }  // namespace
-}  // namespace tessaly
+}  // namespace tessaly::test

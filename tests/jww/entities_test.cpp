@@ -8,26 +8,19 @@
 #include "entitybytes.h"
 #include "jww/globals.h"
 
-namespace tessaly {
+namespace tessaly::test {
 namespace {
 
-using test::AttrFields;
-using test::Bytes;
-using test::EntityPart;
-using test::LineBody;
-using test::ReadEntityPart;
-using test::Written;
-using test::WrittenEntityPart;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-const AttrFields kLineAttr{1, 2, 3, 4, 5, 6, 7};
+const Attr kLineAttr{1, 2, 3, 4, 5, 6, 7};
 
 Bytes Line(double x) { return LineBody(600, kLineAttr, x, 2, 3, 4); }
 
 Bytes Arc(double r) {
   Bytes b;
-  test::PutAttr(b, 600, kLineAttr).f64(1).f64(2).f64(r).f64(0).f64(6.28).f64(0).f64(1).u32(1);
+  b.attr(600, kLineAttr).f64(1).f64(2).f64(r).f64(0).f64(6.28).f64(0).f64(1).u32(1);
   return b;
 }
 
@@ -39,7 +32,7 @@ Bytes ShortRef(uint16_t class_index) {
 
 TEntJwwLine LineRecord(double x) {
   TEntJwwLine line;
-  line.Attr = test::MakeAttr(kLineAttr);
+  line.Attr = MakeAttr(kLineAttr);
   line.StartX = x;
   line.StartY = 2;
   line.EndX = 3;
@@ -49,7 +42,7 @@ TEntJwwLine LineRecord(double x) {
 
 TEntJwwArc ArcRecord(double r) {
   TEntJwwArc arc;
-  arc.Attr = test::MakeAttr(kLineAttr);
+  arc.Attr = MakeAttr(kLineAttr);
   arc.CenterX = 1;
   arc.CenterY = 2;
   arc.Radius = r;
@@ -96,7 +89,7 @@ TEST(EntityFraming, MixedKindsKeepTheirOrder) {
     objects.newClass("CDataEnko", schema).append(Arc(1));  // class 1, arc 2
     objects.newClass("CDataSen", schema).append(Line(1));  // class 3, line 4
     objects.append(ShortRef(1)).append(Arc(2));            // arc 5
-    objects.newClass("CDataTen", schema).append(test::PointBody(600, {}, 1, 2, 0));  // 6, 7
+    objects.newClass("CDataTen", schema).append(PointBody(600, {}, 1, 2, 0));  // 6, 7
     objects.append(ShortRef(3)).append(Line(2));           // line 8
     return EntityPart(5, objects, 600);
   };
@@ -190,7 +183,7 @@ TEST(EntityFraming, RecordThatFailsInTheMiddleIsDroppedAndTheReadEnds) {
   objects.newClass("CDataSen").append(Line(1));  // class 1, line 2
   objects.append(ShortRef(1)).append(Line(2));   // line 3
   Bytes text;
-  test::PutAttr(text, 600, {}).zeros(4 * 8 + 4 + 4 * 8);
+  text.attr(600, {}).zeros(4 * 8 + 4 + 4 * 8);
   // A font name claiming far more bytes than the file holds: the file is cut here.
   text.u8(0xFF).u16(0xFFFF).u32(0xFFFFFFF0);
   objects.newClass("CDataMoji").append(text);     // class 4, text 5
@@ -303,4 +296,4 @@ TEST(EntityFraming, ImageSectionOnlyFrom700) {
 }
 
 }  // namespace
-}  // namespace tessaly
+}  // namespace tessaly::test

@@ -16,17 +16,7 @@
 
 namespace tessaly::test {
 
-struct AttrFields {
-  uint32_t group = 0;
-  uint8_t style = 1;
-  uint16_t color = 1;
-  uint16_t width = 0;
-  uint16_t layer = 0;
-  uint16_t layer_group = 0;
-  uint16_t flags = 0;
-};
-
-inline TEntJwwAttr MakeAttr(const AttrFields& a) {
+inline TEntJwwAttr MakeAttr(const Attr& a) {
   TEntJwwAttr attr;
   attr.Group = a.group;
   attr.PenStyle = a.style;
@@ -38,23 +28,19 @@ inline TEntJwwAttr MakeAttr(const AttrFields& a) {
   return attr;
 }
 
-inline Bytes& PutAttr(Bytes& b, int32_t version, const AttrFields& a) {
-  return b.attr(version, a.group, a.style, a.color, a.width, a.layer, a.layer_group, a.flags);
-}
-
 // Attribute block, StartX, StartY, EndX, EndY.
-inline Bytes LineBody(int32_t version, const AttrFields& a, double sx, double sy, double ex,
+inline Bytes LineBody(int32_t version, const Attr& a, double sx, double sy, double ex,
                       double ey) {
   Bytes b;
-  PutAttr(b, version, a).f64(sx).f64(sy).f64(ex).f64(ey);
+  b.attr(version, a).f64(sx).f64(sy).f64(ex).f64(ey);
   return b;
 }
 
 // Attribute block, X, Y, Temporary (the code part, when any, is appended by the caller).
-inline Bytes PointBody(int32_t version, const AttrFields& a, double x, double y,
+inline Bytes PointBody(int32_t version, const Attr& a, double x, double y,
                        uint32_t temporary) {
   Bytes b;
-  PutAttr(b, version, a).f64(x).f64(y).u32(temporary);
+  b.attr(version, a).f64(x).f64(y).u32(temporary);
   return b;
 }
 

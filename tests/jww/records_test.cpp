@@ -8,23 +8,12 @@
 #include "entitybytes.h"
 #include "jww/globals.h"
 
-namespace tessaly {
+namespace tessaly::test {
 namespace {
-
-using test::AttrFields;
-using test::Bits;
-using test::Bytes;
-using test::kDenormal;
-using test::kNanWithPayload;
-using test::kNegZero;
-using test::MakeAttr;
-using test::PutAttr;
-using test::ReadWhole;
-using test::Written;
 
 // Every field a different value, all accepted by every target, so that a swapped or
 // shifted field shows and a write reproduces the bytes.
-const AttrFields kAttr{0x89ABCDEF, 7, 8, 30000, 12, 3, 0xA55A};
+const Attr kAttr{0x89ABCDEF, 7, 8, 30000, 12, 3, 0xA55A};
 
 void ExpectAttr(const TEntJwwAttr& got, int32_t version) {
   TEntJwwAttr want = MakeAttr(kAttr);
@@ -43,7 +32,7 @@ INSTANTIATE_TEST_SUITE_P(Versions, RecordBodies, ::testing::Values(350, 351, 420
 
 TEST_P(RecordBodies, AttributeBlockHasPenWidthFrom351) {
   Bytes fixture;
-  PutAttr(fixture, V(), kAttr);
+  fixture.attr(V(), kAttr);
   EXPECT_EQ(fixture.size(), V() >= 351 ? 15u : 13u);
   auto attr = ReadWhole<TEntJwwAttr>(
       fixture, V(), [](ArchiveReader& in, int32_t v, TEntJwwAttr& a) { ReadAttr(in, v, a); });
@@ -55,7 +44,7 @@ TEST_P(RecordBodies, AttributeBlockHasPenWidthFrom351) {
 }
 
 TEST_P(RecordBodies, Line) {
-  Bytes fixture = test::LineBody(V(), kAttr, 1.5, kNegZero, kNanWithPayload, kDenormal);
+  Bytes fixture = LineBody(V(), kAttr, 1.5, kNegZero, kNanWithPayload, kDenormal);
   auto rec = ReadWhole<TEntJwwLine>(fixture, V(), ReadLine);
   ExpectAttr(rec.Attr, V());
   EXPECT_EQ(Bits(rec.StartX), Bits(1.5));
@@ -66,10 +55,10 @@ TEST_P(RecordBodies, Line) {
 }
 
 TEST_P(RecordBodies, Arc) {
-  AttrFields attr = kAttr;
+  Attr attr = kAttr;
   attr.style = 33;  // an SXF line type: kept from 4.20 on, standard type 3 before
   Bytes fixture;
-  PutAttr(fixture, V(), attr).f64(1).f64(2).f64(3).f64(kNegZero).f64(5).f64(6).f64(kNanWithPayload).u32(0xC0FFEE);
+  fixture.attr(V(), attr).f64(1).f64(2).f64(3).f64(kNegZero).f64(5).f64(6).f64(kNanWithPayload).u32(0xC0FFEE);
   auto rec = ReadWhole<TEntJwwArc>(fixture, V(), ReadArc);
   EXPECT_EQ(rec.Attr.PenStyle, 33);
   EXPECT_EQ(rec.Attr.Flags, kAttr.flags);
@@ -94,10 +83,10 @@ TEST_P(RecordBodies, Arc) {
 }
 
 TEST_P(RecordBodies, PointWithCodeCarriesTwentyMoreBytes) {
-  AttrFields attr = kAttr;
+  Attr attr = kAttr;
   attr.style = 100;
   attr.color = 2;
-  Bytes fixture = test::PointBody(V(), attr, -7.5, kDenormal, 1);
+  Bytes fixture = PointBody(V(), attr, -7.5, kDenormal, 1);
   fixture.u32(0x01020304).f64(0.25).f64(kNanWithPayload);
   EXPECT_EQ(fixture.size(), V() >= 351 ? 55u : 53u);
   auto rec = ReadWhole<TEntJwwPoint>(fixture, V(), ReadPoint);
@@ -112,10 +101,10 @@ TEST_P(RecordBodies, PointWithCodeCarriesTwentyMoreBytes) {
 }
 
 TEST_P(RecordBodies, PointWithoutCodeHasNone) {
-  AttrFields attr = kAttr;
+  Attr attr = kAttr;
   attr.color = 2;
   attr.style = 1;
-  Bytes fixture = test::PointBody(V(), attr, 3, 4, 0);
+  Bytes fixture = PointBody(V(), attr, 3, 4, 0);
   TEntJwwPoint rec;
   rec.Code = 9;  // left over from an earlier use: reading clears it
   rec.Angle = 9;
@@ -135,10 +124,10 @@ TEST_P(RecordBodies, PointWithoutCodeHasNone) {
 }
 
 TEST_P(RecordBodies, SolidColourValueOnlyWithPenColor10) {
-  AttrFields attr = kAttr;
+  Attr attr = kAttr;
   attr.color = 10;
   Bytes fixture;
-  PutAttr(fixture, V(), attr);
+  fixture.attr(V(), attr);
   for (int i = 1; i <= 8; ++i) fixture.f64(i == 3 ? kNegZero : i * 1.25);
   Bytes plain = fixture;  // the same corners without the colour value
   fixture.u32(0x00FF8040);
@@ -176,14 +165,14 @@ TEST_P(RecordBodies, SolidColourValueOnlyWithPenColor10) {
   EXPECT_EQ(other.Color, 0u);
 }
 
-Bytes TextFixedPart(int32_t version, const AttrFields& attr) {
+Bytes TextFixedPart(int32_t version, const Attr& attr) {
   Bytes b;
-  PutAttr(b, version, attr).f64(1).f64(kNegZero).f64(3).f64(4).u32(0x00000007);
+  b.attr(version, attr).f64(1).f64(kNegZero).f64(3).f64(4).u32(0x00000007);
   return b.f64(5.5).f64(6.5).f64(kNanWithPayload).f64(8.5);
 }
 
 TEST_P(RecordBodies, TextWithBothStrings) {
-  AttrFields attr = kAttr;
+  Attr attr = kAttr;
   const std::string font = "\x82\x6c\x82\x72 \x96\xbe\x92\xa9";  // ＭＳ 明朝
   const std::string content = "Printer_Orientation = 0";
   Bytes fixture = TextFixedPart(V(), attr);
@@ -244,7 +233,7 @@ TEST(TextRecord, UnicodeStringsStayInTheirForm) {
 
 TEST_P(RecordBodies, BlockInsertWritesTheMappedNumber) {
   Bytes head;
-  PutAttr(head, V(), kAttr).f64(1).f64(2).f64(kNegZero).f64(4).f64(kNanWithPayload);
+  head.attr(V(), kAttr).f64(1).f64(2).f64(kNegZero).f64(4).f64(kNanWithPayload);
   Bytes fixture = head;
   fixture.u32(7);
   auto rec = ReadWhole<TEntJwwBlockInsert>(fixture, V(), ReadBlockInsert);
@@ -330,12 +319,12 @@ TEST(WriteAttr, TranslationAndValidity) {
   }
 
   for (const Case& c : cases) {
-    AttrFields a{0x01020304, c.style, c.color, 300, 15, 15, 0xBEEF};
-    AttrFields want = a;
+    Attr a{0x01020304, c.style, c.color, 300, 15, 15, 0xBEEF};
+    Attr want = a;
     want.style = c.want_style;
     want.color = c.want_color;
     Bytes expected;
-    PutAttr(expected, c.target, want);
+    expected.attr(c.target, want);
     TEntJwwAttr stored = MakeAttr(a);
     EXPECT_EQ(Written([&](ArchiveWriter& out) { WriteAttr(out, c.target, stored, c.kind); }),
               expected.data())
@@ -348,14 +337,14 @@ TEST(WriteAttr, TranslationAndValidity) {
     for (auto [layer, group, width, want_layer, want_group, want_width] :
          {std::tuple{16, 16, 30001, 0, 0, 0}, std::tuple{15, 15, 30000, 15, 15, 30000},
           std::tuple{0xFFFF, 0, 0xFFFF, 0, 0, 0}}) {
-      AttrFields a{7, 1, 1, static_cast<uint16_t>(width), static_cast<uint16_t>(layer),
+      Attr a{7, 1, 1, static_cast<uint16_t>(width), static_cast<uint16_t>(layer),
                    static_cast<uint16_t>(group), 1};
-      AttrFields want = a;
+      Attr want = a;
       want.layer = static_cast<uint16_t>(want_layer);
       want.layer_group = static_cast<uint16_t>(want_group);
       want.width = static_cast<uint16_t>(want_width);
       Bytes expected;
-      PutAttr(expected, 600, want);
+      expected.attr(600, want);
       EXPECT_EQ(Written([&](ArchiveWriter& out) { WriteAttr(out, 600, MakeAttr(a), kind); }),
                 expected.data())
           << "kind " << kind << " layer " << layer << " width " << width;
@@ -365,4 +354,4 @@ TEST(WriteAttr, TranslationAndValidity) {
 }
 
 }  // namespace
-}  // namespace tessaly
+}  // namespace tessaly::test

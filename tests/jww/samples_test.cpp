@@ -177,6 +177,14 @@ class Samples : public ::testing::Test {
   }
   void TearDown() override { ResetGlobals(); }
 
+  // Loads the sample into `doc` and saves it at its own version into `out`, a file of
+  // the scratch folder named like the sample.
+  void LoadAndSave(const fs::path& path, TJwwData& doc, std::string& out) {
+    ASSERT_TRUE(doc.Load(path)) << doc.LastError();
+    out = scratch_.file(path.filename());
+    ASSERT_TRUE(doc.Save(out, doc.Header.Version)) << doc.LastError();
+  }
+
   std::vector<fs::path> drawings_;
   ScratchDir scratch_;
 };
@@ -206,9 +214,8 @@ TEST_F(Samples, SavedAtTheirOwnVersionKeepTheirEntityPart) {
   for (const fs::path& path : drawings_) {
     SCOPED_TRACE(path.filename().string());
     TJwwData doc;
-    ASSERT_TRUE(doc.Load(path)) << doc.LastError();
-    const std::string out = scratch_.file(path.filename());
-    ASSERT_TRUE(doc.Save(out, doc.Header.Version)) << doc.LastError();
+    std::string out;
+    ASSERT_NO_FATAL_FAILURE(LoadAndSave(path, doc, out));
     EXPECT_EQ(FirstDifference(EntityPart(out), EntityPart(path)), std::string::npos);
   }
 }
@@ -217,9 +224,8 @@ TEST_F(Samples, SavedFilesLoadAsTheSameDrawing) {
   for (const fs::path& path : drawings_) {
     SCOPED_TRACE(path.filename().string());
     TJwwData doc;
-    ASSERT_TRUE(doc.Load(path)) << doc.LastError();
-    const std::string out = scratch_.file(path.filename());
-    ASSERT_TRUE(doc.Save(out, doc.Header.Version)) << doc.LastError();
+    std::string out;
+    ASSERT_NO_FATAL_FAILURE(LoadAndSave(path, doc, out));
     TJwwData again;
     ASSERT_TRUE(again.Load(out)) << again.LastError();
     EXPECT_EQ(again.Form, doc.Form);

@@ -12,6 +12,17 @@
 
 namespace tessaly::test {
 
+// The fields of a common attribute block.
+struct Attr {
+  uint32_t group = 0;
+  uint8_t style = 1;
+  uint16_t color = 1;
+  uint16_t width = 0;
+  uint16_t layer = 0;
+  uint16_t layer_group = 0;
+  uint16_t flags = 0;
+};
+
 class Bytes {
  public:
   Bytes& u8(uint8_t v) { data_.push_back(v); return *this; }
@@ -65,6 +76,9 @@ class Bytes {
     u32(group).u8(style).u16(color);
     if (version >= 351) u16(width);
     return u16(layer).u16(layer_group).u16(flags);
+  }
+  Bytes& attr(int32_t version, const Attr& a) {
+    return attr(version, a.group, a.style, a.color, a.width, a.layer, a.layer_group, a.flags);
   }
 
   size_t size() const { return data_.size(); }

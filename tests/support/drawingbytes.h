@@ -16,17 +16,6 @@
 
 namespace tessaly::test {
 
-// A common attribute block.
-struct Attr {
-  uint32_t group = 0;
-  uint8_t style = 1;
-  uint16_t color = 1;
-  uint16_t width = 0;
-  uint16_t layer = 0;
-  uint16_t layer_group = 0;
-  uint16_t flags = 0;
-};
-
 // The parts of a dimension that the tests vary.
 struct DimensionParts {
   Attr own, line, text;
@@ -146,7 +135,7 @@ class DrawingBytes {
     return *this;
   }
   void PutAttr(const Attr& a) {
-    b_.attr(version_, a.group, a.style, a.color, a.width, a.layer, a.layer_group, a.flags);
+    b_.attr(version_, a);
   }
   void LineBody(const Attr& a, double sx, double sy, double ex, double ey) {
     PutAttr(a);

@@ -1,0 +1,28 @@
+// Inside the platform layer only: what platform_common.cpp, the part that is the same
+// on every system, asks of each system's side (platform.cpp, platform_win.cpp).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tessaly::platform {
+
+// ---- each system's side ----
+
+// Creates the temporary file of an AtomicFile exclusively, never through a link. The
+// descriptor, or -1 with errno set.
+int CreateTemporaryFile(const std::string& path, unsigned mode);
+// Renames `temporary` over `target` (a link at the target is replaced itself) and
+// makes the rename last through a crash. 0, or the errno of the rename.
+int ReplaceByTemporary(const std::string& temporary, const std::string& target,
+                       const std::string& folder);
+// Mixed into the seed of temporary names, so that two processes draw apart.
+uint64_t ProcessNumber();
+
+// ---- the shared part ----
+
+// Calls `remove` with the path of every registered temporary file. Touches no heap
+// and takes no lock: a signal handler may call it.
+void ForEachTemporaryFile(void (*remove)(const char* path));
+
+}  // namespace tessaly::platform
