@@ -108,6 +108,7 @@ class TForm1 : public QWidget {
   static void FillLists(DrawingSide& side);
   void ChooseFile(DrawingSide& side);
   void ReloadFromBox(DrawingSide& side);
+  void LoadRememberedDrawings();
 
   // The copy command.
   void ConversionDone(const SlotSelection& selection, const ConvertResult& result,

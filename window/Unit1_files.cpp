@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -156,6 +157,30 @@ void TForm1::ReloadFromBox(DrawingSide& side) {
   const QString path = side.PathBox->text();
   if (path.isEmpty() || !QFileInfo::exists(path) || !HasDrawingExtension(path)) return;
   LoadSide(side, path);
+}
+
+// The user goes on where the last run ended: the two drawings named in the settings
+// file are loaded again when both are still there. A missing one stays in its box, so
+// that the user sees which file it was, and the status bar says it is gone.
+void TForm1::LoadRememberedDrawings() {
+  QStringList missing;
+  for (const DrawingSide* side : {&source_, &destination_}) {
+    const QString path = side->PathBox->text();
+    if (!path.isEmpty() && !QFileInfo::exists(path)) {
+      missing << QStringLiteral("%1のJWW図面ファイルが見つかりません: %2").arg(side->Name(), path);
+    }
+  }
+  if (!missing.isEmpty()) {
+    Status(missing.join(QStringLiteral("　")));
+    return;
+  }
+  const auto remembered = [](const DrawingSide& side) {
+    const QString path = side.PathBox->text();
+    return !path.isEmpty() && HasDrawingExtension(path);
+  };
+  if (!remembered(source_) || !remembered(destination_)) return;
+  LoadSide(source_, source_.PathBox->text());
+  LoadSide(destination_, destination_.PathBox->text());
 }
 
 void TForm1::Button1Click() { ChooseFile(source_); }

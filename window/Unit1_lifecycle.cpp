@@ -85,6 +85,7 @@ void TForm1::FormShow() {
     }
   }
   Status(QStringLiteral("コピー元となるJWW図面ファイルを[参照]ボタンで指定して下さい"));
+  LoadRememberedDrawings();
 }
 
 void TForm1::FormClose() {

@@ -298,8 +298,47 @@ TEST_F(LifecycleTest, SettingsFileIsAppliedLineByLine) {
     EXPECT_EQ(form.findChild<QWidget*>("ListBox1")->height(), c.listbox1_height);
     EXPECT_EQ(form.findChild<QLineEdit*>("Edit1")->text(), c.source);
     EXPECT_EQ(form.findChild<QLineEdit*>("Edit2")->text(), c.destination);
-    // Paths restored from the file are not loaded.
+    // Paths of files that do not exist are not loaded.
     EXPECT_EQ(form.findChild<QListWidget*>("CheckListBox1")->count(), 0);
+    form.close();
+  }
+}
+
+// The user goes on where the last run ended: both remembered drawings are loaded at
+// start when both are still there; a missing one keeps its box and is named in the
+// status bar, and then neither side is loaded.
+TEST_F(LifecycleTest, TheRememberedDrawingsAreLoadedAtStartWhenBothExist) {
+  const std::string source = WriteDrawing("source.jww", SourceDrawing());
+  const std::string destination = WriteDrawing("destination.jww", DestinationDrawing(StringForm::ShiftJis));
+  const std::string gone = dir_.file("gone.jww");
+  struct StartCase {
+    const char* name;
+    std::string source, destination;
+    int rows;  // in each side's colour list
+    QString status;
+  };
+  const StartCase cases[] = {
+      {"both there", source, destination, 240,
+       QStringLiteral("コピーする線色・線種設定にチェックを入れ[変換]ボタンをクリックして下さい")},
+      {"destination gone", source, gone, 0,
+       QStringLiteral("コピー先のJWW図面ファイルが見つかりません: ") + QString::fromStdString(gone)},
+      {"source gone", gone, destination, 0,
+       QStringLiteral("コピー元のJWW図面ファイルが見つかりません: ") + QString::fromStdString(gone)},
+  };
+  for (const StartCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeDialogs dialogs;
+    WriteText(dir_.file("tessaly.dat"), "50\r\n40\r\n700\r\n500\r\n300\r\n250\r\n150\r\n120\r\n" +
+                                            c.source + "\r\n" + c.destination + "\r\n");
+    window::TForm1 form(places_, dialogs);
+    form.show();
+
+    EXPECT_EQ(form.findChild<QLineEdit*>("Edit1")->text(), QString::fromStdString(c.source));
+    EXPECT_EQ(form.findChild<QLineEdit*>("Edit2")->text(), QString::fromStdString(c.destination));
+    EXPECT_EQ(form.findChild<QListWidget*>("CheckListBox1")->count(), c.rows);
+    EXPECT_EQ(form.findChild<QListWidget*>("ListBox1")->count(), c.rows);
+    EXPECT_EQ(form.findChild<QStatusBar*>("StatusBar1")->currentMessage(), c.status);
+    EXPECT_TRUE(dialogs.notices.isEmpty());
     form.close();
   }
 }
