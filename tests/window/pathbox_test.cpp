@@ -27,7 +27,8 @@ std::string Sjis(const std::string& utf8) { return FromUtf8(utf8, StringForm::Sh
 void ExpectEndShows(QLineEdit* box, const QString& path) {
   ASSERT_GT(box->fontMetrics().horizontalAdvance(path), box->width() + 100) << "the path must be long";
   EXPECT_EQ(box->text(), path);  // the text itself stays the whole path
-  EXPECT_EQ(box->toolTip(), path);
+  // The whole path is the tooltip's first line; the drawing's facts may follow it.
+  EXPECT_EQ(box->toolTip().split(QLatin1Char('\n')).front(), path);
   box->grab();  // a line edit scrolls its text as it draws it
   const QRect inside = box->contentsRect();
   const int y = inside.center().y();
