@@ -224,6 +224,10 @@ void TForm1::BuildCommandColumn() {
   Button10 = MakeButton(Panel3, "Button10", QStringLiteral("再読込\n(&R)"), {8, 96, 57, 33}, kFontPixels);
   Button10->setToolTip(QStringLiteral("変換後、コピー先ファイルを再読込する際にクリックして下さい"));
   Button11 = MakeButton(Panel3, "Button11", QStringLiteral("終了\n(&X)"), {8, 144, 57, 33}, kFontPixels);
+  ButtonRestore =
+      MakeButton(Panel3, "ButtonRestore", QStringLiteral("元に戻す\n(&U)"), {8, 192, 57, 33}, kFontPixels);
+  ButtonRestore->setToolTip(
+      QStringLiteral("コピー先ファイルをバックアップ(.BAK)の内容に戻します。今の図面はバックアップになります"));
 }
 
 void TForm1::ConnectHandlers() {
@@ -237,7 +241,8 @@ void TForm1::ConnectHandlers() {
       {Button5, &TForm1::Button5Click},   {Button6, &TForm1::Button6Click},
       {Button7, &TForm1::Button7Click},   {Button8, &TForm1::Button8Click},
       {Button9, &TForm1::Button9Click},   {Button10, &TForm1::Button10Click},
-      {Button11, &TForm1::Button11Click}, {Button12, &TForm1::Button12Click},
+      {Button11, &TForm1::Button11Click}, {ButtonRestore, &TForm1::ButtonRestoreClick},
+      {Button12, &TForm1::Button12Click},
       {Button13, &TForm1::Button13Click}, {Button14, &TForm1::Button14Click},
       {Button15, &TForm1::Button15Click},
   };
@@ -274,7 +279,8 @@ void TForm1::Panel2Resize() { ColumnResized(destination_, Panel5); }
 
 void TForm1::Panel3Resize() {
   const int width = std::max(50, Panel3->width() - 2 * Button9->x());
-  for (QPushButton* button : {Button9, Button10, Button11}) button->resize(width, button->height());
+  for (QPushButton* button : {Button9, Button10, Button11, ButtonRestore})
+    button->resize(width, button->height());
 }
 
 }  // namespace tessaly::window

@@ -70,6 +70,9 @@ class TForm1 : public QWidget {
 
   void Button11Click();
 
+  // Puts the destination's backup back; the drawing it replaces becomes the backup.
+  void ButtonRestoreClick();
+
   // The documents while the window is open (null before FormShow and after FormClose).
   const TJwwData* SourceDocument() const { return source_.Document.get(); }
   const TJwwData* DestinationDocument() const { return destination_.Document.get(); }
@@ -160,6 +163,7 @@ class TForm1 : public QWidget {
   QPushButton* Button9 = nullptr;
   QPushButton* Button10 = nullptr;
   QPushButton* Button11 = nullptr;
+  QPushButton* ButtonRestore = nullptr;
   QPushButton* Button12 = nullptr;
   QPushButton* Button13 = nullptr;
   QPushButton* Button14 = nullptr;

@@ -264,6 +264,44 @@ TEST_F(ConvertTest, ASecondRunKeepsTheBackupOfTheDrawingBeforeTheFirst) {
   EXPECT_EQ(ReadFile(backup), first_now);
 }
 
+// 元に戻す swaps the destination and its backup after a question whose default is No,
+// shows the restored drawing, and lets the next conversion back up afresh.
+TEST_F(ConvertTest, RestoringPutsTheBackupBackAndKeepsTheConvertedDrawing) {
+  const std::vector<uint8_t> original = ReadFile(destination_);
+  const std::string backup = dir_.file("destination.BAK");
+  LoadSource(source_);
+  LoadDestination(destination_);
+  const QString original_row = List("ListBox1")->item(0)->text();
+
+  Click("ButtonRestore");
+  ASSERT_EQ(dialogs_.notices.size(), 1);
+  EXPECT_TRUE(dialogs_.notices[0].startsWith(QStringLiteral("バックアップファイルがありません。")))
+      << dialogs_.notices[0].toStdString();
+  EXPECT_TRUE(dialogs_.questions.isEmpty());
+
+  List("CheckListBox1")->SetTicked(0, true);
+  Click("Button9");
+  const std::vector<uint8_t> converted = ReadFile(destination_);
+  ASSERT_NE(converted, original);
+
+  Click("ButtonRestore");  // answered with the default, No
+  ASSERT_EQ(dialogs_.questions.size(), 1);
+  EXPECT_EQ(ReadFile(destination_), converted);
+  EXPECT_EQ(ReadFile(backup), original);
+
+  dialogs_.answers = {true};
+  Click("ButtonRestore");
+  EXPECT_EQ(ReadFile(destination_), original);
+  EXPECT_EQ(ReadFile(backup), converted);
+  EXPECT_EQ(List("ListBox1")->item(0)->text(), original_row);
+  EXPECT_EQ(StatusText(), QStringLiteral("コピー先のJWW図面ファイルをバックアップから元に戻しました"));
+
+  // The backup now holds the converted drawing, not the one from before the first
+  // conversion: converting again backs up the restored drawing.
+  Click("Button9");
+  EXPECT_EQ(ReadFile(backup), original);
+}
+
 TEST_F(ConvertTest, AFailedSaveSaysWhyAndLeavesTheFileAsItWas) {
   LoadSource(source_);
   LoadDestination(destination_);

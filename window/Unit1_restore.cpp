@@ -1,0 +1,53 @@
+// The command that puts the destination's backup back.
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+
+#include "jww/convert.h"
+#include "jww/restore.h"
+#include "window/Unit1.h"
+
+namespace tessaly::window {
+
+void TForm1::ButtonRestoreClick() {
+  const QString path = destination_.PathBox->text();
+  if (path.isEmpty()) {
+    Notice(QStringLiteral("コピー先のJWW図面ファイルを指定して下さい。"));
+    destination_.ChooseButton->setFocus();
+    return;
+  }
+  const std::string local = QFile::encodeName(path).toStdString();
+  const QString backup = QFile::decodeName(QByteArray::fromStdString(BackupPathFor(local)));
+  if (!QFileInfo(backup).isFile()) {
+    Notice(QStringLiteral("バックアップファイルがありません。\n%1").arg(backup));
+    return;
+  }
+  // The risky answer is Yes: it replaces the drawing on disk.
+  if (!dialogs_.Ask(this, QStringLiteral("コピー先のJWW図面ファイルをバックアップの内容に戻します。\n%1\n"
+                                         "← %2\n\n今の図面はバックアップとして残ります。よろしいですか？")
+                              .arg(path, backup))) {
+    return;
+  }
+  const RestoreResult result = RestoreFromBackup(local);
+  if (!result.Restored) {
+    Status(QStringLiteral("コピー先のJWW図面ファイルを元に戻せませんでした"));
+    Notice(QStringLiteral("コピー先のJWW図面ファイルを元に戻せませんでした。\n%1\n理由: %2")
+               .arg(path, QString::fromStdString(result.Error)));
+    return;
+  }
+  // The backup now holds the drawing that was replaced, not the one from before this
+  // session's first conversion: a later conversion backs up afresh.
+  kept_backup_.Forget();
+  if (!result.KeptAt.empty()) {
+    Notice(QStringLiteral("コピー先のJWW図面ファイルを元に戻しましたが、今までの図面をバックアップに"
+                          "出来ませんでした。\n今までの図面: %1\n理由: %2")
+               .arg(QFile::decodeName(QByteArray::fromStdString(result.KeptAt)),
+                    QString::fromStdString(result.Error)));
+  }
+  if (OpenSide(destination_, path)) {
+    SideLoaded(destination_);
+    Status(QStringLiteral("コピー先のJWW図面ファイルをバックアップから元に戻しました"));
+  }
+}
+
+}  // namespace tessaly::window
