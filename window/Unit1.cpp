@@ -11,6 +11,8 @@
 #include <QStatusBar>
 #include <QStyleFactory>
 
+#include <utility>
+
 #include "window/dropsite.h"
 #include "window/hints.h"
 #include "window/leastsizes.h"
@@ -86,6 +88,14 @@ QPushButton* TForm1::MakeButton(QWidget* parent, const char* name, const QString
   return button;
 }
 
+QLineEdit* TForm1::MakePathBox(QWidget* parent, const char* name) {
+  auto* box = Named(new QLineEdit(parent), name);
+  box->setGeometry(32, 24, 209, 21);
+  box->setReadOnly(true);
+  ShowPathEnd(box);
+  return box;
+}
+
 QLabel* TForm1::MakeLabel(QWidget* parent, const char* name, const QString& caption,
                           const QRect& geometry) {
   auto* label = Named(new QLabel(caption, parent), name);
@@ -132,12 +142,10 @@ void TForm1::BuildSourceColumn() {
   Label1 = MakeLabel(Panel4, "Label1", QStringLiteral("コピー元ファイル(&S)"), {0, 0, 383, 13});
   Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   SetAlign(Label1, Align::Top);
-  Button1 = MakeButton(Panel4, "Button1", QStringLiteral("参照"), {0, 24, 33, 21}, kSmallButtonPixels);
-  Label1->setBuddy(Button1);
-  Edit1 = Named(new QLineEdit(Panel4), "Edit1");
-  Edit1->setGeometry(32, 24, 209, 21);
-  Edit1->setReadOnly(true);
-  ShowPathEnd(Edit1);
+  source_.ChooseButton =
+      MakeButton(Panel4, "Button1", QStringLiteral("参照"), {0, 24, 33, 21}, kSmallButtonPixels);
+  Label1->setBuddy(source_.ChooseButton);
+  source_.PathBox = MakePathBox(Panel4, "Edit1");
   Label3 = MakeLabel(Panel4, "Label3", QStringLiteral("◆線色"), {0, 56, 147, 13});
   Label3->setToolTip(QStringLiteral("SXF対応拡張ﾕｰｻﾞｰ線色：チェックした数/行数"));
   Button3 = MakeButton(Panel4, "Button3", QStringLiteral("全ON"), {160, 50, 41, 21}, kSmallButtonPixels);
@@ -151,11 +159,11 @@ void TForm1::BuildSourceColumn() {
   Button13 = MakeButton(Panel4, "Button13", QStringLiteral("選OFF"), {330, 50, 47, 21}, kSmallButtonPixels);
   Button13->setToolTip(QString::fromUtf8(hints::kSelectedOff));
 
-  CheckListBox1 = Named(new SlotList(Panel1, true), "CheckListBox1");
-  CheckListBox1->setGeometry(1, 73, 383, 168);
-  ShowTickCount(Label3, CheckListBox1, QStringLiteral("線色"));
-  SetAlign(CheckListBox1, Align::Top);
-  Splitter3 = Named(new Splitter(Panel1, CheckListBox1, kSplitterColor), "Splitter3");
+  SlotList* colors = source_.ColorList = Named(new SlotList(Panel1, true), "CheckListBox1");
+  colors->setGeometry(1, 73, 383, 168);
+  ShowTickCount(Label3, colors, QStringLiteral("線色"));
+  SetAlign(colors, Align::Top);
+  Splitter3 = Named(new Splitter(Panel1, colors, kSplitterColor), "Splitter3");
   Splitter3->setGeometry(1, 241, 383, 3);
   Splitter3->setCursor(Qt::SplitVCursor);
   SetAlign(Splitter3, Align::Top);
@@ -176,10 +184,10 @@ void TForm1::BuildSourceColumn() {
   Button15 = MakeButton(Panel6, "Button15", QStringLiteral("選OFF"), {330, 8, 47, 21}, kSmallButtonPixels);
   Button15->setToolTip(QString::fromUtf8(hints::kSelectedOff));
 
-  CheckListBox2 = Named(new SlotList(Panel1, true), "CheckListBox2");
-  CheckListBox2->setGeometry(1, 273, 383, 161);
-  ShowTickCount(Label5, CheckListBox2, QStringLiteral("線種"));
-  SetAlign(CheckListBox2, Align::Client);
+  SlotList* line_types = source_.LineTypeList = Named(new SlotList(Panel1, true), "CheckListBox2");
+  line_types->setGeometry(1, 273, 383, 161);
+  ShowTickCount(Label5, line_types, QStringLiteral("線種"));
+  SetAlign(line_types, Align::Client);
 }
 
 void TForm1::BuildDestinationColumn() {
@@ -189,18 +197,16 @@ void TForm1::BuildDestinationColumn() {
   Label2 = MakeLabel(Panel5, "Label2", QStringLiteral("コピー先ファイル(&D)"), {0, 0, 286, 13});
   Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   SetAlign(Label2, Align::Top);
-  Button2 = MakeButton(Panel5, "Button2", QStringLiteral("参照"), {0, 24, 33, 21}, kSmallButtonPixels);
-  Label2->setBuddy(Button2);
-  Edit2 = Named(new QLineEdit(Panel5), "Edit2");
-  Edit2->setGeometry(32, 24, 209, 21);
-  Edit2->setReadOnly(true);
-  ShowPathEnd(Edit2);
+  destination_.ChooseButton =
+      MakeButton(Panel5, "Button2", QStringLiteral("参照"), {0, 24, 33, 21}, kSmallButtonPixels);
+  Label2->setBuddy(destination_.ChooseButton);
+  destination_.PathBox = MakePathBox(Panel5, "Edit2");
   Label4 = MakeLabel(Panel5, "Label4", QStringLiteral("◆SXF対応拡張ﾕｰｻﾞｰ線色"), {0, 56, 147, 13});
 
-  ListBox1 = Named(new SlotList(Panel2, false), "ListBox1");
-  ListBox1->setGeometry(1, 73, 286, 168);
-  SetAlign(ListBox1, Align::Top);
-  Splitter4 = Named(new Splitter(Panel2, ListBox1, kSplitterColor), "Splitter4");
+  SlotList* colors = destination_.ColorList = Named(new SlotList(Panel2, false), "ListBox1");
+  colors->setGeometry(1, 73, 286, 168);
+  SetAlign(colors, Align::Top);
+  Splitter4 = Named(new Splitter(Panel2, colors, kSplitterColor), "Splitter4");
   Splitter4->setGeometry(1, 241, 286, 3);
   Splitter4->setCursor(Qt::SplitVCursor);
   SetAlign(Splitter4, Align::Top);
@@ -210,9 +216,9 @@ void TForm1::BuildDestinationColumn() {
   SetAlign(Panel7, Align::Top);
   Label6 = MakeLabel(Panel7, "Label6", QStringLiteral("◆SXF対応拡張ﾕｰｻﾞｰ線種"), {0, 12, 147, 13});
 
-  ListBox2 = Named(new SlotList(Panel2, false), "ListBox2");
-  ListBox2->setGeometry(1, 273, 286, 161);
-  SetAlign(ListBox2, Align::Client);
+  SlotList* line_types = destination_.LineTypeList = Named(new SlotList(Panel2, false), "ListBox2");
+  line_types->setGeometry(1, 273, 286, 161);
+  SetAlign(line_types, Align::Client);
 }
 
 void TForm1::BuildCommandColumn() {
@@ -227,7 +233,8 @@ void TForm1::ConnectHandlers() {
   connect(Panel2, &Panel::Resized, this, &TForm1::Panel2Resize);
   connect(Panel3, &Panel::Resized, this, &TForm1::Panel3Resize);
   const std::pair<QPushButton*, void (TForm1::*)()> clicks[] = {
-      {Button1, &TForm1::Button1Click},   {Button2, &TForm1::Button2Click},
+      {source_.ChooseButton, &TForm1::Button1Click},
+      {destination_.ChooseButton, &TForm1::Button2Click},
       {Button3, &TForm1::Button3Click},   {Button4, &TForm1::Button4Click},
       {Button5, &TForm1::Button5Click},   {Button6, &TForm1::Button6Click},
       {Button7, &TForm1::Button7Click},   {Button8, &TForm1::Button8Click},
@@ -237,35 +244,35 @@ void TForm1::ConnectHandlers() {
       {Button15, &TForm1::Button15Click},
   };
   for (const auto& [button, handler] : clicks) connect(button, &QPushButton::clicked, this, handler);
-  Edit1->installEventFilter(this);
-  Edit2->installEventFilter(this);
-  AcceptDrawingDrops({Panel1, Edit1, CheckListBox1, CheckListBox2},
-                     [this](const QString& path) { LoadSide(Side::Source, path); });
-  AcceptDrawingDrops({Panel2, Edit2, ListBox1, ListBox2},
-                     [this](const QString& path) { LoadSide(Side::Destination, path); });
+  source_.PathBox->installEventFilter(this);
+  destination_.PathBox->installEventFilter(this);
+  for (auto [side, column] : {std::pair{&source_, Panel1}, std::pair{&destination_, Panel2}}) {
+    AcceptDrawingDrops({column, side->PathBox, side->ColorList, side->LineTypeList},
+                       [this, side = side](const QString& path) { LoadSide(*side, path); });
+  }
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonDblClick) {
-    if (watched == Edit1) Edit1DblClick();
-    if (watched == Edit2) Edit2DblClick();
+    if (watched == source_.PathBox) Edit1DblClick();
+    if (watched == destination_.PathBox) Edit2DblClick();
   }
   return QWidget::eventFilter(watched, event);
 }
 
 void TForm1::resizeEvent(QResizeEvent*) { ArrangeAligned(this, rect()); }
 
-void TForm1::Panel1Resize() {
-  Edit1->resize(std::max(200, Panel4->width() - Button1->width()), Edit1->height());
-  CheckListBox1->repaint();
-  CheckListBox2->repaint();
+// The path box takes the width of the bar above the lists beside its button, but
+// never less than 200 pixels.
+void TForm1::ColumnResized(DrawingSide& side, const QWidget* path_bar) {
+  QLineEdit* box = side.PathBox;
+  box->resize(std::max(200, path_bar->width() - side.ChooseButton->width()), box->height());
+  side.ColorList->repaint();
+  side.LineTypeList->repaint();
 }
 
-void TForm1::Panel2Resize() {
-  Edit2->resize(std::max(200, Panel5->width() - Button2->width()), Edit2->height());
-  ListBox1->repaint();
-  ListBox2->repaint();
-}
+void TForm1::Panel1Resize() { ColumnResized(source_, Panel4); }
+void TForm1::Panel2Resize() { ColumnResized(destination_, Panel5); }
 
 void TForm1::Panel3Resize() {
   const int width = std::max(50, Panel3->width() - 2 * Button9->x());

@@ -12,6 +12,7 @@
 #include "jww/jwwunit.h"
 #include "window/dialogs.h"
 #include "window/places.h"
+#include "window/side.h"
 
 class QLabel;
 class QLineEdit;
@@ -68,8 +69,8 @@ class TForm1 : public QWidget {
   void Button11Click();
 
   // The documents while the window is open (null before FormShow and after FormClose).
-  const TJwwData* SourceDocument() const { return source_.get(); }
-  const TJwwData* DestinationDocument() const { return destination_.get(); }
+  const TJwwData* SourceDocument() const { return source_.Document.get(); }
+  const TJwwData* DestinationDocument() const { return destination_.Document.get(); }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -78,8 +79,6 @@ class TForm1 : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  enum class Side { Source, Destination };
-
   // Layout.
   void BuildLayout();
   void BuildSourceColumn();
@@ -87,22 +86,24 @@ class TForm1 : public QWidget {
   void BuildCommandColumn();
   QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption,
                           const QRect& geometry, int pixel_size);
+  QLineEdit* MakePathBox(QWidget* parent, const char* name);
   QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption,
                     const QRect& geometry);
   void ConnectHandlers();
+
+  void ColumnResized(DrawingSide& side, const QWidget* path_bar);
 
   // Settings file.
   void ApplySettings(const WindowSettings& settings);
   WindowSettings CurrentSettings() const;
 
   // Sides.
-  void LoadSide(Side side, const QString& path);
-  void ReleaseSide(Side side);
-  void EmptySide(Side side);
-  void FillLists(Side side);
-  void ChooseFile(Side side);
-  void ReloadFromBox(Side side);
-  QLineEdit* Box(Side side) const;
+  void LoadSide(DrawingSide& side, const QString& path);
+  static void ReleaseSide(DrawingSide& side);
+  static void EmptySide(DrawingSide& side);
+  static void FillLists(DrawingSide& side);
+  void ChooseFile(DrawingSide& side);
+  void ReloadFromBox(DrawingSide& side);
 
   // Selection buttons.
   void TickAll(SlotList* list, bool ticked);
@@ -114,8 +115,10 @@ class TForm1 : public QWidget {
 
   WindowPlaces places_;
   Dialogs& dialogs_;
-  std::unique_ptr<TJwwData> source_;
-  std::unique_ptr<TJwwData> destination_;
+  // Their widgets keep the names of the form: Edit1, CheckListBox1, CheckListBox2 and
+  // Button1 on the source side; Edit2, ListBox1, ListBox2 and Button2 on the other.
+  DrawingSide source_{SideRole::Source};
+  DrawingSide destination_{SideRole::Destination};
   std::filesystem::path scratch_folder_;  // this window's own, inside TEMP when it can be
   bool shown_ = false;
   bool closed_ = false;
@@ -138,14 +141,6 @@ class TForm1 : public QWidget {
   QLabel* Label4 = nullptr;
   QLabel* Label5 = nullptr;
   QLabel* Label6 = nullptr;
-  QLineEdit* Edit1 = nullptr;
-  QLineEdit* Edit2 = nullptr;
-  SlotList* CheckListBox1 = nullptr;
-  SlotList* CheckListBox2 = nullptr;
-  SlotList* ListBox1 = nullptr;
-  SlotList* ListBox2 = nullptr;
-  QPushButton* Button1 = nullptr;
-  QPushButton* Button2 = nullptr;
   QPushButton* Button3 = nullptr;
   QPushButton* Button4 = nullptr;
   QPushButton* Button5 = nullptr;

@@ -40,6 +40,9 @@ std::vector<int> TickedSlots(const SlotList* list) {
   return found;
 }
 
+constexpr char16_t kNoSource[] = u"コピー元のJWW図面ファイルを指定して下さい。";
+constexpr char16_t kNoDestination[] = u"コピー先のJWW図面ファイルを指定して下さい。";
+
 }  // namespace
 
 void TForm1::Button9Click() {
@@ -48,17 +51,18 @@ void TForm1::Button9Click() {
     const char16_t* notice;
     QWidget* focus;
   };
+  const QString source_path = source_.PathBox->text();
+  const QString destination_path = destination_.PathBox->text();
   const Check checks[] = {
-      {Edit1->text().isEmpty(), u"コピー元のJWW図面ファイルを指定して下さい。", Button1},
-      {Edit2->text().isEmpty(), u"コピー先のJWW図面ファイルを指定して下さい。", Button2},
-      {SamePathText(Edit1->text(), Edit2->text()),
-       u"コピー元とコピー先のJWW図面ファイルが同じになっています。確認して下さい。", Button2},
-      {CheckListBox1->count() == 0 || CheckListBox2->count() == 0,
-       u"コピー元のJWW図面ファイルを指定して下さい。", Button1},
-      {ListBox1->count() == 0 || ListBox2->count() == 0,
-       u"コピー先のJWW図面ファイルを指定して下さい。", Button2},
-      {!AnyTicked(CheckListBox1) && !AnyTicked(CheckListBox2),
-       u"コピーする線色・線種設定にチェックを入れて下さい。", CheckListBox1},
+      {source_path.isEmpty(), kNoSource, source_.ChooseButton},
+      {destination_path.isEmpty(), kNoDestination, destination_.ChooseButton},
+      {SamePathText(source_path, destination_path),
+       u"コピー元とコピー先のJWW図面ファイルが同じになっています。確認して下さい。",
+       destination_.ChooseButton},
+      {!source_.IsListed(), kNoSource, source_.ChooseButton},
+      {!destination_.IsListed(), kNoDestination, destination_.ChooseButton},
+      {!AnyTicked(source_.ColorList) && !AnyTicked(source_.LineTypeList),
+       u"コピーする線色・線種設定にチェックを入れて下さい。", source_.ColorList},
   };
   for (const Check& check : checks) {
     if (!check.failed) continue;
@@ -69,11 +73,11 @@ void TForm1::Button9Click() {
   if (!dialogs_.Confirm(this, QStringLiteral("変換を実行します。よろしいですか？"))) return;
 
   SlotSelection selection;
-  selection.ColorSlots = TickedSlots(CheckListBox1);
-  selection.LineTypeSlots = TickedSlots(CheckListBox2);
-  const std::string path = QFile::encodeName(Edit2->text()).toStdString();
+  selection.ColorSlots = TickedSlots(source_.ColorList);
+  selection.LineTypeSlots = TickedSlots(source_.LineTypeList);
+  const std::string path = QFile::encodeName(destination_path).toStdString();
   auto convert = [&](bool make_backup) {
-    return ConvertDestination(*source_, *destination_, path, selection, make_backup,
+    return ConvertDestination(*source_.Document, *destination_.Document, path, selection, make_backup,
                               [this](ConvertStep step) {
                                 Status(step == ConvertStep::Backup
                                            ? QStringLiteral("コピー先のJWW図面ファイルをバックアップ中です")
@@ -130,15 +134,15 @@ void TForm1::TickSelected(SlotList* list, bool ticked) {
   }
 }
 
-void TForm1::Button3Click() { TickAll(CheckListBox1, true); }
-void TForm1::Button4Click() { TickUsed(CheckListBox1); }
-void TForm1::Button5Click() { TickAll(CheckListBox1, false); }
-void TForm1::Button12Click() { TickSelected(CheckListBox1, true); }
-void TForm1::Button13Click() { TickSelected(CheckListBox1, false); }
-void TForm1::Button6Click() { TickAll(CheckListBox2, true); }
-void TForm1::Button7Click() { TickUsed(CheckListBox2); }
-void TForm1::Button8Click() { TickAll(CheckListBox2, false); }
-void TForm1::Button14Click() { TickSelected(CheckListBox2, true); }
-void TForm1::Button15Click() { TickSelected(CheckListBox2, false); }
+void TForm1::Button3Click() { TickAll(source_.ColorList, true); }
+void TForm1::Button4Click() { TickUsed(source_.ColorList); }
+void TForm1::Button5Click() { TickAll(source_.ColorList, false); }
+void TForm1::Button12Click() { TickSelected(source_.ColorList, true); }
+void TForm1::Button13Click() { TickSelected(source_.ColorList, false); }
+void TForm1::Button6Click() { TickAll(source_.LineTypeList, true); }
+void TForm1::Button7Click() { TickUsed(source_.LineTypeList); }
+void TForm1::Button8Click() { TickAll(source_.LineTypeList, false); }
+void TForm1::Button14Click() { TickSelected(source_.LineTypeList, true); }
+void TForm1::Button15Click() { TickSelected(source_.LineTypeList, false); }
 
 }  // namespace tessaly::window

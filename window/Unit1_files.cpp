@@ -65,40 +65,32 @@ QString DamagedNotice(bool destination, const TJwwData& doc) {
 
 }  // namespace
 
-QLineEdit* TForm1::Box(Side side) const { return side == Side::Source ? Edit1 : Edit2; }
-
-void TForm1::ReleaseSide(Side side) {
-  if (side == Side::Source) {
-    source_->Release();
-    return;
-  }
-  destination_->Release();
-  ReleaseBindImages();
+void TForm1::ReleaseSide(DrawingSide& side) {
+  side.Document->Release();
+  // The destination's extracted images go with it.
+  if (side.KeepsImages()) ReleaseBindImages();
 }
 
-void TForm1::EmptySide(Side side) {
+void TForm1::EmptySide(DrawingSide& side) {
   ReleaseSide(side);
-  Box(side)->clear();
-  const bool source = side == Side::Source;
-  (source ? CheckListBox1 : ListBox1)->SetRows({});
-  (source ? CheckListBox2 : ListBox2)->SetRows({});
+  side.PathBox->clear();
+  side.ColorList->SetRows({});
+  side.LineTypeList->SetRows({});
 }
 
-void TForm1::FillLists(Side side) {
-  const bool source = side == Side::Source;
-  const TJwwData& doc = source ? *source_ : *destination_;
+void TForm1::FillLists(DrawingSide& side) {
+  const TJwwData& doc = *side.Document;
   const SlotUsage usage = doc.AllSlotUsage();
-  (source ? CheckListBox1 : ListBox1)->SetRows(ColorViews(doc, usage));
-  (source ? CheckListBox2 : ListBox2)->SetRows(LineTypeViews(doc, usage));
+  side.ColorList->SetRows(ColorViews(doc, usage));
+  side.LineTypeList->SetRows(LineTypeViews(doc, usage));
 }
 
-void TForm1::LoadSide(Side side, const QString& path) {
-  const bool source = side == Side::Source;
-  TJwwData& doc = source ? *source_ : *destination_;
+void TForm1::LoadSide(DrawingSide& side, const QString& path) {
+  TJwwData& doc = *side.Document;
   ReleaseSide(side);
   // The source's images are skipped; the destination's go to the scratch folder, from
   // where the conversion's save writes them back.
-  Globals().BindImagesEnabled = !source;
+  Globals().BindImagesEnabled = side.KeepsImages();
   if (!doc.Load(LocalPath(path))) {
     EmptySide(side);
     return;
@@ -108,15 +100,16 @@ void TForm1::LoadSide(Side side, const QString& path) {
     Notice(QString::fromUtf8(kNoSlotTablesNotice));
     return;
   }
-  Box(side)->setText(path);
+  side.PathBox->setText(path);
   FillLists(side);
-  Status(source ? QStringLiteral("コピー先となるJWW図面ファイルを[参照]ボタンで指定して下さい")
-                : QStringLiteral("コピーする線色・線種設定にチェックを入れ[変換]ボタンをクリックして下さい"));
-  if (doc.UnreadBytes() != 0) Notice(DamagedNotice(!source, doc));
+  Status(side.IsSource()
+             ? QStringLiteral("コピー先となるJWW図面ファイルを[参照]ボタンで指定して下さい")
+             : QStringLiteral("コピーする線色・線種設定にチェックを入れ[変換]ボタンをクリックして下さい"));
+  if (doc.UnreadBytes() != 0) Notice(DamagedNotice(!side.IsSource(), doc));
 }
 
-void TForm1::ChooseFile(Side side) {
-  const QString current = Box(side)->text();
+void TForm1::ChooseFile(DrawingSide& side) {
+  const QString current = side.PathBox->text();
   QString folder;
   QString name;
   if (!current.isEmpty()) {
@@ -129,24 +122,25 @@ void TForm1::ChooseFile(Side side) {
   LoadSide(side, chosen);
 }
 
-void TForm1::ReloadFromBox(Side side) {
-  const QString path = Box(side)->text();
+void TForm1::ReloadFromBox(DrawingSide& side) {
+  const QString path = side.PathBox->text();
   if (path.isEmpty() || !QFileInfo::exists(path) || !HasDrawingExtension(path)) return;
   LoadSide(side, path);
 }
 
-void TForm1::Button1Click() { ChooseFile(Side::Source); }
-void TForm1::Button2Click() { ChooseFile(Side::Destination); }
-void TForm1::Edit1DblClick() { ReloadFromBox(Side::Source); }
-void TForm1::Edit2DblClick() { ReloadFromBox(Side::Destination); }
+void TForm1::Button1Click() { ChooseFile(source_); }
+void TForm1::Button2Click() { ChooseFile(destination_); }
+void TForm1::Edit1DblClick() { ReloadFromBox(source_); }
+void TForm1::Edit2DblClick() { ReloadFromBox(destination_); }
 
 void TForm1::Button10Click() {
-  if (Edit2->text().isEmpty()) {
+  const QString path = destination_.PathBox->text();
+  if (path.isEmpty()) {
     Notice(QStringLiteral("コピー先のJWW図面ファイルを指定して下さい。"));
-    Button2->setFocus();
+    destination_.ChooseButton->setFocus();
     return;
   }
-  LoadSide(Side::Destination, Edit2->text());
+  LoadSide(destination_, path);
 }
 
 }  // namespace tessaly::window

@@ -67,19 +67,23 @@ void TForm1::FormShow() {
   scratch_folder_ = MakeWindowScratchFolder(places_);
   Globals().TempFolder =
       scratch_folder_.empty() ? NoScratchFolder() : scratch_folder_.string() + "/";
-  source_ = std::make_unique<TJwwData>();
-  destination_ = std::make_unique<TJwwData>();
+  source_.Document = std::make_unique<TJwwData>();
+  destination_.Document = std::make_unique<TJwwData>();
   Globals().DefaultPenColor = 1;
   Globals().DefaultPenStyle = 1;
   // A file's missing lines keep the design values.
   if (const auto settings = ReadSettingsFile(places_.SettingsFile, CurrentSettings())) {
     ApplySettings(*settings);
   }
-  for (SlotList* list : {CheckListBox1, CheckListBox2, ListBox1, ListBox2}) list->SetRows({});
-  CheckListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  CheckListBox2->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
-  ListBox2->setSelectionMode(QAbstractItemView::SingleSelection);
+  // The source's rows are selected to be ticked, Shift and Ctrl taking several.
+  for (DrawingSide* side : {&source_, &destination_}) {
+    const auto mode = side->IsSource() ? QAbstractItemView::ExtendedSelection
+                                       : QAbstractItemView::SingleSelection;
+    for (SlotList* list : {side->ColorList, side->LineTypeList}) {
+      list->SetRows({});
+      list->setSelectionMode(mode);
+    }
+  }
   Status(QStringLiteral("コピー元となるJWW図面ファイルを[参照]ボタンで指定して下さい"));
 }
 
@@ -90,10 +94,10 @@ void TForm1::FormClose() {
   for (const char* picture : {"tmp.bmp", "$IMGTEMP.BMP"}) {
     QFile::remove(places_.ProgramFolder + QString::fromLatin1(picture));
   }
-  if (destination_) ReleaseSide(Side::Destination);
-  if (source_) ReleaseSide(Side::Source);
-  destination_.reset();
-  source_.reset();
+  for (DrawingSide* side : {&destination_, &source_}) {
+    if (side->Document) ReleaseSide(*side);
+    side->Document.reset();
+  }
   Globals().BindImages.clear();
   RemoveWindowScratchFolder(places_, scratch_folder_);
   scratch_folder_.clear();
@@ -111,12 +115,12 @@ void TForm1::ApplySettings(const WindowSettings& s) {
   Panel1->resize(s.SourceColumnWidth, Panel1->height());
   Panel2->resize(s.DestinationColumnWidth, Panel2->height());
   ArrangeAligned(this, rect());
-  CheckListBox1->resize(CheckListBox1->width(), s.SourceColorListHeight);
+  source_.ColorList->resize(source_.ColorList->width(), s.SourceColorListHeight);
   Panel1->Arrange();
-  ListBox1->resize(ListBox1->width(), s.DestinationColorListHeight);
+  destination_.ColorList->resize(destination_.ColorList->width(), s.DestinationColorListHeight);
   Panel2->Arrange();
-  Edit1->setText(s.SourcePath);
-  Edit2->setText(s.DestinationPath);
+  source_.PathBox->setText(s.SourcePath);
+  destination_.PathBox->setText(s.DestinationPath);
 }
 
 WindowSettings TForm1::CurrentSettings() const {
@@ -127,10 +131,10 @@ WindowSettings TForm1::CurrentSettings() const {
   s.Height = height() + kFrameHeight;
   s.SourceColumnWidth = Panel1->width();
   s.DestinationColumnWidth = Panel2->width();
-  s.SourceColorListHeight = CheckListBox1->height();
-  s.DestinationColorListHeight = ListBox1->height();
-  s.SourcePath = Edit1->text();
-  s.DestinationPath = Edit2->text();
+  s.SourceColorListHeight = source_.ColorList->height();
+  s.DestinationColorListHeight = destination_.ColorList->height();
+  s.SourcePath = source_.PathBox->text();
+  s.DestinationPath = destination_.PathBox->text();
   return s;
 }
 
