@@ -11,6 +11,8 @@
 #include <QStatusBar>
 #include <QStyleFactory>
 
+#include <utility>
+
 #include "window/dropsite.h"
 #include "window/hints.h"
 #include "window/leastsizes.h"
@@ -249,10 +251,10 @@ void TForm1::ConnectHandlers() {
   for (const auto& [button, handler] : clicks) connect(button, &QPushButton::clicked, this, handler);
   source_.PathBox->installEventFilter(this);
   destination_.PathBox->installEventFilter(this);
-  AcceptDrawingDrops({Panel1, source_.PathBox, source_.ColorList, source_.LineTypeList},
-                     [this](const QString& path) { LoadSide(source_, path); });
-  AcceptDrawingDrops({Panel2, destination_.PathBox, destination_.ColorList, destination_.LineTypeList},
-                     [this](const QString& path) { LoadSide(destination_, path); });
+  for (auto [side, column] : {std::pair{&source_, Panel1}, std::pair{&destination_, Panel2}}) {
+    AcceptDrawingDrops({column, side->PathBox, side->ColorList, side->LineTypeList},
+                       [this, side = side](const QString& path) { LoadSide(*side, path); });
+  }
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
