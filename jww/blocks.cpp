@@ -45,6 +45,13 @@ void ReadBlockDef(ArchiveReader& in, int32_t version, uint32_t k, TEntJwwBlockDe
 int32_t FindBlockDef(const TJwwData& doc, uint32_t number) {
   const auto& defs = doc.BlockDefs;
   if (doc.BlockDefsInNumberOrder) {
+    // Definitions numbered first, first + 1, ... (as every writer numbers them): the
+    // number is its own index. Sorted numbers that rise by one at each of i steps hold
+    // no repeat before i, so defs[i] is the first with its number.
+    if (!defs.empty() && number >= defs[0].Number) {
+      const size_t guess = number - defs[0].Number;
+      if (guess < defs.size() && defs[guess].Number == number) return static_cast<int32_t>(guess);
+    }
     auto it = std::lower_bound(defs.begin(), defs.end(), number,
                                [](const TEntJwwBlockDef& d, uint32_t n) { return d.Number < n; });
     return it != defs.end() && it->Number == number ? static_cast<int32_t>(it - defs.begin())

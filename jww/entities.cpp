@@ -266,6 +266,9 @@ void ReadObjectList(ArchiveReader& in, int32_t version, TEntJwwEntityLists& list
     int32_t index = 0;
     std::string why;
     if (ReadObjectBody(in, version, kind, lists, progress, index, why)) {
+      if (index > kMaxOrderIndex) {
+        throw IoError(EFBIG, record_start, "more objects of one kind than a drawing can hold");
+      }
       lists.EntityOrder.push_back({kind, index});
     } else if (record_start < state.DroppedAt) {
       // A short read leaves the reader at the end of the file: whatever followed the

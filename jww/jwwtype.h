@@ -93,9 +93,13 @@ struct TEntJwwBlockInsert {  // CDataBlock
 };
 
 // One object in file order: Kind 1..7 and its position in the list of that kind.
+// Four bytes, not eight: a drawing holds one per object. The kind takes 4 bits, the
+// index the other 28; a list that would need more (a drawing of several gigabytes)
+// fails its load instead.
+constexpr int32_t kMaxOrderIndex = (1 << 27) - 1;
 struct TEntJwwOrder {
-  int32_t Kind = kKindNone;
-  int32_t Index = 0;
+  int32_t Kind : 4 = kKindNone;
+  int32_t Index : 28 = 0;
   friend bool operator==(const TEntJwwOrder&, const TEntJwwOrder&) = default;
 };
 
