@@ -1,6 +1,7 @@
 // The command that puts the destination's backup back.
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "jww/convert.h"
