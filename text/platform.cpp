@@ -236,6 +236,8 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, start - 1);
 }
 
+std::string FileNameOfShiftJis(const std::string& sjis) { return sjis; }
+
 void SetBeforeCommitHook(BeforeCommitHook hook) { CommitHook() = hook; }
 
 AtomicFile::~AtomicFile() {
