@@ -185,7 +185,7 @@ TEST_F(Samples, LoadWithTheCountsOfTheirTable) {
   for (const fs::path& path : drawings_) {
     SCOPED_TRACE(path.filename().string());
     TJwwData doc;
-    ASSERT_TRUE(doc.Load(path)) << doc.LastError();
+    ASSERT_TRUE(doc.Load(Utf8OfPath(path))) << doc.LastError();
     EXPECT_EQ(doc.Header.Version, 700);
     EXPECT_EQ(doc.Form, path.filename().string().starts_with("unicode")
                             ? StringForm::Unicode : StringForm::ShiftJis);
@@ -206,10 +206,10 @@ TEST_F(Samples, SavedAtTheirOwnVersionKeepTheirEntityPart) {
   for (const fs::path& path : drawings_) {
     SCOPED_TRACE(path.filename().string());
     TJwwData doc;
-    ASSERT_TRUE(doc.Load(path)) << doc.LastError();
-    const std::string out = scratch_.file(path.filename());
+    ASSERT_TRUE(doc.Load(Utf8OfPath(path))) << doc.LastError();
+    const std::string out = scratch_.file(Utf8OfPath(path.filename()));
     ASSERT_TRUE(doc.Save(out, doc.Header.Version)) << doc.LastError();
-    EXPECT_EQ(FirstDifference(EntityPart(out), EntityPart(path)), std::string::npos);
+    EXPECT_EQ(FirstDifference(EntityPart(out), EntityPart(Utf8OfPath(path))), std::string::npos);
   }
 }
 
@@ -217,8 +217,8 @@ TEST_F(Samples, SavedFilesLoadAsTheSameDrawing) {
   for (const fs::path& path : drawings_) {
     SCOPED_TRACE(path.filename().string());
     TJwwData doc;
-    ASSERT_TRUE(doc.Load(path)) << doc.LastError();
-    const std::string out = scratch_.file(path.filename());
+    ASSERT_TRUE(doc.Load(Utf8OfPath(path))) << doc.LastError();
+    const std::string out = scratch_.file(Utf8OfPath(path.filename()));
     ASSERT_TRUE(doc.Save(out, doc.Header.Version)) << doc.LastError();
     TJwwData again;
     ASSERT_TRUE(again.Load(out)) << again.LastError();
@@ -241,7 +241,7 @@ TEST_F(Samples, OneWalkGivesTheCountersOfEveryQuery) {
   for (const fs::path& path : drawings_) {
     SCOPED_TRACE(path.filename().string());
     TJwwData doc;
-    ASSERT_TRUE(doc.Load(path)) << doc.LastError();
+    ASSERT_TRUE(doc.Load(Utf8OfPath(path))) << doc.LastError();
     const SlotUsage all = doc.AllSlotUsage();
     for (uint32_t n = 117; n <= 356; ++n) EXPECT_EQ(all.Colors[n - 117], doc.ColorUsage(n));
     for (uint32_t n = 47; n <= 62; ++n) EXPECT_EQ(all.LineTypes[n - 47], doc.LineTypeUsage(n));
