@@ -73,3 +73,23 @@ test-windows-core: windows-core build
 	@bash scripts/windows/cli-samples $(BUILD)/release/tessaly-cli $(BUILD)/windows/tessaly-cli.exe
 
 test-windows: test-windows-core
+
+# The Windows package: Qt for Windows (built once, cached), tessaly.exe and
+# tessaly-cli.exe, laid out with the Qt DLLs, plugins, translations, README and
+# licence texts in $(BUILD)/windows/dist/tessaly-windows-x64/ and zipped beside it;
+# then the window is started under Wine on a virtual display and photographed.
+.PHONY: windows windows-smoke
+TESSALY_CACHE ?= $(HOME)/.cache/tessaly
+QT_SOURCE = $(TESSALY_CACHE)/src/qt6-base-$$(dpkg-query -W -f='$${Version}' qt6-base-dev)
+
+windows: deps windows-qt
+	@qt=$$(bash scripts/windows/build-qt | tail -1) && \
+	cmake -S . -B $(BUILD)/windows-window -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DTESSALY_WINDOW=ON -DTESSALY_TESTS=OFF \
+	  "-DCMAKE_PREFIX_PATH=$$qt;$$(bash scripts/windows/header-libs | tail -1)" >/dev/null && \
+	cmake --build $(BUILD)/windows-window -j $(JOBS) --target tessaly tessaly-cli && \
+	bash scripts/windows/package $(BUILD)/windows-window "$$qt" "$(QT_SOURCE)" $(BUILD)/windows/dist
+
+windows-smoke: windows
+	@bash scripts/windows/window-smoke $(BUILD)/windows/dist/tessaly-windows-x64/tessaly.exe \
+	  $(BUILD)/windows/tessaly-window.png
