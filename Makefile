@@ -53,15 +53,43 @@ windows-qt: windows-deps
 windows-gtest: deps windows-deps
 	@bash scripts/windows/build-gtest
 
-# The core and tessaly-cli for Windows (no Qt), checked under Wine against the Linux
-# build on the shared samples. The GoogleTest suites are not cross-built yet.
-.PHONY: windows-core test-windows
+# The core and tessaly-cli for Windows (no Qt) with the core's and the command
+# line's GoogleTest suites, run under Wine (scripts/windows/wine-run as the
+# cross-compiling emulator), then tessaly-cli.exe held to the Linux build on the
+# shared samples. Needs no Qt for Windows: this is the part CI runs.
+.PHONY: windows-core test-windows-core test-windows
 
-windows-core: deps windows-deps
+WINDOWS_CORE_TARGETS = tessaly-cli text_tests jww_tests cli_tests
+
+windows-core: deps windows-deps windows-gtest
 	@cmake -S . -B $(BUILD)/windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
-	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DTESSALY_WINDOW=OFF -DTESSALY_TESTS=OFF \
-	  "-DCMAKE_PREFIX_PATH=$$(bash scripts/windows/header-libs | tail -1)" >/dev/null
-	@cmake --build $(BUILD)/windows -j $(JOBS) --target tessaly-cli
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DTESSALY_WINDOW=OFF -DTESSALY_TESTS=ON \
+	  "-DCMAKE_PREFIX_PATH=$$(bash scripts/windows/header-libs | tail -1);$$(bash scripts/windows/build-gtest | tail -1)" \
+	  -DCMAKE_CROSSCOMPILING_EMULATOR=$(CURDIR)/scripts/windows/wine-run >/dev/null
+	@cmake --build $(BUILD)/windows -j $(JOBS) --target $(WINDOWS_CORE_TARGETS)
 
-test-windows: windows-core build
+test-windows-core: windows-core build
+	@cd $(BUILD)/windows && ctest --output-on-failure
 	@bash scripts/windows/cli-samples $(BUILD)/release/tessaly-cli $(BUILD)/windows/tessaly-cli.exe
+
+test-windows: test-windows-core
+
+# The Windows package: Qt for Windows (built once, cached), tessaly.exe and
+# tessaly-cli.exe, laid out with the Qt DLLs, plugins, translations, README and
+# licence texts in $(BUILD)/windows/dist/tessaly-windows-x64/ and zipped beside it;
+# then the window is started under Wine on a virtual display and photographed.
+.PHONY: windows windows-smoke
+TESSALY_CACHE ?= $(HOME)/.cache/tessaly
+QT_SOURCE = $(TESSALY_CACHE)/src/qt6-base-$$(dpkg-query -W -f='$${Version}' qt6-base-dev)
+
+windows: deps windows-qt
+	@qt=$$(bash scripts/windows/build-qt | tail -1) && \
+	cmake -S . -B $(BUILD)/windows-window -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DTESSALY_WINDOW=ON -DTESSALY_TESTS=OFF \
+	  "-DCMAKE_PREFIX_PATH=$$qt;$$(bash scripts/windows/header-libs | tail -1)" >/dev/null && \
+	cmake --build $(BUILD)/windows-window -j $(JOBS) --target tessaly tessaly-cli && \
+	bash scripts/windows/package $(BUILD)/windows-window "$$qt" "$(QT_SOURCE)" $(BUILD)/windows/dist
+
+windows-smoke: windows
+	@bash scripts/windows/window-smoke $(BUILD)/windows/dist/tessaly-windows-x64/tessaly.exe \
+	  $(BUILD)/windows/tessaly-window.png

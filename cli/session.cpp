@@ -3,14 +3,17 @@
 #include <filesystem>
 
 #include "jww/globals.h"
+#include "text/pathtext.h"
 #include "text/scratchfolder.h"
 
 namespace tessaly::cli {
 namespace {
 
-// A folder only this user can enter, made exclusively under $TMPDIR or /tmp.
+// A folder only this user can enter, made exclusively under $TMPDIR or /tmp (the
+// user's temporary folder on Windows, whose path may hold any character: UTF-8, as
+// every path of the core).
 std::string MakePrivateFolder() {
-  return MakeScratchFolder(SystemTempFolder(), "tessaly-cli-").string();
+  return Utf8OfPath(MakeScratchFolder(SystemTempFolder(), "tessaly-cli-"));
 }
 
 }  // namespace
@@ -23,7 +26,7 @@ ImageSession::ImageSession() : folder_(MakePrivateFolder()) {
 ImageSession::~ImageSession() {
   DropImages();
   std::error_code ignored;
-  std::filesystem::remove_all(folder_, ignored);
+  std::filesystem::remove_all(PathOfUtf8(folder_), ignored);
   ResetGlobals();
 }
 

@@ -3,8 +3,9 @@
 // texts still refer to, deleted when the drawing is let go.
 //
 // Scratch file names: TempFolder followed by the image's name. A name in the
-// Shift-JIS form is used with its bytes as they are (two different names never share
-// a file); a name in the Unicode form is converted to UTF-8. Creating, reading back
+// Shift-JIS form is used as the system names files (FileNameOfShiftJis: its bytes as
+// they are on POSIX, UTF-8 on Windows; two different names never share a file); a
+// name in the Unicode form is converted to UTF-8. Creating, reading back
 // and deleting all go through ScratchPath, so they always agree.
 #include <algorithm>
 #include <cerrno>
@@ -30,7 +31,7 @@ std::string ImageWhat(int32_t i, const char* part) {
 }
 
 std::string ScratchPath(const JwwString& name) {
-  return Globals().TempFolder + (name.IsUnicode() ? ToUtf8(name) : name.bytes);
+  return Globals().TempFolder + (name.IsUnicode() ? ToUtf8(name) : FileNameOfShiftJis(name.bytes));
 }
 
 // A scratch file replaces whatever bears its name: a symbolic link is removed rather

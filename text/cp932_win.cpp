@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace tessaly {
@@ -47,14 +48,40 @@ bool EncodeWhole(std::wstring_view units, std::string& out) {
   return true;
 }
 
+// Code page 932 has no yen sign nor overline of its own: Japanese fonts draw 0x5C and
+// 0x7E as them, and iconv's CP932 folds both onto those bytes. Windows' table has no
+// such mapping, so they are folded here before it is asked.
+wchar_t FoldedForShiftJis(wchar_t unit) {
+  if (unit == 0x00A5) return L'\\';
+  if (unit == 0x203E) return L'~';
+  return unit;
+}
+
 std::wstring UnitsOf(std::string_view le_bytes) {
   std::wstring units;
   units.reserve(le_bytes.size() / 2);
   for (size_t i = 0; i + 1 < le_bytes.size(); i += 2) {
-    units.push_back(static_cast<wchar_t>(static_cast<uint8_t>(le_bytes[i]) |
-                                         (static_cast<uint8_t>(le_bytes[i + 1]) << 8)));
+    units.push_back(FoldedForShiftJis(static_cast<wchar_t>(
+        static_cast<uint8_t>(le_bytes[i]) | (static_cast<uint8_t>(le_bytes[i + 1]) << 8))));
   }
   return units;
+}
+
+// Windows' table maps the single bytes 0x80, 0xA0 and 0xFD to 0xFF to U+0080 and to
+// private-use characters U+F8F0 to U+F8F3 (and back). They are no Shift-JIS
+// characters, and iconv's CP932 refuses them: so does this side, both ways.
+bool IsUnassignedByte(uint8_t b) { return b == 0x80 || b == 0xA0 || b >= 0xFD; }
+bool IsUnassignedUnit(wchar_t u) { return u == 0x80 || (u >= 0xF8F0 && u <= 0xF8F3); }
+
+// The length of the front of `in` before the first unassigned single byte.
+size_t AssignedPrefix(std::string_view in) {
+  size_t i = 0;
+  while (i < in.size()) {
+    const uint8_t b = static_cast<uint8_t>(in[i]);
+    if (IsUnassignedByte(b)) break;
+    i += IsLead(b) && i + 1 < in.size() ? 2 : 1;
+  }
+  return i;
 }
 
 bool IsHighSurrogate(wchar_t u) { return u >= 0xD800 && u <= 0xDBFF; }
@@ -63,21 +90,26 @@ bool IsLowSurrogate(wchar_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 }  // namespace
 
 Cp932Result DecodeCp932(std::string_view& in, std::string& utf16le_out) {
-  if (DecodeWhole(in, utf16le_out)) {
-    in = {};
-    return Cp932Result::Done;
+  std::string_view assigned = in.substr(0, AssignedPrefix(in));
+  in.remove_prefix(assigned.size());
+  if (DecodeWhole(assigned, utf16le_out)) {
+    return in.empty() ? Cp932Result::Done : Cp932Result::Stopped;
   }
-  while (!in.empty()) {
-    const size_t length = IsLead(static_cast<uint8_t>(in[0])) && in.size() >= 2 ? 2 : 1;
-    if (!DecodeWhole(in.substr(0, length), utf16le_out)) return Cp932Result::Stopped;
-    in.remove_prefix(length);
+  while (!assigned.empty()) {
+    const size_t length = IsLead(static_cast<uint8_t>(assigned[0])) && assigned.size() >= 2 ? 2 : 1;
+    if (!DecodeWhole(assigned.substr(0, length), utf16le_out)) {
+      in = std::string_view(assigned.data(), assigned.size() + in.size());
+      return Cp932Result::Stopped;
+    }
+    assigned.remove_prefix(length);
   }
-  return Cp932Result::Done;
+  return in.empty() ? Cp932Result::Done : Cp932Result::Stopped;
 }
 
 Cp932Result EncodeCp932(std::string_view& utf16le_in, std::string& out) {
   const std::wstring units = UnitsOf(utf16le_in);
-  if (EncodeWhole(units, out)) {
+  const bool unassigned = std::any_of(units.begin(), units.end(), IsUnassignedUnit);
+  if (!unassigned && EncodeWhole(units, out)) {
     utf16le_in.remove_prefix(units.size() * 2);
     return Cp932Result::Done;
   }
@@ -86,7 +118,8 @@ Cp932Result EncodeCp932(std::string_view& utf16le_in, std::string& out) {
     // An unpaired surrogate stands alone and fails on its own.
     const size_t length =
         IsHighSurrogate(units[i]) && i + 1 < units.size() && IsLowSurrogate(units[i + 1]) ? 2 : 1;
-    if ((length == 1 && (IsHighSurrogate(units[i]) || IsLowSurrogate(units[i]))) ||
+    if ((length == 1 && (IsHighSurrogate(units[i]) || IsLowSurrogate(units[i]) ||
+                         IsUnassignedUnit(units[i]))) ||
         !EncodeWhole(std::wstring_view(units).substr(i, length), out)) {
       utf16le_in.remove_prefix(i * 2);
       return Cp932Result::Stopped;

@@ -217,6 +217,8 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, start - 1);
 }
 
+std::string FileNameOfShiftJis(const std::string& sjis) { return sjis; }
+
 int platform::CreateTemporaryFile(const std::string& path, unsigned mode) {
   return CreateExclusive(path, mode);
 }

@@ -165,6 +165,12 @@ size_t FileNameStart(const std::string& path);
 // Windows also "C:\\" for a file in the root of a drive and "C:" for "C:name").
 std::string FolderOf(const std::string& path);
 
+// The file name this system gives a name held as Shift-JIS bytes (an embedded
+// image's): the bytes themselves on POSIX, where a name is bytes; UTF-8 on Windows,
+// where paths travel as UTF-8 and reach the system as UTF-16 (raw Shift-JIS is not
+// UTF-8, and the 0x5C second byte of 「表」 would read as a backslash).
+std::string FileNameOfShiftJis(const std::string& sjis);
+
 // Test hook: called by AtomicFile::Commit before its rename, with the temporary
 // path, so that a test can stop the process there. Null turns it off.
 using BeforeCommitHook = void (*)(const char* temporary_path);

@@ -15,7 +15,9 @@
 #include <ctime>
 #include <filesystem>
 
+#include "text/jwwstring.h"
 #include "text/platform_common.h"
+#include "text/sjis.h"
 #include "text/widepath.h"
 
 namespace tessaly {
@@ -82,6 +84,17 @@ DWORD AttributesOf(const std::string& path) {
 
 bool IsLink(DWORD attributes) { return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0; }
 
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// A C runtime descriptor (binary: no _O_TEXT) that owns `h`; -1 with errno set, and
+// `h` closed, when the runtime has no room for it. A handle made with no security
+// attributes is not inherited.
+int DescriptorOf(HANDLE h) {
+  const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(h), _O_RDONLY);
+  if (fd < 0) ::CloseHandle(h);
+  return fd;
+}
+
 }  // namespace
 
 // ---- descriptors ----
@@ -103,15 +116,19 @@ int OpenRegularForReading(const std::string& path) {
     errno = EISDIR;
     return -1;
   }
-  const int fd = OpenWide(path, _O_RDONLY, 0);
-  if (fd < 0) return -1;
+  const HANDLE h = ::CreateFileW(WidePath(path).c_str(), GENERIC_READ, kShareAll, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    errno = LastErrno();
+    return -1;
+  }
   // A console, a pipe or a device would block or read forever.
-  if (::GetFileType(HandleOf(fd)) != FILE_TYPE_DISK) {
-    ::_close(fd);
+  if (::GetFileType(h) != FILE_TYPE_DISK) {
+    ::CloseHandle(h);
     errno = EINVAL;
     return -1;
   }
-  return fd;
+  return DescriptorOf(h);
 }
 
 int CreateForWriting(const std::string& path, unsigned mode) {
@@ -124,12 +141,23 @@ int CreateExclusive(const std::string& path, unsigned mode) {
 }
 
 int OpenForReadingNoFollow(const std::string& path) {
-  const DWORD attributes = AttributesOf(path);
-  if (attributes != INVALID_FILE_ATTRIBUTES && IsLink(attributes)) {
+  // The link itself is opened and seen on the handle, so that nothing can put one in
+  // place between a check and the open. A folder opens as it does on POSIX, and the
+  // caller finds out what it is from the descriptor.
+  const HANDLE h = ::CreateFileW(WidePath(path).c_str(), GENERIC_READ, kShareAll, nullptr,
+                                 OPEN_EXISTING,
+                                 FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    errno = LastErrno();
+    return -1;
+  }
+  BY_HANDLE_FILE_INFORMATION info;
+  if (::GetFileInformationByHandle(h, &info) && IsLink(info.dwFileAttributes)) {
+    ::CloseHandle(h);
     errno = ELOOP;
     return -1;
   }
-  return OpenWide(path, _O_RDONLY, 0);
+  return DescriptorOf(h);
 }
 
 int CloseDescriptor(int fd) { return ::_close(fd) == 0 ? 0 : errno; }
@@ -323,6 +351,30 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, end);
 }
 
+// Character by character: a byte that starts no Shift-JIS character becomes U+FFFD
+// followed by its value in hex, and the next character starts after it; so two
+// names that differ in such bytes never share a file (a converted name never holds
+// U+FFFD of its own).
+std::string FileNameOfShiftJis(const std::string& sjis) {
+  static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+  std::string name;
+  for (size_t i = 0; i < sjis.size();) {
+    const size_t length = IsSjisLeadByte(static_cast<uint8_t>(sjis[i])) && i + 1 < sjis.size() ? 2 : 1;
+    const std::string text = ToUtf8(JwwString::Sjis(sjis.substr(i, length)));
+    if (text.find(kReplacement) == std::string::npos) {
+      name += text;
+      i += length;
+      continue;
+    }
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned char>(sjis[i]));
+    name += kReplacement;
+    name += hex;
+    ++i;
+  }
+  return name;
+}
+
 int platform::CreateTemporaryFile(const std::string& path, unsigned mode) {
   // Writable while it is written, whatever `mode` says; Commit gives it the mode.
   (void)mode;
@@ -333,13 +385,27 @@ int platform::CreateTemporaryFile(const std::string& path, unsigned mode) {
 
 int platform::ReplaceByTemporary(const std::string& temporary, const std::string& target,
                                  const std::string&) {
+  const std::wstring from = WidePath(temporary);
+  const std::wstring to = WidePath(target);
+  // A rename replaces a file whatever its mode on POSIX, but Windows refuses to move
+  // over a read-only one: the caller has decided to replace it (Save refuses a
+  // read-only drawing before it gets here), so the flag goes, and comes back if the
+  // move fails.
+  const DWORD old_attributes = ::GetFileAttributesW(to.c_str());
+  const bool read_only = old_attributes != INVALID_FILE_ATTRIBUTES &&
+                         (old_attributes & FILE_ATTRIBUTE_READONLY) != 0;
+  if (read_only) ::SetFileAttributesW(to.c_str(), old_attributes & ~FILE_ATTRIBUTE_READONLY);
   // rename() refuses an existing target on Windows; the write-through flag returns
   // only once the move is on disk, as the folder sync does on POSIX.
-  if (!::MoveFileExW(WidePath(temporary).c_str(), WidePath(target).c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    return LastErrno();
+  if (!::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    const int err = LastErrno();
+    if (read_only) ::SetFileAttributesW(to.c_str(), old_attributes);
+    return err;
   }
-  ::SetFileAttributesW(WidePath(target).c_str(), FILE_ATTRIBUTE_NORMAL);
+  // The temporary file was hidden; the file in place is a new one, and like every
+  // newly written file on Windows it is marked for the next backup (the archive
+  // attribute), as Windows backup tools expect of a changed file.
+  ::SetFileAttributesW(to.c_str(), FILE_ATTRIBUTE_ARCHIVE);
   return 0;
 }
 

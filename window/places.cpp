@@ -27,7 +27,24 @@ constexpr char kScratchPrefix[] = "tessaly-";
 
 std::filesystem::path LocalPath(const QString& path) {
   // Without the trailing '/': the folder itself, not an empty name inside it.
+#ifdef _WIN32
+  // Windows paths are UTF-16; encodeName would go through the ANSI code page.
+  return QDir::cleanPath(path).toStdWString();
+#else
   return QFile::encodeName(QDir::cleanPath(path)).toStdString();
+#endif
+}
+
+// Whether the settings file can be written where it is: by trying. A folder's
+// writable flag is no proof: under Program Files, Windows answers yes and then
+// refuses the file (or quietly redirects it). A file made for the test goes again.
+bool CanWriteSettings(const QString& settings_file) {
+  QFile file(settings_file);
+  const bool existed = file.exists();
+  if (!file.open(QIODevice::ReadWrite)) return false;
+  file.close();
+  if (!existed) file.remove();
+  return true;
 }
 
 }  // namespace
@@ -43,8 +60,13 @@ WindowPlaces PlacesIn(const QString& folder, const QString& program_name) {
 WindowPlaces DefaultPlaces() {
   const QFileInfo program(QCoreApplication::applicationFilePath());
   WindowPlaces places = PlacesIn(program.absolutePath(), program.fileName());
-  if (QFileInfo(program.absolutePath()).isWritable()) return places;
+  if (CanWriteSettings(places.SettingsFile)) return places;
+#ifdef _WIN32
+  // %APPDATA%\tessaly: the per-user folder that moves with the user's profile.
+  const QString config = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+#else
   const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+#endif
   const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
   places.SettingsFile = WithSlash(config) + SettingsName(program.fileName());
   places.TempFolder = WithSlash(cache) + QStringLiteral("TEMP/");

@@ -15,8 +15,9 @@ struct WindowPlaces {
 };
 
 // Beside the program (its folder + "TEMP/", its name + ".dat"), which stays the first
-// choice; when that folder cannot be written, as for an installed program, the
-// per-user configuration and cache folders.
+// choice; when the settings file cannot be written there (tried, not asked), as for
+// an installed program, the per-user configuration folder (%APPDATA% on Windows) and
+// cache folder.
 WindowPlaces DefaultPlaces();
 
 // Every place inside one folder (tests, and the screenshot run).

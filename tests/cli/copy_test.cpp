@@ -3,6 +3,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <streambuf>
 
@@ -48,12 +50,12 @@ TEST_F(Copy, SlotChoicesAsTheDryRunListsThem) {
 
 TEST_F(Copy, RefusalsWriteNothing) {
   std::filesystem::create_hard_link("source.jww", "hard.jww");
-  std::filesystem::create_symlink("source.jww", "soft.jww");
+  const bool links = tessaly::test::MakeLink("source.jww", "soft.jww");
   struct Case {
     Args args;
     const char* message;
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {{"dest.jww"}, "no slot chosen: give --colors or --linetypes (all, used or numbers)"},
       {{"dest.jww", "--colors", "none", "--linetypes", "none"},
        "no slot chosen: give --colors or --linetypes (all, used or numbers)"},
@@ -67,8 +69,14 @@ TEST_F(Copy, RefusalsWriteNothing) {
        "./source.jww: is the same file as the source source.jww"},
       {{"dest.jww", "hard.jww", "--colors", "all"},
        "hard.jww: is the same file as the source source.jww"},
-      {{"soft.jww", "--colors", "all"}, "soft.jww: is the same file as the source source.jww"},
+#ifdef _WIN32  // both separators, in either place
+      {{"dest.jww", ".\\source.jww", "--colors", "all"},
+       ".\\source.jww: is the same file as the source source.jww"},
+#endif
   };
+  if (links) {
+    cases.push_back({{"soft.jww", "--colors", "all"}, "soft.jww: is the same file as the source source.jww"});
+  }
   for (const Case& c : cases) {
     Args args = {"copy", "source.jww"};
     args.insert(args.end(), c.args.begin(), c.args.end());
@@ -140,11 +148,14 @@ TEST_F(Copy, ADestinationWithoutItsBackupIsLeftUnchanged) {
     const char* backup;
     const char* why;
   };
+  const std::string is_a_folder = std::string("dest.BAK: ") + std::strerror(EISDIR);
   const Case cases[] = {
       {"backup is a folder", [] { std::filesystem::create_directory("dest.BAK"); }, "dest.jww",
-       "dest.BAK", "dest.BAK: Is a directory"},
+       "dest.BAK", is_a_folder.c_str()},
+#ifndef _WIN32  // Windows has no FIFOs in the file system
       {"backup is a FIFO", [] { ASSERT_EQ(::mkfifo("dest.BAK", 0600), 0); }, "dest.jww",
        "dest.BAK", "dest.BAK: not a regular file"},
+#endif
       {"backup is a second name of the destination",
        [] { std::filesystem::create_hard_link("dest.jww", "dest.BAK"); }, "dest.jww", "dest.BAK",
        "dest.BAK is the same file as dest.jww"},
@@ -165,7 +176,12 @@ TEST_F(Copy, ADestinationWithoutItsBackupIsLeftUnchanged) {
     if (std::string(c.destination) == "dest.jww") continue;
     std::filesystem::remove(c.destination);
   }
+  // Without a backup, one that could not be made does not matter.
+#ifdef _WIN32
+  std::filesystem::create_directory("dest.BAK");
+#else
   ASSERT_EQ(::mkfifo("dest.BAK", 0600), 0);
+#endif
   CliResult r = Cli({"copy", "source.jww", "dest.jww", "--colors", "all", "--no-backup"});
   EXPECT_EQ(r.status, 0) << r.err;
 }

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 
@@ -23,6 +24,13 @@ using test::SlotDrawing;
 using test::SlotHeaderValues;
 using test::WriteFile;
 
+// File times are kept to the nanosecond on Linux, in 100-nanosecond ticks on Windows.
+#ifdef _WIN32
+constexpr std::chrono::nanoseconds kSmallestTimeStep{100};
+#else
+constexpr std::chrono::nanoseconds kSmallestTimeStep{1};
+#endif
+
 TEST(BackupPathForTest, ReplacesTheExtensionOfTheFileName) {
   const std::pair<const char*, const char*> cases[] = {
       {"plan.jww", "plan.BAK"},
@@ -31,6 +39,14 @@ TEST(BackupPathForTest, ReplacesTheExtensionOfTheFileName) {
       {"/home/a.b/plan", "/home/a.b/plan.BAK"},  // a dot in a folder name is no extension
       {"plan", "plan.BAK"},
       {"/home/a/.jww", "/home/a/.BAK"},
+#ifdef _WIN32  // backslashes and drive letters split a path as '/' does
+      {"C:\\a.b\\plan", "C:\\a.b\\plan.BAK"},
+      {"C:\\a.b/plan", "C:\\a.b/plan.BAK"},
+      {"C:\\図面.v2\\平面図.jww", "C:\\図面.v2\\平面図.BAK"},
+      {"D:plan.jww", "D:plan.BAK"},
+      {"D:.jww", "D:.BAK"},
+      {"\\\\server\\share.x\\plan", "\\\\server\\share.x\\plan.BAK"},
+#endif
   };
   for (const auto& [path, backup] : cases) EXPECT_EQ(BackupPathFor(path), backup) << path;
 }
@@ -188,7 +204,7 @@ TEST_F(ConvertDestinationTest, ABackupThatWouldReplaceTheSourceIsNotMade) {
     const std::string source_file = through_link ? dir_.file("elsewhere.jww") : dir_.file("plan.BAK");
     std::filesystem::remove(dir_.file("plan.BAK"));
     WriteFile(source_file, original_bytes_);
-    if (through_link) std::filesystem::create_symlink(source_file, dir_.file("plan.BAK"));
+    if (through_link && !test::MakeLink(source_file, dir_.file("plan.BAK"))) continue;
     TJwwData source;
     ASSERT_TRUE(source.Load(dir_.file("plan.BAK"))) << source.LastError();
 
@@ -215,16 +231,11 @@ TEST_F(ConvertDestinationTest, AFileChangedOnDiskSinceTheLoadIsNotOverwritten) {
       {"rewritten in place, same size",
        [&](const std::string& p) {
          WriteFile(p, other);
-         const timespec later[2] = {{0, UTIME_OMIT}, {2000000000, 5}};
-         ::utimensat(AT_FDCWD, p.c_str(), later, 0);
+         std::filesystem::last_write_time(p, std::filesystem::last_write_time(p) + std::chrono::hours(24));
        }},
-      {"only its time changed, by nanoseconds",
+      {"only its time changed, by the smallest step the system keeps",
        [&](const std::string& p) {
-         struct stat st {};
-         ::stat(p.c_str(), &st);
-         timespec times[2] = {{0, UTIME_OMIT}, st.st_mtim};
-         times[1].tv_nsec = (times[1].tv_nsec + 1) % 1000000000;
-         ::utimensat(AT_FDCWD, p.c_str(), times, 0);
+         std::filesystem::last_write_time(p, std::filesystem::last_write_time(p) + kSmallestTimeStep);
        }},
       {"replaced by another file",
        [&](const std::string& p) {

@@ -2,8 +2,10 @@
 // scratch files on load, writing back the referred images on save, and the two-pass
 // deletion of the scratch files.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <csignal>
@@ -157,13 +159,36 @@ TEST_F(ImagesTest, LoadExtractsEveryUsableImage) {
   EXPECT_EQ(images[2].Size, 10);
   EXPECT_EQ(images[5].Size, -7);
   EXPECT_EQ(ReadFile(Scratch("abc.bmp")), big);
+  // A Shift-JIS name is a file of those bytes on POSIX; Windows paths are UTF-8
+  // in the core, so there it is 「表.jpg」 (its 0x5C second byte no separator).
+#ifdef _WIN32
+  EXPECT_EQ(ReadFile(Scratch("\xE8\xA1\xA8.jpg")), (std::vector<uint8_t>{7, 8, 9}));
+#else
   EXPECT_EQ(ReadFile(Scratch("\x95\x5C.jpg")), (std::vector<uint8_t>{7, 8, 9}));
+#endif
   EXPECT_EQ(ReadFile(Scratch("\xE5\x9B\xB3.png")), (std::vector<uint8_t>{5, 6}));
   EXPECT_EQ(ReadFile(Scratch("neg.bmp")), std::vector<uint8_t>{});
   EXPECT_FALSE(Exists("a\\b.bmp"));
   EXPECT_FALSE(Exists("b.bmp"));
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator{}), 4);
 }
+
+#ifdef _WIN32
+// Bytes that start no Shift-JIS character cannot become UTF-8 text: each becomes
+// U+FFFD and its hex value, so that two such names still name two files, and no name that
+// converts cleanly can be one of them.
+TEST_F(ImagesTest, UnconvertibleShiftJisNamesStayApartOnWindows) {
+  Bytes b;
+  b.i32(3);
+  b.str("a\x80.bmp").i32(1).u8(1);
+  b.str("a\xA0.bmp").i32(1).u8(2);
+  b.str("a\x81\x20.bmp").i32(1).u8(3);  // a lead byte whose second byte is a blank
+  ReadSection(b, b.size());
+  EXPECT_EQ(ReadFile(Scratch("a\uFFFD" "80.bmp")), std::vector<uint8_t>{1});
+  EXPECT_EQ(ReadFile(Scratch("a\uFFFD" "A0.bmp")), std::vector<uint8_t>{2});
+  EXPECT_EQ(ReadFile(Scratch("a\uFFFD" "81 .bmp")), std::vector<uint8_t>{3});
+}
+#endif
 
 TEST_F(ImagesTest, ASectionCutShortGivesAShorterFileAndNoError) {
   const auto data = Pattern(4500, 2);
@@ -193,7 +218,7 @@ TEST_F(ImagesTest, AScratchFileReplacesALinkInsteadOfWritingThroughIt) {
   ScratchDir elsewhere;
   const std::string victim = elsewhere.file("victim");
   WriteFile(victim, {1, 2, 3});
-  fs::create_symlink(victim, Scratch("pic.bmp"));
+  TESSALY_LINK_OR_SKIP(victim, Scratch("pic.bmp"));
   Bytes b;
   b.i32(1).str("pic.bmp").i32(2).bytes({9, 9});
   ReadSection(b, b.size());
@@ -339,12 +364,14 @@ TEST_F(ImagesTest, SaveFailsWhenAKeptImageCannotBeWrittenBack) {
     std::function<void(const std::string&)> spoil;
     const char* reason;
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"gone", [](const std::string&) {}, "No such file or directory"},
       {"a folder", [](const std::string& p) { fs::create_directory(p); }, "not a regular file"},
-      {"a link", [&](const std::string& p) { fs::create_symlink(elsewhere.file("secret"), p); },
-       "Too many levels of symbolic links"},
   };
+  if (test::MakeLink(elsewhere.file("secret"), elsewhere.file("probe"))) {
+    cases.push_back({"a link", [&](const std::string& p) { fs::create_symlink(elsewhere.file("secret"), p); },
+                     std::strerror(ELOOP)});
+  }
   const std::string path = dir_.file("drawing.jww");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -374,6 +401,9 @@ TEST_F(ImagesTest, SaveFailsWhenAKeptImageCannotBeWrittenBack) {
 // leaves no partial scratch file. The same code path handles ENOSPC; what this test
 // does not show is the message text of a real full disk.
 TEST_F(ImagesTest, AnImageThatCannotBeWrittenToItsScratchFileFailsTheLoad) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no file size limit per process";
+#else
   const auto big = Pattern(5000, 6);
   Bytes b;
   b.i32(2).str("small.bmp").i32(3).bytes({1, 2, 3});
@@ -402,6 +432,7 @@ TEST_F(ImagesTest, AnImageThatCannotBeWrittenToItsScratchFileFailsTheLoad) {
   EXPECT_NE(message.find(std::strerror(EFBIG)), std::string::npos) << message;
   EXPECT_FALSE(Exists("big.bmp")) << "a partial scratch file stays behind";
   EXPECT_EQ(ReadFile(Scratch("small.bmp")), (std::vector<uint8_t>{1, 2, 3}));
+#endif
 }
 
 // Through a whole load: a 7.00 drawing whose image cannot be extracted does not load,

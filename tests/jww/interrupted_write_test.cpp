@@ -1,6 +1,13 @@
 // A save or a backup interrupted by Ctrl-C, a kill or a hang-up leaves no temporary
 // file behind: a child process is stopped just before it would rename its finished
 // temporary file into place, and killed there.
+#ifdef _WIN32
+#include <gtest/gtest.h>
+
+TEST(InterruptedWriteTest, NeedsPosix) {
+  GTEST_SKIP() << "it forks a child and kills it with POSIX signals; Windows has neither (Ctrl-C reaches the console handler of platform_win.cpp)";
+}
+#else
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -105,3 +112,4 @@ TEST(InterruptedWriteTest, TheTemporaryFileIsRemovedAndTheSignalEndsTheProcess) 
 
 }  // namespace
 }  // namespace tessaly::test
+#endif  // _WIN32

@@ -7,10 +7,15 @@
 #include <filesystem>
 #include <optional>
 #include <random>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#ifdef _WIN32
+#include <windows.h>
+#include <psapi.h>
+#else
+#include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 #include "jww/globals.h"
 #include "jww/jwwunit.h"
@@ -69,16 +74,18 @@ BlockDrawing DrawingWithThreeLines() {
 
 std::vector<std::string> FolderListing(const fs::path& folder) {
   std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());
+  for (const auto& e : fs::directory_iterator(folder)) names.push_back(Utf8OfPath(e.path().filename()));
   std::sort(names.begin(), names.end());
   return names;
 }
 
+#ifndef _WIN32
 unsigned ModeOf(const std::string& path) {
   struct stat st {};
   EXPECT_EQ(::stat(path.c_str(), &st), 0);
   return st.st_mode & 07777;
 }
+#endif
 
 class ScopedSaveFailure {
  public:
@@ -86,6 +93,7 @@ class ScopedSaveFailure {
   ~ScopedSaveFailure() { SetSaveFailureAfter(std::nullopt); }
 };
 
+#ifndef _WIN32
 class ScopedUmask {
  public:
   explicit ScopedUmask(mode_t mask) : old_(::umask(mask)) {}
@@ -94,6 +102,7 @@ class ScopedUmask {
  private:
   mode_t old_;
 };
+#endif
 
 class LoadSaveTest : public ::testing::Test {
  protected:
@@ -289,6 +298,7 @@ TEST_F(LoadSaveTest, FailedSaveLeavesThePreviousFileAndNoTemporaryFile) {
   EXPECT_EQ(ReadFile(path).size(), full);
 }
 
+#ifndef _WIN32  // Windows files have access lists and a read-only flag, no mode bits
 TEST_F(LoadSaveTest, NewFileGetsTheUsualPermissions) {
   TJwwData doc;
   ASSERT_TRUE(doc.Load(Fixture("a.jww", DrawingWithBlocks().bytes)));
@@ -311,13 +321,17 @@ TEST_F(LoadSaveTest, ReplacedFileKeepsItsPermissions) {
     EXPECT_EQ(ModeOf(path), mode);
   }
 }
+#endif
 
 TEST_F(LoadSaveTest, ReadOnlyFileIsNotReplaced) {
+#ifndef _WIN32
   if (::geteuid() == 0) GTEST_SKIP() << "the superuser may write any file";
+#endif
   TJwwData doc;
   ASSERT_TRUE(doc.Load(Fixture("a.jww", DrawingWithBlocks().bytes)));
   const std::string path = Fixture("locked.jww", {'o', 'l', 'd'});
-  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+  // On Windows: the read-only flag.
+  fs::permissions(PathOfUtf8(path), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   EXPECT_FALSE(doc.Save(path, 600));
   EXPECT_EQ(doc.LastError(), "cannot create: Permission denied");
   EXPECT_EQ(ReadFile(path), (std::vector<uint8_t>{'o', 'l', 'd'}));
@@ -327,7 +341,7 @@ TEST_F(LoadSaveTest, SaveThroughALinkReplacesTheLinkedFile) {
   TJwwData doc;
   const std::string real = Fixture("real.jww", {'o', 'l', 'd'});
   const std::string link = scratch_.file("link.jww");
-  fs::create_symlink("real.jww", link);
+  TESSALY_LINK_OR_SKIP("real.jww", link);
   ASSERT_TRUE(doc.Load(Fixture("a.jww", DrawingWithBlocks().bytes)));
   ASSERT_TRUE(doc.Save(link, 600)) << doc.LastError();
   EXPECT_TRUE(fs::is_symlink(link));
@@ -344,11 +358,20 @@ TEST_F(LoadSaveTest, SaveOverAFolderFailsAndKeepsIt) {
             (std::vector<std::string>{"a.jww", "folder.jww", "images"}));
 }
 
+#ifdef _WIN32
+long PeakMemoryKiB() {
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof counters;
+  ::K32GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters);
+  return static_cast<long>(counters.PeakWorkingSetSize / 1024);
+}
+#else
 long PeakMemoryKiB() {
   struct rusage usage {};
   ::getrusage(RUSAGE_SELF, &usage);
   return usage.ru_maxrss;
 }
+#endif
 
 // Counts and lengths that claim far more than the file holds.
 TEST_F(LoadSaveTest, ClaimsBeyondTheFileFailWithoutTakingMemory) {

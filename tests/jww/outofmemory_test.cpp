@@ -1,6 +1,13 @@
 // Running out of memory while loading says so in words, not as "std::bad_alloc": a
 // child process whose address space is capped just above what it already uses loads
 // a drawing that needs more, and reports the message it got.
+#ifdef _WIN32
+#include <gtest/gtest.h>
+
+TEST(OutOfMemoryTest, NeedsPosix) {
+  GTEST_SKIP() << "it caps the address space of a forked child with RLIMIT_AS; Windows has neither";
+}
+#else
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -92,3 +99,4 @@ TEST(OutOfMemoryTest, LoadSaysWhatItWasDoing) {
 
 }  // namespace
 }  // namespace tessaly::test
+#endif  // _WIN32

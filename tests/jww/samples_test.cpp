@@ -180,8 +180,8 @@ class Samples : public ::testing::Test {
   // Loads the sample into `doc` and saves it at its own version into `out`, a file of
   // the scratch folder named like the sample.
   void LoadAndSave(const fs::path& path, TJwwData& doc, std::string& out) {
-    ASSERT_TRUE(doc.Load(path)) << doc.LastError();
-    out = scratch_.file(path.filename());
+    ASSERT_TRUE(doc.Load(Utf8OfPath(path))) << doc.LastError();
+    out = scratch_.file(Utf8OfPath(path.filename()));
     ASSERT_TRUE(doc.Save(out, doc.Header.Version)) << doc.LastError();
   }
 
@@ -193,7 +193,7 @@ TEST_F(Samples, LoadWithTheCountsOfTheirTable) {
   for (const fs::path& path : drawings_) {
     SCOPED_TRACE(path.filename().string());
     TJwwData doc;
-    ASSERT_TRUE(doc.Load(path)) << doc.LastError();
+    ASSERT_TRUE(doc.Load(Utf8OfPath(path))) << doc.LastError();
     EXPECT_EQ(doc.Header.Version, 700);
     EXPECT_EQ(doc.Form, path.filename().string().starts_with("unicode")
                             ? StringForm::Unicode : StringForm::ShiftJis);
@@ -216,7 +216,7 @@ TEST_F(Samples, SavedAtTheirOwnVersionKeepTheirEntityPart) {
     TJwwData doc;
     std::string out;
     ASSERT_NO_FATAL_FAILURE(LoadAndSave(path, doc, out));
-    EXPECT_EQ(FirstDifference(EntityPart(out), EntityPart(path)), std::string::npos);
+    EXPECT_EQ(FirstDifference(EntityPart(out), EntityPart(Utf8OfPath(path))), std::string::npos);
   }
 }
 
@@ -247,7 +247,7 @@ TEST_F(Samples, OneWalkGivesTheCountersOfEveryQuery) {
   for (const fs::path& path : drawings_) {
     SCOPED_TRACE(path.filename().string());
     TJwwData doc;
-    ASSERT_TRUE(doc.Load(path)) << doc.LastError();
+    ASSERT_TRUE(doc.Load(Utf8OfPath(path))) << doc.LastError();
     const SlotUsage all = doc.AllSlotUsage();
     for (uint32_t n = 117; n <= 356; ++n) EXPECT_EQ(all.Colors[n - 117], doc.ColorUsage(n));
     for (uint32_t n = 47; n <= 62; ++n) EXPECT_EQ(all.LineTypes[n - 47], doc.LineTypeUsage(n));

@@ -2,12 +2,17 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <filesystem>
 
@@ -26,6 +31,28 @@ std::vector<uint8_t> Pattern(size_t size) {
   return bytes;
 }
 
+#ifdef _WIN32
+// Windows keeps file times in 100-nanosecond ticks since 1601.
+constexpr int64_t kEpochTicks = 116444736000000000LL;
+
+void SetModified(const std::string& path, time_t seconds, long nanoseconds) {
+  const uint64_t ticks = static_cast<uint64_t>(seconds) * 10000000 + nanoseconds / 100 + kEpochTicks;
+  const FILETIME t{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+  const HANDLE h = ::CreateFileW(PathOfUtf8(path).c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr,
+                                 OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  EXPECT_TRUE(::SetFileTime(h, nullptr, nullptr, &t));
+  ::CloseHandle(h);
+}
+
+timespec Modified(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  EXPECT_TRUE(::GetFileAttributesExW(PathOfUtf8(path).c_str(), GetFileExInfoStandard, &data));
+  const int64_t ticks = static_cast<int64_t>((uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32) |
+                                             data.ftLastWriteTime.dwLowDateTime) - kEpochTicks;
+  return timespec{static_cast<time_t>(ticks / 10000000), static_cast<long>(ticks % 10000000) * 100};
+}
+#else
 void SetModified(const std::string& path, time_t seconds, long nanoseconds) {
   const timespec times[2] = {{0, UTIME_OMIT}, {seconds, nanoseconds}};
   ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
@@ -36,12 +63,25 @@ timespec Modified(const std::string& path) {
   EXPECT_EQ(::stat(path.c_str(), &st), 0);
   return st.st_mtim;
 }
+#endif
+
+// Read-only for everyone: the mode bits on POSIX, the read-only flag on Windows.
+void MakeReadOnly(const std::string& path) {
+  std::filesystem::permissions(PathOfUtf8(path), std::filesystem::perms::owner_read |
+                                                     std::filesystem::perms::group_read |
+                                                     std::filesystem::perms::others_read);
+}
+
+bool WritableByOwner(const std::string& path) {
+  return (std::filesystem::status(PathOfUtf8(path)).permissions() & std::filesystem::perms::owner_write) !=
+         std::filesystem::perms::none;
+}
 
 // Names in a folder, sorted: a failed or finished copy leaves no temporary file.
 std::vector<std::string> Listing(const ScratchDir& dir) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-    names.push_back(entry.path().filename().string());
+    names.push_back(Utf8OfPath(entry.path().filename()));
   }
   std::sort(names.begin(), names.end());
   return names;
@@ -62,15 +102,13 @@ TEST(FileCopyTest, ReplacesALongerTargetAndLeavesItWritableByItsOwner) {
   ScratchDir dir;
   WriteFile(dir.file("a.jww"), Pattern(100));
   WriteFile(dir.file("a.BAK"), Pattern(9000));
-  ASSERT_EQ(::chmod(dir.file("a.BAK").c_str(), 0444), 0);
-  ASSERT_EQ(::chmod(dir.file("a.jww").c_str(), 0400), 0);
+  MakeReadOnly(dir.file("a.BAK"));
+  MakeReadOnly(dir.file("a.jww"));
 
   EXPECT_TRUE(FileCopy(dir.file("a.jww"), dir.file("a.BAK")));
 
   EXPECT_EQ(ReadFile(dir.file("a.BAK")), Pattern(100));
-  struct stat st {};
-  ASSERT_EQ(::stat(dir.file("a.BAK").c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & (S_IRUSR | S_IWUSR), S_IRUSR | S_IWUSR);
+  EXPECT_TRUE(WritableByOwner(dir.file("a.BAK")));
 }
 
 TEST(FileCopyTest, AMissingSourceCreatesNoTarget) {
@@ -82,6 +120,9 @@ TEST(FileCopyTest, AMissingSourceCreatesNoTarget) {
 // A copy that cannot finish keeps the previous backup whole: the new one is
 // written beside it and replaces it only once complete.
 TEST(FileCopyTest, ACopyThatRunsOutOfRoomKeepsThePreviousBackup) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no file size limit per process to stand in for a full disk";
+#else
   ScratchDir dir;
   WriteFile(dir.file("a.jww"), Pattern(5000));
   WriteFile(dir.file("a.BAK"), Pattern(100));
@@ -101,6 +142,7 @@ TEST(FileCopyTest, ACopyThatRunsOutOfRoomKeepsThePreviousBackup) {
   EXPECT_NE(error.find("File too large"), std::string::npos) << error;
   EXPECT_EQ(ReadFile(dir.file("a.BAK")), Pattern(100));
   EXPECT_EQ(Listing(dir), (std::vector<std::string>{"a.BAK", "a.jww"}));
+#endif
 }
 
 // What cannot be copied safely is refused at once, without blocking and without
@@ -113,29 +155,36 @@ TEST(FileCopyTest, RefusesSourcesAndTargetsThatCannotBeCopiedSafely) {
     const char* target;
     const char* error;
   };
-  const Case cases[] = {
+  ScratchDir probe;
+  WriteFile(probe.file("f"), {});
+  const bool links = test::MakeLink(probe.file("f"), probe.file("link"));
+  std::vector<Case> cases = {
       {"a drawing named .BAK, its own backup",
        [](const ScratchDir& d) { WriteFile(d.file("a.BAK"), Pattern(10)); }, "a.BAK", "a.BAK",
        "is the same file as"},
       {"a target that is a second name of the source",
        [](const ScratchDir& d) { std::filesystem::create_hard_link(d.file("a.jww"), d.file("a.BAK")); },
        "a.jww", "a.BAK", "is the same file as"},
-      {"a target that is a link to the source",
-       [](const ScratchDir& d) { std::filesystem::create_symlink(d.file("a.jww"), d.file("a.BAK")); },
-       "a.jww", "a.BAK", "is the same file as"},
+#ifndef _WIN32  // Windows has no FIFOs in the file system
       {"a FIFO target",
        [](const ScratchDir& d) { ASSERT_EQ(::mkfifo(d.file("a.BAK").c_str(), 0600), 0); },
        "a.jww", "a.BAK", "not a regular file"},
       {"a FIFO source",
        [](const ScratchDir& d) { ASSERT_EQ(::mkfifo(d.file("p.jww").c_str(), 0600), 0); },
        "p.jww", "p.BAK", "not a regular file"},
+#endif
       {"a folder target",
        [](const ScratchDir& d) { std::filesystem::create_directory(d.file("a.BAK")); },
-       "a.jww", "a.BAK", "Is a directory"},
+       "a.jww", "a.BAK", std::strerror(EISDIR)},
       {"a folder source",
        [](const ScratchDir& d) { std::filesystem::create_directory(d.file("f.jww")); },
-       "f.jww", "f.BAK", "Is a directory"},
+       "f.jww", "f.BAK", std::strerror(EISDIR)},
   };
+  if (links) {
+    cases.push_back({"a target that is a link to the source",
+                     [](const ScratchDir& d) { std::filesystem::create_symlink(d.file("a.jww"), d.file("a.BAK")); },
+                     "a.jww", "a.BAK", "is the same file as"});
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ScratchDir dir;
@@ -158,17 +207,20 @@ TEST(FileCopyTest, ALinkAtTheTargetIsReplacedNotFollowed) {
   ScratchDir dir;
   WriteFile(dir.file("a.jww"), Pattern(3000));
   WriteFile(dir.file("other"), Pattern(40));
-  ASSERT_EQ(::chmod(dir.file("other").c_str(), 0400), 0);
-  std::filesystem::create_symlink(dir.file("other"), dir.file("a.BAK"));
+  MakeReadOnly(dir.file("other"));
+  TESSALY_LINK_OR_SKIP(dir.file("other"), dir.file("a.BAK"));
 
   EXPECT_TRUE(FileCopyKeepDate(dir.file("a.jww"), dir.file("a.BAK")));
 
   EXPECT_FALSE(std::filesystem::is_symlink(dir.file("a.BAK")));
   EXPECT_EQ(ReadFile(dir.file("a.BAK")), Pattern(3000));
   EXPECT_EQ(ReadFile(dir.file("other")), Pattern(40));
-  struct stat st {};
-  ASSERT_EQ(::stat(dir.file("other").c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 07777, 0400u);
+  EXPECT_FALSE(WritableByOwner(dir.file("other")));
+#ifndef _WIN32
+  EXPECT_EQ(std::filesystem::status(dir.file("other")).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                std::filesystem::perms::others_read);
+#endif
 }
 
 // The date is the source's in the two-second resolution of the DOS form.

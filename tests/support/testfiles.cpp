@@ -28,15 +28,27 @@ ScratchDir::~ScratchDir() {
 }
 
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  std::ofstream out(PathOfUtf8(path), std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   if (!out) throw std::runtime_error("cannot write " + path);
 }
 
 std::vector<uint8_t> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(PathOfUtf8(path), std::ios::binary);
   if (!in) throw std::runtime_error("cannot read " + path);
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+bool MakeLink(const fs::path& target, const fs::path& link) {
+  const bool folder = fs::is_directory(target);
+#ifdef _WIN32
+  std::error_code ec;
+  folder ? fs::create_directory_symlink(target, link, ec) : fs::create_symlink(target, link, ec);
+  return !ec;
+#else
+  folder ? fs::create_directory_symlink(target, link) : fs::create_symlink(target, link);
+  return true;
+#endif
 }
 
 fs::path SamplesDir() {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "text/pathtext.h"
+
 namespace tessaly::test {
 
 // A fresh folder under the system's temporary folder, removed with its contents.
@@ -16,14 +18,24 @@ class ScratchDir {
   ScratchDir(const ScratchDir&) = delete;
   ScratchDir& operator=(const ScratchDir&) = delete;
   const std::filesystem::path& path() const { return path_; }
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
+  // The path of `name` (UTF-8) inside the folder, as UTF-8.
+  std::string file(const std::string& name) const { return Utf8OfPath(path_ / PathOfUtf8(name)); }
 
  private:
   std::filesystem::path path_;
 };
 
+// Paths are UTF-8, as the core takes them.
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> ReadFile(const std::string& path);
+
+// Makes `link` a symbolic link to `target` (a folder link when `target` is a folder).
+// False where this system lets no link be made: Windows grants that right only to
+// administrators and to developer mode. Elsewhere a failure throws.
+bool MakeLink(const std::filesystem::path& target, const std::filesystem::path& link);
+// For a test that is about links: skips it where no link can be made.
+#define TESSALY_LINK_OR_SKIP(target, link) \
+  if (!::tessaly::test::MakeLink(target, link)) GTEST_SKIP() << "this system makes no symbolic links here"
 
 // ../shared/samples beside the project; empty when that folder is absent.
 std::filesystem::path SamplesDir();

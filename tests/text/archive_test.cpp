@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <sys/stat.h>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "support/bytebuilder.h"
@@ -156,11 +157,17 @@ TEST(ArchiveReader, FileThatCannotBeOpenedGivesErrno) {
 }
 
 // A FIFO would make the open wait for a writer that never comes; a device is not a
-// drawing either. Both are refused at once.
+// drawing either. Both are refused at once. (Windows has no FIFOs in the file system;
+// its devices answer to reserved names, in any folder.)
 TEST(ArchiveReader, WhatIsNotARegularFileIsRefusedAtOnce) {
   test::ScratchDir dir;
+#ifdef _WIN32
+  const std::vector<std::string> paths = {"NUL", dir.file("NUL")};
+#else
   ASSERT_EQ(::mkfifo(dir.file("pipe.jww").c_str(), 0600), 0);
-  for (const std::string& path : {dir.file("pipe.jww"), std::string("/dev/null")}) {
+  const std::vector<std::string> paths = {dir.file("pipe.jww"), "/dev/null"};
+#endif
+  for (const std::string& path : paths) {
     SCOPED_TRACE(path);
     try {
       ArchiveReader::OpenFile(path);

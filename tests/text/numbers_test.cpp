@@ -107,6 +107,16 @@ TEST(FixedDecimals, ManyDecimalsAreExact) {
   EXPECT_EQ(tiny[1075], '5');
 }
 
+#ifdef _WIN32
+// Windows ships its locales: German writes a comma for the decimal separator.
+bool SelectCommaLocale(const std::filesystem::path&, std::string* why) {
+  for (const char* name : {"de-DE", "German_Germany.1252", "German"}) {
+    if (std::setlocale(LC_NUMERIC, name) != nullptr) return true;
+  }
+  *why = "no German locale to select";
+  return false;
+}
+#else
 // Builds, under `dir`, the C locale with a comma for the decimal separator. False
 // where the locale tools or sources are not installed.
 bool BuildCommaLocale(const std::filesystem::path& dir) {
@@ -125,13 +135,23 @@ bool BuildCommaLocale(const std::filesystem::path& dir) {
   return std::system(command.c_str()) == 0;
 }
 
+bool SelectCommaLocale(const std::filesystem::path& dir, std::string* why) {
+  if (!BuildCommaLocale(dir)) {
+    *why = "localedef or the C locale source is missing";
+    return false;
+  }
+  setenv("LOCPATH", dir.c_str(), 1);
+  const bool switched = std::setlocale(LC_NUMERIC, "xx_COMMA") != nullptr;
+  unsetenv("LOCPATH");
+  if (!switched) *why = "the comma locale could not be selected";
+  return switched;
+}
+#endif
+
 TEST(FixedDecimals, UsesTheLocalesDecimalSeparator) {
   test::ScratchDir dir;
-  if (!BuildCommaLocale(dir.path())) GTEST_SKIP() << "localedef or the C locale source is missing";
-  setenv("LOCPATH", dir.path().c_str(), 1);
-  bool switched = std::setlocale(LC_NUMERIC, "xx_COMMA") != nullptr;
-  unsetenv("LOCPATH");
-  if (!switched) GTEST_SKIP() << "the comma locale could not be selected";
+  std::string why;
+  if (!SelectCommaLocale(dir.path(), &why)) GTEST_SKIP() << why;
   std::string three = FixedDecimals(2, 3);
   std::string half = FixedDecimals(2, -0.5);
   std::string whole = FixedDecimals(0, 7);

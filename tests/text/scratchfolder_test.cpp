@@ -3,12 +3,15 @@
 #include "text/scratchfolder.h"
 
 #include <sys/stat.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -28,13 +31,15 @@ void WriteText(const fs::path& path, const std::string& text) {
   WriteFile(path.string(), std::vector<uint8_t>(text.begin(), text.end()));
 }
 
+#ifndef _WIN32
 mode_t Mode(const fs::path& path) {
   struct stat st {};
   EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
   return st.st_mode;
 }
+#endif
 
-bool IsLink(const fs::path& path) { return S_ISLNK(Mode(path)); }
+bool IsLink(const fs::path& path) { return fs::is_symlink(fs::symlink_status(path)); }
 
 TEST(ScratchFolderTest, EachCallMakesANewFolderForThisUserOnly) {
   ScratchDir dir;
@@ -46,18 +51,24 @@ TEST(ScratchFolderTest, EachCallMakesANewFolderForThisUserOnly) {
     EXPECT_EQ(made.parent_path(), dir.path());
     EXPECT_EQ(made.filename().string().rfind("tessaly-", 0), 0u) << made;
     EXPECT_GT(made.filename().string().size(), std::string("tessaly-").size());
-    EXPECT_TRUE(S_ISDIR(Mode(made)));
+    EXPECT_TRUE(fs::is_directory(fs::symlink_status(made)));
+#ifndef _WIN32  // a Windows folder inherits the access list of its parent (the user's own)
     EXPECT_EQ(Mode(made) & 07777, 0700u) << made;
+#endif
   }
 }
 
 // The system's temporary folder is open to everyone, but its sticky bit keeps others
 // from renaming or removing what is made in it.
 TEST(ScratchFolderTest, AStickyFolderOpenToAllIsTrustedAsParent) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no sticky bit nor mode bits";
+#else
   ScratchDir dir;
   ASSERT_EQ(::chmod(dir.path().c_str(), 01777), 0);
   const fs::path made = MakeScratchFolder(dir.path(), "x-");
   EXPECT_EQ(Mode(made) & 07777, 0700u);
+#endif
 }
 
 struct UntrustedParent {
@@ -67,7 +78,11 @@ struct UntrustedParent {
 };
 
 TEST(ScratchFolderTest, AParentThatIsALinkOrOpenToOthersIsRefused) {
-  const UntrustedParent cases[] = {
+  {
+    ScratchDir probe;
+    TESSALY_LINK_OR_SKIP(probe.path(), probe.path() / "link");
+  }
+  const std::vector<UntrustedParent> cases = {
       {"a link to a folder",
        [](const fs::path& dir, const fs::path& target) {
          fs::create_directory_symlink(target, dir / "TEMP");
@@ -79,6 +94,7 @@ TEST(ScratchFolderTest, AParentThatIsALinkOrOpenToOthersIsRefused) {
          return dir / "TEMP";
        }},
       {"missing", [](const fs::path& dir, const fs::path&) { return dir / "TEMP"; }},
+#ifndef _WIN32  // Windows folders have access lists, not mode bits
       {"writable by all",
        [](const fs::path&, const fs::path& target) {
          fs::permissions(target, fs::perms::all);
@@ -89,6 +105,7 @@ TEST(ScratchFolderTest, AParentThatIsALinkOrOpenToOthersIsRefused) {
          fs::permissions(target, fs::perms::owner_all | fs::perms::group_all);
          return target;
        }},
+#endif
   };
   for (const UntrustedParent& c : cases) {
     SCOPED_TRACE(c.name);
@@ -100,7 +117,7 @@ TEST(ScratchFolderTest, AParentThatIsALinkOrOpenToOthersIsRefused) {
       MakeScratchFolder(parent, "tessaly-");
       ADD_FAILURE() << "a folder was made in " << parent;
     } catch (const std::runtime_error& e) {
-      EXPECT_EQ(std::string(e.what()).rfind("cannot create a scratch folder in " + parent.string() + ": ", 0), 0u)
+      EXPECT_EQ(std::string(e.what()).rfind("cannot create a scratch folder in " + Utf8OfPath(parent) + ": ", 0), 0u)
           << e.what();
     }
     EXPECT_TRUE(fs::is_empty(target));
@@ -108,6 +125,9 @@ TEST(ScratchFolderTest, AParentThatIsALinkOrOpenToOthersIsRefused) {
 }
 
 TEST(ScratchFolderTest, AParentOfAnotherUserIsRefused) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows folders have access lists, not an owner's id to change";
+#else
   ScratchDir dir;
   const fs::path parent = dir.path() / "theirs";
   fs::create_directory(parent);
@@ -115,6 +135,7 @@ TEST(ScratchFolderTest, AParentOfAnotherUserIsRefused) {
   if (::chown(parent.c_str(), 4242, 4242) != 0) GTEST_SKIP() << "only root can give a folder away";
   EXPECT_THROW(MakeScratchFolder(parent, "tessaly-"), std::runtime_error);
   EXPECT_FALSE(MakeOwnFolder(parent));
+#endif
 }
 
 TEST(ScratchFolderTest, OwnFolderIsMadeWhenMissingAndRefusedWhenNotPrivate) {
@@ -122,38 +143,50 @@ TEST(ScratchFolderTest, OwnFolderIsMadeWhenMissingAndRefusedWhenNotPrivate) {
     const char* name;
     std::function<void(const fs::path& folder, const fs::path& target)> prepare;
     bool usable;
-    mode_t mode_after;  // of a usable folder: made for this user only, or left as it was
+    unsigned mode_after;  // of a usable folder: made for this user only, or left as it was
   };
-  const Case cases[] = {
+  ScratchDir probe;
+  const bool links = MakeLink(probe.path(), probe.path() / "link");
+  std::vector<Case> cases = {
       {"missing", [](const fs::path&, const fs::path&) {}, true, 0700},
+#ifndef _WIN32  // Windows folders have access lists, not mode bits
       {"an own folder closed to others",
        [](const fs::path& folder, const fs::path&) {
          fs::create_directory(folder);
          fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
        },
        true, 0750},
+#endif
       {"a link to an own folder",
        [](const fs::path& folder, const fs::path& target) { fs::create_directory_symlink(target, folder); },
        false, 0},
       {"a plain file", [](const fs::path& folder, const fs::path&) { WriteText(folder, "x"); }, false, 0},
+#ifndef _WIN32
       {"open to all",
        [](const fs::path& folder, const fs::path&) {
          fs::create_directory(folder);
          fs::permissions(folder, fs::perms::all);
        },
        false, 0},
+#endif
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    if (!links && std::string(c.name).find("link") != std::string::npos) continue;
     ScratchDir dir;
     const fs::path folder = dir.path() / "TEMP";
     const fs::path target = dir.path() / "elsewhere";
     fs::create_directory(target);
     c.prepare(folder, target);
     EXPECT_EQ(MakeOwnFolder(folder), c.usable);
+#ifndef _WIN32
     if (c.usable) {
       EXPECT_EQ(Mode(folder) & 07777, c.mode_after);
     }
+#else
+    (void)c.mode_after;
+    if (c.usable) EXPECT_TRUE(fs::is_directory(fs::symlink_status(folder)));
+#endif
   }
 }
 
@@ -166,7 +199,7 @@ TEST(ScratchFolderTest, RemovingTakesOnlyWhatTheFolderHolds) {
   WriteText(folder / "pic.bmp", "image");
   fs::create_directory(folder / "inner");
   WriteText(folder / "inner" / "deep.bmp", "image");
-  fs::create_symlink(outside / "keep.bmp", folder / "file-link.bmp");
+  TESSALY_LINK_OR_SKIP(outside / "keep.bmp", folder / "file-link.bmp");
   fs::create_directory_symlink(outside, folder / "folder-link");
 
   EXPECT_TRUE(RemoveScratchFolder(folder));
@@ -183,7 +216,7 @@ TEST(ScratchFolderTest, AFolderThatIsALinkIsNotRemovedNorEmptied) {
   fs::create_directory(target);
   WriteText(target / "keep.bmp", "precious");
   const fs::path link = dir.path() / "tessaly-link";
-  fs::create_directory_symlink(target, link);
+  TESSALY_LINK_OR_SKIP(target, link);
 
   EXPECT_FALSE(RemoveScratchFolder(link));
 
@@ -199,7 +232,7 @@ TEST(ScratchFolderTest, ASharedFolderIsRemovedOnlyWhenEmptyAndNeverThroughALink)
   fs::create_directory(empty);
   fs::create_directory(full);
   WriteText(full / "other.bmp", "x");
-  fs::create_directory_symlink(empty, link);
+  TESSALY_LINK_OR_SKIP(empty, link);
 
   EXPECT_FALSE(RemoveFolderIfEmpty(link));
   EXPECT_TRUE(IsLink(link));
@@ -217,6 +250,16 @@ TEST(ScratchFolderTest, NothingCanBeCreatedBelowTheNoFolderPlace) {
   if (file) std::fclose(file);
 }
 
+#ifdef _WIN32
+// GetTempPath reads TMP first; the folder comes without its trailing backslash.
+TEST(ScratchFolderTest, TheSystemTemporaryFolderFollowsTmp) {
+  const char* saved = std::getenv("TMP");
+  const std::string before = saved ? saved : "";
+  ASSERT_EQ(::_putenv_s("TMP", "C:\\some\\where"), 0);
+  EXPECT_EQ(SystemTempFolder(), fs::path(L"C:\\some\\where"));
+  ::_putenv_s("TMP", before.c_str());
+}
+#else
 TEST(ScratchFolderTest, TheSystemTemporaryFolderFollowsTmpdir) {
   const char* saved = std::getenv("TMPDIR");
   const std::string before = saved ? saved : "";
@@ -230,6 +273,7 @@ TEST(ScratchFolderTest, TheSystemTemporaryFolderFollowsTmpdir) {
     ::unsetenv("TMPDIR");
   }
 }
+#endif
 
 }  // namespace
 }  // namespace tessaly::test
