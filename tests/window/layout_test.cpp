@@ -288,20 +288,23 @@ TEST_F(LayoutTest, ANarrowerWindowKeepsEveryColumnUsable) {
     EXPECT_EQ(Find("Panel1")->width(), c.panel1);
     EXPECT_EQ(Find("Panel3")->width(), c.panel3);
     EXPECT_EQ(Find("Panel2")->width(), c.panel2);
-    for (const char* button : {"Button9", "Button10", "Button11"}) {
+    for (const char* button : {"Button9", "Button10", "Button11", "ButtonRestore"}) {
       EXPECT_EQ(Find(button)->width(), c.buttons) << button;
     }
     ExpectColumnUsable(Find("Panel1"), "Edit1");
     ExpectColumnUsable(Find("Panel2"), "Edit2");
   }
-  // Lower: the colour lists give way to the line-type lists, down to three rows each.
+  // Lower: the colour lists give way to the line-type lists, down to three rows each
+  // (or as low as the command column, the taller of the two, lets them).
   Form().resize(753, 100);
   const int least_list = List("CheckListBox2")->minimumHeight();
   EXPECT_EQ(Form().height(), Form().minimumHeight());
   for (const char* list : {"CheckListBox1", "CheckListBox2", "ListBox1", "ListBox2"}) {
-    EXPECT_EQ(Find(list)->height(), least_list) << list;
+    EXPECT_GE(Find(list)->height(), least_list) << list;
+    EXPECT_LE(Find(list)->height(), least_list + 2) << list;
   }
-  EXPECT_GE(Find("Panel3")->height(), Find("Button11")->y() + Find("Button11")->height());
+  const QWidget* lowest = Find("ButtonRestore");
+  EXPECT_GE(Find("Panel3")->height(), lowest->y() + lowest->height());
 }
 
 }  // namespace
