@@ -9,6 +9,7 @@
 #include "jww/slotrows.h"
 #include "jww/vocabulary.h"
 #include "window/Unit1.h"
+#include "window/corepath.h"
 #include "window/confirmation.h"
 #include "window/slotlist.h"
 
@@ -80,7 +81,7 @@ void TForm1::Button9Click() {
   const CopyPreview preview =
       PreviewCopy(*source_.Document, destination, destination.AllSlotUsage(), selection);
   if (!dialogs_.Confirm(this, ConfirmationText(preview))) return;
-  const std::string path = QFile::encodeName(destination_path).toStdString();
+  const std::string path = CorePath(destination_path);
   auto convert = [&](bool make_backup) {
     return ConvertDestination(*source_.Document, *destination_.Document, path, selection, make_backup,
                               [this](ConvertStep step) {
@@ -137,7 +138,7 @@ void TForm1::Button9Click() {
 void TForm1::ConversionDone(const SlotSelection& selection, const ConvertResult& result,
                             bool backup_kept) {
   const QString path = destination_.PathBox->text();
-  const std::string local = QFile::encodeName(path).toStdString();
+  const std::string local = CorePath(path);
   if (result.BackupMade || backup_kept) {
     kept_backup_.Remember(*destination_.Document->DiskStamp, BackupPathFor(local));
   } else {
@@ -145,7 +146,7 @@ void TForm1::ConversionDone(const SlotSelection& selection, const ConvertResult&
   }
   const bool shown = OpenSide(destination_, path);
   Status(QStringLiteral("JWW図面を変換完了しました"));
-  const QString backup_name = QFileInfo(QFile::decodeName(QByteArray::fromStdString(BackupPathFor(local)))).fileName();
+  const QString backup_name = QFileInfo(WindowPath(BackupPathFor(local))).fileName();
   QString backup_line;
   if (result.BackupMade) {
     backup_line = QStringLiteral("バックアップ: %1").arg(backup_name);

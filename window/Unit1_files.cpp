@@ -12,6 +12,7 @@
 #include "jww/slotrows.h"
 #include "jww/vocabulary.h"
 #include "window/Unit1.h"
+#include "window/corepath.h"
 #include "window/differences.h"
 #include "window/sideinfo.h"
 #include "window/slotlist.h"
@@ -23,7 +24,6 @@ bool HasDrawingExtension(const QString& path) {
   return QFileInfo(path).suffix().toUpper() == QStringLiteral("JWW");
 }
 
-std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 // A stored colour: red in the lowest byte.
 QColor ScreenColor(int32_t c) {
@@ -105,7 +105,7 @@ bool TForm1::OpenSide(DrawingSide& side, const QString& path) {
   // The source's images are skipped; the destination's go to the scratch folder, from
   // where the conversion's save writes them back.
   Globals().BindImagesEnabled = side.KeepsImages();
-  if (!doc.Load(LocalPath(path))) {
+  if (!doc.Load(CorePath(path))) {
     const QString reason = QString::fromStdString(doc.LastError());
     EmptySide(side);
     Status(QStringLiteral("%1のJWW図面ファイルを読み込めませんでした").arg(side.Name()));

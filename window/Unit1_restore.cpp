@@ -7,6 +7,7 @@
 #include "jww/convert.h"
 #include "jww/restore.h"
 #include "window/Unit1.h"
+#include "window/corepath.h"
 
 namespace tessaly::window {
 
@@ -17,8 +18,8 @@ void TForm1::ButtonRestoreClick() {
     destination_.ChooseButton->setFocus();
     return;
   }
-  const std::string local = QFile::encodeName(path).toStdString();
-  const QString backup = QFile::decodeName(QByteArray::fromStdString(BackupPathFor(local)));
+  const std::string local = CorePath(path);
+  const QString backup = WindowPath(BackupPathFor(local));
   if (!QFileInfo(backup).isFile()) {
     Notice(QStringLiteral("バックアップファイルがありません。\n%1").arg(backup));
     return;
@@ -42,7 +43,7 @@ void TForm1::ButtonRestoreClick() {
   if (!result.KeptAt.empty()) {
     Notice(QStringLiteral("コピー先のJWW図面ファイルを元に戻しましたが、今までの図面をバックアップに"
                           "出来ませんでした。\n今までの図面: %1\n理由: %2")
-               .arg(QFile::decodeName(QByteArray::fromStdString(result.KeptAt)),
+               .arg(WindowPath(result.KeptAt),
                     QString::fromStdString(result.Error)));
   }
   if (OpenSide(destination_, path)) {
