@@ -13,12 +13,17 @@ namespace tessaly::window {
 bool InstallJapaneseQtTexts(QCoreApplication& app) {
   auto* translator = new QTranslator(&app);
   // Japanese whatever the desktop's language: every text of the window is Japanese.
-  if (!translator->load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    delete translator;
-    return false;
+  // The Windows package keeps them in "translations" beside the program; an installed
+  // Qt keeps them where it says.
+  for (const QString& folder : {QCoreApplication::applicationDirPath() + QStringLiteral("/translations"),
+                                QLibraryInfo::path(QLibraryInfo::TranslationsPath)}) {
+    if (translator->load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         folder)) {
+      return QCoreApplication::installTranslator(translator);
+    }
   }
-  return QCoreApplication::installTranslator(translator);
+  delete translator;
+  return false;
 }
 
 QIcon WindowIcon() {
