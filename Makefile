@@ -92,4 +92,5 @@ windows: deps windows-qt
 
 windows-smoke: windows
 	@bash scripts/windows/window-smoke $(BUILD)/windows/dist/tessaly-windows-x64/tessaly.exe \
-	  $(BUILD)/windows/tessaly-window.png
+	  $(BUILD)/windows/tessaly-window.png \
+	  ../shared/samples/ansi-template-a.jww ../shared/samples/unicode-2blocks.jww
