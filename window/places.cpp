@@ -57,10 +57,17 @@ WindowPlaces PlacesIn(const QString& folder, const QString& program_name) {
   return places;
 }
 
+WindowPlaces PlacesFor(const QString& folder, const QString& program_name,
+                       const QString& config_folder, const QString& cache_folder) {
+  WindowPlaces places = PlacesIn(folder, program_name);
+  if (CanWriteSettings(places.SettingsFile)) return places;
+  places.SettingsFile = WithSlash(config_folder) + SettingsName(program_name);
+  places.TempFolder = WithSlash(cache_folder) + QStringLiteral("TEMP/");
+  return places;
+}
+
 WindowPlaces DefaultPlaces() {
   const QFileInfo program(QCoreApplication::applicationFilePath());
-  WindowPlaces places = PlacesIn(program.absolutePath(), program.fileName());
-  if (CanWriteSettings(places.SettingsFile)) return places;
 #ifdef _WIN32
   // %APPDATA%\tessaly: the per-user folder that moves with the user's profile.
   const QString config = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
@@ -68,9 +75,7 @@ WindowPlaces DefaultPlaces() {
   const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
 #endif
   const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-  places.SettingsFile = WithSlash(config) + SettingsName(program.fileName());
-  places.TempFolder = WithSlash(cache) + QStringLiteral("TEMP/");
-  return places;
+  return PlacesFor(program.absolutePath(), program.fileName(), config, cache);
 }
 
 std::filesystem::path MakeWindowScratchFolder(const WindowPlaces& places) {

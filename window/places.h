@@ -20,6 +20,12 @@ struct WindowPlaces {
 // cache folder.
 WindowPlaces DefaultPlaces();
 
+// DefaultPlaces with the per-user folders given: beside the program in `folder` when
+// the settings file can be made there, else the settings file in `config_folder` and
+// TEMP in `cache_folder`.
+WindowPlaces PlacesFor(const QString& folder, const QString& program_name,
+                       const QString& config_folder, const QString& cache_folder);
+
 // Every place inside one folder (tests, and the screenshot run).
 WindowPlaces PlacesIn(const QString& folder, const QString& program_name);
 
