@@ -79,7 +79,7 @@ void TForm1::Button9Click() {
   selection.LineTypeSlots = TickedSlots(source_.LineTypeList);
   const TJwwData& destination = *destination_.Document;
   const CopyPreview preview =
-      PreviewCopy(*source_.Document, destination, destination.AllSlotUsage(), selection);
+      PreviewCopy(*source_.Document, destination, destination_.Usage, selection);
   if (!dialogs_.Confirm(this, ConfirmationText(preview))) return;
   const std::string path = CorePath(destination_path);
   auto convert = [&](bool make_backup) {

@@ -81,13 +81,14 @@ void TForm1::EmptySide(DrawingSide& side) {
   side.PathBox->setToolTip({});
   side.ColorList->SetRows({});
   side.LineTypeList->SetRows({});
+  side.Usage = {};
 }
 
 void TForm1::FillLists(DrawingSide& side) {
   const TJwwData& doc = *side.Document;
-  const SlotUsage usage = doc.AllSlotUsage();
-  side.ColorList->SetRows(ColorViews(doc, usage));
-  side.LineTypeList->SetRows(LineTypeViews(doc, usage));
+  side.Usage = doc.AllSlotUsage();
+  side.ColorList->SetRows(ColorViews(doc, side.Usage));
+  side.LineTypeList->SetRows(LineTypeViews(doc, side.Usage));
 }
 
 void TForm1::LoadSide(DrawingSide& side, const QString& path) {

@@ -29,6 +29,8 @@ struct DrawingSide {
   SlotList* ColorList = nullptr;
   SlotList* LineTypeList = nullptr;
   QPushButton* ChooseButton = nullptr;
+  // How often the drawing shown uses each slot, counted once when the lists are filled.
+  SlotUsage Usage;
 
   bool IsSource() const { return Role == SideRole::Source; }
   // The destination's embedded images are extracted to the scratch folder while it is
