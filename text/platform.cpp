@@ -2,7 +2,9 @@
 // system is in platform_common.cpp.
 #include "text/platform.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,7 +13,6 @@
 #include <cstdlib>
 #include <cstdio>
 #include <ctime>
-#include <filesystem>
 
 #include "text/platform_common.h"
 
@@ -104,6 +105,10 @@ int WriteAccessError(const std::string& path) {
   return ::access(path.c_str(), W_OK) == 0 ? 0 : errno;
 }
 
+int FolderWriteAccessError(const std::string& folder) {
+  return ::access(folder.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
+}
+
 // ---- identities ----
 
 namespace {
@@ -132,17 +137,7 @@ std::optional<FileStamp> StampOfDescriptor(int fd) {
   return StampOf(st);
 }
 
-bool SameFile(const std::string& a, const std::string& b) {
-  struct stat sa {}, sb {};
-  if (::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0) {
-    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-  }
-  std::error_code ec;
-  auto normal = [&](const std::string& p) {
-    return std::filesystem::absolute(p, ec).lexically_normal();
-  };
-  return normal(a) == normal(b);
-}
+bool platform::SameFileName(const std::string& a, const std::string& b) { return a == b; }
 
 EntryKind EntryKindOf(const std::string& path) {
   struct stat st {};
@@ -174,6 +169,31 @@ EntryKind EntryKindOfDescriptor(int fd) {
   if (::fstat(fd, &st) != 0) return EntryKind::Missing;
   return KindOfMode(st.st_mode);
 }
+
+// ---- locks ----
+
+int platform::TryLockFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return -1;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+    return -1;
+  }
+  // Whoever held the lock may have renamed a new file over the path meanwhile: the
+  // lock is worth something only on the file that the path leads to now.
+  struct stat held {}, at_path {};
+  if (::fstat(fd, &held) != 0 || ::stat(path.c_str(), &at_path) != 0 ||
+      held.st_dev != at_path.st_dev || held.st_ino != at_path.st_ino) {
+    ::close(fd);
+    return kLockedFileReplaced;
+  }
+  return fd;
+}
+
+// A rename over a locked file is allowed on POSIX; the lock ends with Release, after it.
+void platform::YieldLockForReplace(int&) {}
 
 // ---- owners and permissions ----
 
@@ -236,10 +256,42 @@ uint64_t platform::ProcessNumber() { return static_cast<uint64_t>(::getpid()); }
 
 namespace {
 
-constexpr int kCleanedSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kCleanedSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+
+// Removes a scratch folder with the files directly inside it (the images of a drawing;
+// the program makes no deeper folders there), using only calls that a signal handler
+// may make: getdents64 instead of readdir, which allocates.
+void RemoveFolderAndFiles(const char* path) {
+  const int fd = ::open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return;
+  alignas(struct dirent64) char listing[4096];
+  // Removing entries while listing may make the listing skip some: list again until
+  // nothing is left, a few times at most.
+  for (int pass = 0; pass < 8; ++pass) {
+    bool removed_any = false;
+    ::lseek(fd, 0, SEEK_SET);
+    for (;;) {
+      const ssize_t n = ::getdents64(fd, listing, sizeof listing);
+      if (n <= 0) break;
+      for (ssize_t at = 0; at < n;) {
+        const auto* entry = reinterpret_cast<const struct dirent64*>(listing + at);
+        at += entry->d_reclen;
+        const char* name = entry->d_name;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
+        removed_any = ::unlinkat(fd, name, 0) == 0 || removed_any;
+      }
+    }
+    if (!removed_any) break;
+  }
+  ::close(fd);
+  ::rmdir(path);
+}
 
 extern "C" void RemoveTemporaryFilesAndDie(int signal_number) {
+  const int saved_errno = errno;
   platform::ForEachTemporaryFile([](const char* path) { ::unlink(path); });
+  platform::ForEachScratchFolder(RemoveFolderAndFiles);
+  errno = saved_errno;
   // The default action ends the process once the handler returns and the signal is
   // unblocked, so that the parent sees the signal as the cause.
   std::signal(signal_number, SIG_DFL);

@@ -87,6 +87,10 @@ int RemoveFile(const std::string& path);
 std::string ResolvedPath(const std::string& path);
 // 0 when this user may write the file at `path`, or the errno that says why not.
 int WriteAccessError(const std::string& path);
+// 0 when this user may make files in `folder` as far as the system tells without
+// trying, or the errno that says why not. Windows: always 0 (a folder's read-only
+// flag does not keep files out; its access list shows only when a file is made).
+int FolderWriteAccessError(const std::string& folder);
 
 // ---- identities ----
 
@@ -104,8 +108,11 @@ struct FileStamp {
 std::optional<FileStamp> StampOfPath(const std::string& path);
 std::optional<FileStamp> StampOfDescriptor(int fd);
 
-// True when both paths lead to one file on disk (links followed). When either does
-// not exist: the same absolute path after removing "." and "..".
+// True when both paths lead to one file on disk (links followed), as the file system
+// tells it by the file's identity. When neither exists: when both name the same entry
+// of the same folder (the folders compared the same way), the names compared as this
+// system compares file names (case-insensitively on Windows). One that exists and
+// one that does not are different files.
 bool SameFile(const std::string& a, const std::string& b);
 
 // What is at a path without following a link.
@@ -117,6 +124,36 @@ EntryKind EntryKindFollowing(const std::string& path);
 // What an open descriptor is (RegularFile, Folder or Other; Missing on failure).
 EntryKind EntryKindOfDescriptor(int fd);
 
+// ---- locks ----
+
+// An exclusive hold on an existing file for as long as the object lives, so that two
+// programs never replace one file at once. POSIX: an advisory lock (flock) that every
+// Tessaly process takes before it replaces a drawing; other programs may ignore it.
+// Windows: the file is kept open without sharing write access, so that no other
+// program can write it meanwhile.
+class FileLock {
+ public:
+  FileLock() = default;
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+  ~FileLock() { Release(); }
+
+  // Locks the file `path` leads to (links followed), waiting up to `wait_milliseconds`
+  // while another holder has it. 0 when locked; EWOULDBLOCK when it stayed held;
+  // otherwise the errno that kept it from being locked (ENOLCK or EOPNOTSUPP where
+  // the file system offers no locks).
+  int Acquire(const std::string& path, int wait_milliseconds);
+  bool Held() const { return fd_ >= 0; }
+  // The file itself is about to be replaced by a rename. Windows cannot rename over a
+  // file that is open, so the hold ends here; on POSIX the lock stays until Release,
+  // and a process waiting for it then finds that the path leads to a new file.
+  void YieldForReplace();
+  void Release();
+
+ private:
+  int fd_ = -1;
+};
+
 // ---- owners and permissions ----
 
 // Gives the file open at `fd` the owner and permissions of the file at `model`.
@@ -127,6 +164,13 @@ int TakeOverOwnerAndMode(int fd, const std::string& model);
 int MakeWritableByOwner(int fd);
 
 // ---- writing a file atomically ----
+
+// Creates a new hidden file in `folder` named `prefix` followed by 16 random hex
+// digits, exclusively and never through a link, with permissions `mode` (less the
+// umask; owner-only on Windows). The descriptor, with its path in `path`; or -1 with
+// errno set (of the last attempt).
+int CreateFreshFile(const std::string& folder, const std::string& prefix, unsigned mode,
+                    std::string* path);
 
 // A new hidden file beside the file it will replace, created exclusively and never
 // through a link; the temporary file registry knows it while it exists. Commit puts
@@ -182,9 +226,14 @@ void SetBeforeCommitHook(BeforeCommitHook hook);
 // called by AtomicFile; the signal handler removes every registered file.
 void RegisterTemporaryFile(const std::string& path);
 void UnregisterTemporaryFile(const std::string& path);
-// Installs handlers for interrupt, termination and hang-up that remove the registered
-// files and then end the process with the same signal as it would have ended without
-// them. A signal that is ignored when this is called stays ignored.
+// The registry of scratch folders (MakeScratchFolder registers, RemoveScratchFolder
+// unregisters): the signal handler removes each with the files directly inside it.
+void RegisterScratchFolder(const std::string& path);
+void UnregisterScratchFolder(const std::string& path);
+// Installs handlers for interrupt, termination, hang-up and a broken pipe that remove
+// the registered files and scratch folders and then end the process with the same
+// signal as it would have ended without them. A signal that is ignored when this is
+// called stays ignored. On Windows: the console's Ctrl-C, Ctrl-Break and close.
 void InstallTemporaryFileCleanup();
 
 // ---- times ----

@@ -4,10 +4,14 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <random>
+#include <thread>
 
+#include "text/pathtext.h"
 #include "text/platform.h"
 
 namespace tessaly {
@@ -42,6 +46,53 @@ std::string OpenFailureText(int err) {
   return err == EINVAL ? "not a regular file" : std::strerror(err);
 }
 
+// ---- identities ----
+
+bool SameFile(const std::string& a, const std::string& b) {
+  const std::optional<FileStamp> sa = StampOfPath(a);
+  const std::optional<FileStamp> sb = StampOfPath(b);
+  if (sa && sb) return sa->Device == sb->Device && sa->Inode == sb->Inode;
+  if (sa || sb) return false;
+  // Neither exists yet: the same name in the same folder. The folders are compared
+  // the same way, so that a link to a folder or a second spelling of it counts.
+  std::error_code ec;
+  const std::filesystem::path pa = std::filesystem::absolute(PathOfUtf8(a), ec).lexically_normal();
+  const std::filesystem::path pb = std::filesystem::absolute(PathOfUtf8(b), ec).lexically_normal();
+  if (!pa.has_filename() || !pb.has_filename() || pa.parent_path() == pa ||
+      pb.parent_path() == pb) {
+    return platform::SameFileName(Utf8OfPath(pa), Utf8OfPath(pb));
+  }
+  return platform::SameFileName(Utf8OfPath(pa.filename()), Utf8OfPath(pb.filename())) &&
+         SameFile(Utf8OfPath(pa.parent_path()), Utf8OfPath(pb.parent_path()));
+}
+
+// ---- locks ----
+
+int FileLock::Acquire(const std::string& path, int wait_milliseconds) {
+  Release();
+  constexpr auto kPause = std::chrono::milliseconds(20);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_milliseconds);
+  for (;;) {
+    const int fd = platform::TryLockFile(path);
+    if (fd >= 0) {
+      fd_ = fd;
+      return 0;
+    }
+    // The file was replaced while this waited: the new one is tried at once.
+    if (fd == platform::kLockedFileReplaced) continue;
+    const int err = errno;
+    if (err != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) return err;
+    std::this_thread::sleep_for(kPause);
+  }
+}
+
+void FileLock::YieldForReplace() { platform::YieldLockForReplace(fd_); }
+
+void FileLock::Release() {
+  if (fd_ >= 0) CloseDescriptor(fd_);
+  fd_ = -1;
+}
+
 // ---- writing a file atomically ----
 
 namespace {
@@ -68,25 +119,34 @@ void AtomicFile::Forget() {
   path_.clear();
 }
 
-int AtomicFile::Create(const std::string& folder, unsigned mode) {
+int CreateFreshFile(const std::string& folder, const std::string& prefix, unsigned mode,
+                    std::string* path) {
   static std::mt19937_64 random{std::random_device{}() ^ platform::ProcessNumber()};
   int err = EEXIST;
   for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
-    char name[40];
-    std::snprintf(name, sizeof name, "/.tessaly-save-%016llx",
-                  static_cast<unsigned long long>(random()));
-    const std::string candidate = folder + name;
+    char digits[20];
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(random()));
+    const std::string candidate = folder + "/" + prefix + digits;
     const int fd = platform::CreateTemporaryFile(candidate, mode);
     if (fd >= 0) {
-      RegisterTemporaryFile(candidate);
-      fd_ = fd;
-      path_ = candidate;
-      folder_ = folder;
-      return 0;
+      *path = candidate;
+      return fd;
     }
     err = errno;
   }
-  return err;
+  errno = err;
+  return -1;
+}
+
+int AtomicFile::Create(const std::string& folder, unsigned mode) {
+  std::string candidate;
+  const int fd = CreateFreshFile(folder, ".tessaly-save-", mode, &candidate);
+  if (fd < 0) return errno;
+  RegisterTemporaryFile(candidate);
+  fd_ = fd;
+  path_ = candidate;
+  folder_ = folder;
+  return 0;
 }
 
 int AtomicFile::Release() {
@@ -120,46 +180,65 @@ int AtomicFile::Commit(const std::string& target, const char** step) {
   return 0;
 }
 
-// ---- temporary files ----
+// ---- temporary files and scratch folders ----
 
 namespace {
 
 // Fixed storage, so that a signal handler (or the console handler on Windows, on a
 // thread of its own) touches no heap. A slot is Free, being Filled by Register, or
 // Live; only Live slots are handed to the handler.
-constexpr int kRegistrySlots = 8;
 constexpr size_t kPathCapacity = 4096;
 enum SlotState : int { kFree = 0, kFilling = 1, kLive = 2 };
-std::atomic<int> slot_state[kRegistrySlots];
-char slot_path[kRegistrySlots][kPathCapacity];
 static_assert(std::atomic<int>::is_always_lock_free, "the handler reads the states");
 
-}  // namespace
-
-void RegisterTemporaryFile(const std::string& path) {
-  if (path.size() >= kPathCapacity) return;
-  for (int i = 0; i < kRegistrySlots; ++i) {
-    int expected = kFree;
-    if (!slot_state[i].compare_exchange_strong(expected, kFilling)) continue;
-    std::memcpy(slot_path[i], path.c_str(), path.size() + 1);
-    slot_state[i].store(kLive);
-    return;
-  }
-}
-
-void UnregisterTemporaryFile(const std::string& path) {
-  for (int i = 0; i < kRegistrySlots; ++i) {
-    if (slot_state[i].load() == kLive && path == slot_path[i]) {
-      slot_state[i].store(kFree);
+template <int Slots>
+class PathRegistry {
+ public:
+  void Register(const std::string& path) {
+    if (path.size() >= kPathCapacity) return;
+    for (int i = 0; i < Slots; ++i) {
+      int expected = kFree;
+      if (!state_[i].compare_exchange_strong(expected, kFilling)) continue;
+      std::memcpy(path_[i], path.c_str(), path.size() + 1);
+      state_[i].store(kLive);
       return;
     }
   }
+  void Unregister(const std::string& path) {
+    for (int i = 0; i < Slots; ++i) {
+      if (state_[i].load() == kLive && path == path_[i]) {
+        state_[i].store(kFree);
+        return;
+      }
+    }
+  }
+  void ForEach(void (*act)(const char* path)) {
+    for (int i = 0; i < Slots; ++i) {
+      if (state_[i].load() == kLive) act(path_[i]);
+    }
+  }
+
+ private:
+  std::atomic<int> state_[Slots] = {};
+  char path_[Slots][kPathCapacity];
+};
+
+PathRegistry<8> temporary_files;
+// A process makes one or two (the window's, or the command line's session).
+PathRegistry<4> scratch_folders;
+
+}  // namespace
+
+void RegisterTemporaryFile(const std::string& path) { temporary_files.Register(path); }
+void UnregisterTemporaryFile(const std::string& path) { temporary_files.Unregister(path); }
+void platform::ForEachTemporaryFile(void (*remove)(const char* path)) {
+  temporary_files.ForEach(remove);
 }
 
-void platform::ForEachTemporaryFile(void (*remove)(const char* path)) {
-  for (int i = 0; i < kRegistrySlots; ++i) {
-    if (slot_state[i].load() == kLive) remove(slot_path[i]);
-  }
+void RegisterScratchFolder(const std::string& path) { scratch_folders.Register(path); }
+void UnregisterScratchFolder(const std::string& path) { scratch_folders.Unregister(path); }
+void platform::ForEachScratchFolder(void (*remove)(const char* path)) {
+  scratch_folders.ForEach(remove);
 }
 
 }  // namespace tessaly

@@ -16,6 +16,17 @@ int CreateTemporaryFile(const std::string& path, unsigned mode);
 // makes the rename last through a crash. 0, or the errno of the rename.
 int ReplaceByTemporary(const std::string& temporary, const std::string& target,
                        const std::string& folder);
+// The same file name, compared as this system's file systems compare names: byte for
+// byte on POSIX, case-insensitively on Windows.
+bool SameFileName(const std::string& a, const std::string& b);
+// One attempt at FileLock::Acquire: the descriptor of the locked file;
+// kLockedFileReplaced when the file locked is no longer the one at the path (it was
+// replaced while this waited) and a new attempt should follow; or -1 with errno set
+// (EWOULDBLOCK while another holds it).
+constexpr int kLockedFileReplaced = -2;
+int TryLockFile(const std::string& path);
+// Ends the hold of a lock taken by TryLockFile before the file is renamed over.
+void YieldLockForReplace(int& fd);
 // Mixed into the seed of temporary names, so that two processes draw apart.
 uint64_t ProcessNumber();
 
@@ -24,5 +35,7 @@ uint64_t ProcessNumber();
 // Calls `remove` with the path of every registered temporary file. Touches no heap
 // and takes no lock: a signal handler may call it.
 void ForEachTemporaryFile(void (*remove)(const char* path));
+// The same for every registered scratch folder.
+void ForEachScratchFolder(void (*remove)(const char* path));
 
 }  // namespace tessaly::platform

@@ -208,6 +208,8 @@ int WriteAccessError(const std::string& path) {
   return (attributes & FILE_ATTRIBUTE_READONLY) != 0 ? EACCES : 0;
 }
 
+int FolderWriteAccessError(const std::string&) { return 0; }
+
 // ---- identities ----
 
 namespace {
@@ -266,15 +268,13 @@ std::optional<FileStamp> StampOfPath(const std::string& path) {
 
 std::optional<FileStamp> StampOfDescriptor(int fd) { return StampOfHandle(HandleOf(fd)); }
 
-bool SameFile(const std::string& a, const std::string& b) {
-  const std::optional<FileStamp> sa = StampOfPath(a);
-  const std::optional<FileStamp> sb = StampOfPath(b);
-  if (sa && sb) return sa->Device == sb->Device && sa->Inode == sb->Inode;
-  std::error_code ec;
-  auto normal = [&](const std::string& p) {
-    return std::filesystem::absolute(std::filesystem::path(WidePath(p)), ec).lexically_normal();
-  };
-  return normal(a) == normal(b);
+bool platform::SameFileName(const std::string& a, const std::string& b) {
+  const std::wstring wa = WidePath(a);
+  const std::wstring wb = WidePath(b);
+  // The file systems of Windows fold case the way ordinal case-insensitive comparison
+  // does (their upcase table), not by the rules of a language.
+  return ::CompareStringOrdinal(wa.c_str(), static_cast<int>(wa.size()), wb.c_str(),
+                                static_cast<int>(wb.size()), TRUE) == CSTR_EQUAL;
 }
 
 EntryKind EntryKindOf(const std::string& path) {
@@ -312,6 +312,30 @@ EntryKind EntryKindOfDescriptor(int fd) {
   if (!::GetFileInformationByHandle(h, &info)) return EntryKind::Other;
   return (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? EntryKind::Folder
                                                                  : EntryKind::RegularFile;
+}
+
+// ---- locks ----
+
+int platform::TryLockFile(const std::string& path) {
+  // Write access without sharing it: no other opener may write the file (and another
+  // Tessaly asking the same is refused), while readers and the rename that replaces
+  // it at the end (sharing delete) are let through.
+  const HANDLE h = ::CreateFileW(WidePath(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+                                 FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    const DWORD error = ::GetLastError();
+    errno = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ? EWOULDBLOCK
+                                                                               : ErrnoOf(error);
+    return -1;
+  }
+  return DescriptorOf(h);
+}
+
+// Windows refuses to rename over a file that is open, whatever it shares.
+void platform::YieldLockForReplace(int& fd) {
+  if (fd >= 0) ::_close(fd);
+  fd = -1;
 }
 
 // ---- owners and permissions ----
@@ -415,10 +439,30 @@ uint64_t platform::ProcessNumber() { return static_cast<uint64_t>(::GetCurrentPr
 
 namespace {
 
+// A scratch folder with the files directly inside it (the images of a drawing).
+void RemoveFolderAndFiles(const char* path) {
+  const std::wstring folder = WidePath(path);
+  WIN32_FIND_DATAW found;
+  const HANDLE listing = ::FindFirstFileW((folder + L"\\*").c_str(), &found);
+  if (listing != INVALID_HANDLE_VALUE) {
+    do {
+      const std::wstring name = found.cFileName;
+      if (name == L"." || name == L".." || (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        continue;
+      }
+      ::DeleteFileW((folder + L"\\" + name).c_str());
+    } while (::FindNextFileW(listing, &found));
+    ::FindClose(listing);
+  }
+  ::RemoveDirectoryW(folder.c_str());
+}
+
 BOOL WINAPI RemoveTemporaryFilesOnBreak(DWORD event) {
   // The console handler runs on a thread of its own, while the program may be
-  // registering a file: the registry is built for that.
+  // registering a file: the registry is built for that. Unlike a POSIX signal handler
+  // it may use the heap.
   platform::ForEachTemporaryFile([](const char* path) { ::DeleteFileW(WidePath(path).c_str()); });
+  platform::ForEachScratchFolder(RemoveFolderAndFiles);
   (void)event;
   return FALSE;  // the default handler ends the process as it would have
 }

@@ -126,10 +126,13 @@ fs::path MakeScratchFolder(const fs::path& parent, const std::string& prefix) {
     ::unlinkat(parent_fd.Get(), name->c_str(), AT_REMOVEDIR);
     Fail(parent, "the new folder " + *name + " is not private");
   }
+  // A signal that ends the process removes it too.
+  RegisterScratchFolder((parent / *name).string());
   return parent / *name;
 }
 
 bool RemoveScratchFolder(const fs::path& folder) {
+  UnregisterScratchFolder(folder.string());
   const OwnedDescriptor folder_fd(OpenFolder(AT_FDCWD, folder.c_str()));
   if (!folder_fd.IsOpen()) return errno == ENOENT;
   const bool emptied = RemoveContents(folder_fd.Get(), 0);

@@ -28,6 +28,8 @@ bool MakeOwnFolder(const std::filesystem::path& folder);
 // folder just made. `parent` is not followed when it is a link, and must be owned by
 // this user or by the system, and writable by nobody else unless its sticky bit lets
 // only owners remove entries (as on the system's temporary folder).
+// The folder is registered for the signal cleanup (RegisterScratchFolder) until
+// RemoveScratchFolder removes it.
 // Throws std::runtime_error "cannot create a scratch folder in PARENT: reason".
 std::filesystem::path MakeScratchFolder(const std::filesystem::path& parent,
                                         const std::string& prefix);

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "text/platform.h"
 #include "text/scratchnames.h"
 #include "text/widepath.h"
 
@@ -70,10 +71,12 @@ fs::path MakeScratchFolder(const fs::path& parent, const std::string& prefix) {
     ::RemoveDirectoryW(folder.c_str());
     Fail(parent, "the new folder is not a plain folder");
   }
+  RegisterScratchFolder(Utf8Path(folder.wstring()));
   return folder;
 }
 
 bool RemoveScratchFolder(const fs::path& folder) {
+  UnregisterScratchFolder(Utf8Path(folder.wstring()));
   const DWORD attributes = AttributesOf(folder);
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     const DWORD error = ::GetLastError();

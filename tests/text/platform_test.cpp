@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #ifdef _WIN32
@@ -128,6 +130,73 @@ TEST(PlatformFiles, SameFileTellsNamesOfOneFileFromTwoFiles) {
   ASSERT_TRUE(a && b);
   EXPECT_NE(a->Inode, b->Inode);
 }
+
+// Files that do not exist yet (a backup about to be made) are compared as the file
+// system would place them: by the folder they would be made in and by their name,
+// compared as this system compares names.
+TEST(PlatformFiles, SameFileComparesMissingFilesByFolderAndName) {
+  ScratchDir dir;
+  fs::create_directory(dir.path() / "sub");
+  WriteFile(dir.file("sub/a.jww"), {1});
+  const bool folder_link = test::MakeLink(dir.path() / "sub", dir.path() / "link");
+  EXPECT_FALSE(SameFile(dir.file("sub/a.BAK"), dir.file("a.BAK")));
+  EXPECT_TRUE(SameFile(dir.file("sub/a.BAK"), dir.file("sub/./a.BAK")));
+  if (folder_link) {
+    EXPECT_TRUE(SameFile(dir.file("sub/a.BAK"), dir.file("link/a.BAK")));
+  }
+  EXPECT_TRUE(SameFile(dir.file("new/a.BAK"), dir.file("new/../new/a.BAK")));
+  EXPECT_FALSE(SameFile(dir.file("new/a.BAK"), dir.file("other/a.BAK")));
+#ifdef _WIN32  // names differing in case only are one name, existing or not
+  EXPECT_TRUE(SameFile(dir.file("sub/A.bak"), dir.file("SUB/a.BAK")));
+  EXPECT_TRUE(SameFile(dir.file("sub/a.jww"), dir.file("Sub/A.JWW")));
+  EXPECT_TRUE(SameFile(dir.file("sub/\u00e9.BAK"), dir.file("sub/\u00c9.BAK")));
+#else
+  EXPECT_FALSE(SameFile(dir.file("sub/A.bak"), dir.file("sub/a.BAK")));
+  EXPECT_FALSE(SameFile(dir.file("sub/a.jww"), dir.file("sub/A.JWW")));
+#endif
+}
+
+// One holder at a time; the next one waits for it, and gets the lock once it is let go.
+TEST(FileLockTest, AHeldLockKeepsOthersOutUntilItIsReleased) {
+  ScratchDir dir;
+  WriteFile(dir.file("plan.jww"), {1, 2, 3});
+  FileLock first;
+  ASSERT_EQ(first.Acquire(dir.file("plan.jww"), 0), 0);
+  EXPECT_TRUE(first.Held());
+  FileLock second;
+  EXPECT_EQ(second.Acquire(dir.file("plan.jww"), 100), EWOULDBLOCK);
+  EXPECT_FALSE(second.Held());
+  // Readers are never kept out.
+  EXPECT_EQ(ReadFile(dir.file("plan.jww")), (std::vector<uint8_t>{1, 2, 3}));
+  first.Release();
+  EXPECT_EQ(second.Acquire(dir.file("plan.jww"), 0), 0);
+  FileLock missing;
+  EXPECT_EQ(missing.Acquire(dir.file("missing.jww"), 0), ENOENT);
+}
+
+#ifndef _WIN32  // Windows cannot rename over a file while it is held
+// A waiter whose file is replaced while it waits locks the new file, not the old one
+// that the path no longer leads to.
+TEST(FileLockTest, AWaiterLocksTheFileThatReplacedTheOneItWaitedFor) {
+  ScratchDir dir;
+  const std::string path = dir.file("plan.jww");
+  WriteFile(path, {1});
+  FileLock holder;
+  ASSERT_EQ(holder.Acquire(path, 0), 0);
+  FileLock waiter;
+  int waited = -1;
+  std::thread waiting([&] { waited = waiter.Acquire(path, 5000); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  WriteFile(dir.file("new.jww"), {2});
+  fs::rename(dir.path() / "new.jww", path);
+  holder.Release();
+  waiting.join();
+
+  EXPECT_EQ(waited, 0);
+  FileLock probe;
+  EXPECT_EQ(probe.Acquire(path, 0), EWOULDBLOCK) << "the waiter holds the old file";
+}
+#endif
 
 // Narrow paths go through the ANSI code page on Windows; the layer takes UTF-8 and
 // the files must carry the very names given.

@@ -4,8 +4,11 @@
 
 #include <sys/stat.h>
 #ifndef _WIN32
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
+
+#include <csignal>
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "support/testfiles.h"
+#include "text/platform.h"
 
 namespace tessaly::test {
 namespace {
@@ -209,6 +213,42 @@ TEST(ScratchFolderTest, RemovingTakesOnlyWhatTheFolderHolds) {
   EXPECT_TRUE(fs::exists(outside));
   EXPECT_TRUE(RemoveScratchFolder(folder));  // already gone: nothing is left
 }
+
+#ifndef _WIN32  // POSIX signals; Ctrl-C reaches the console handler on Windows
+// A process ended by a signal takes its scratch folder with it, images and all, and
+// still ends by that signal.
+TEST(ScratchFolderTest, ASignalRemovesTheProcesssScratchFolder) {
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+    SCOPED_TRACE(signal_number);
+    ScratchDir dir;
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::close(report[0]);
+      InstallTemporaryFileCleanup();
+      const fs::path folder = MakeScratchFolder(dir.path(), "tessaly-cli-");
+      WriteText(folder / "pic.bmp", "image");
+      WriteText(folder / "\x82\xa0.bmp", "image");  // a Shift-JIS name, as on POSIX
+      const char ready = 'r';
+      (void)::write(report[1], &ready, 1);
+      for (;;) ::pause();
+    }
+    ::close(report[1]);
+    char ready = 0;
+    ASSERT_EQ(::read(report[0], &ready, 1), 1);
+    ::close(report[0]);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+    ::kill(child, signal_number);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), signal_number);
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+  }
+}
+#endif
 
 TEST(ScratchFolderTest, AFolderThatIsALinkIsNotRemovedNorEmptied) {
   ScratchDir dir;
