@@ -57,35 +57,72 @@ void RefuseUnfitTarget(const std::string& source, const std::string& target) {
   if (kind != EntryKind::Missing && SameFile(source, target)) {
     throw CopyFailure{target + " is the same file as " + source};
   }
+  // Renaming would replace a file that its owner has made read-only.
+  if (kind == EntryKind::RegularFile) {
+    if (int err = WriteAccessError(target)) throw CopyFailure{target + ": " + std::strerror(err)};
+  }
 }
 
-// The owner may read and write the copy whatever the source's permissions.
-void LeaveWritableByOwner(int fd) {
+// The copy takes the owner, group and permissions of `model` (the owner may fail to
+// change: only the superuser gives files away), and its owner may read and write it.
+void TakePermissions(int fd, const std::string& model) {
+  if (int err = TakeOverOwnerAndMode(fd, model)) Fail("cannot set the permissions", err);
   if (int err = MakeWritableByOwner(fd)) Fail("cannot set the permissions", err);
 }
 
-void Copy(const std::string& source, const std::string& target, bool keep_date) {
+void KeepDate(int in, int out, const std::string& source) {
+  const std::optional<FileStamp> stamp = StampOfDescriptor(in);
+  if (!stamp) Fail("cannot read the date of " + source, errno);
+  if (int err = SetModifiedTime(out, DosRoundedTime(stamp->ModifiedSeconds))) {
+    Fail("cannot set the date", err);
+  }
+}
+
+void Copy(const std::string& source, const std::string& target, bool keep_date,
+          CopyPermissions permissions) {
   const OwnedDescriptor in = OpenSource(source);
   RefuseUnfitTarget(source, target);
+  const bool of_target =
+      permissions == CopyPermissions::OfTarget && EntryKindOf(target) == EntryKind::RegularFile;
   AtomicFile out;
-  if (int err = out.Create(FolderOf(target), 0666)) Fail("cannot create a file beside " + target, err);
+  // Private until it takes its permissions: no one else may open it meanwhile.
+  if (int err = out.Create(FolderOf(target), 0600)) Fail("cannot create a file beside " + target, err);
+  TakePermissions(out.Descriptor(), of_target ? target : source);
   CopyContent(in.Get(), out.Descriptor());
-  LeaveWritableByOwner(out.Descriptor());
-  if (keep_date) {
-    const std::optional<FileStamp> stamp = StampOfDescriptor(in.Get());
-    if (!stamp) Fail("cannot read the date of " + source, errno);
-    if (int err = SetModifiedTime(out.Descriptor(), DosRoundedTime(stamp->ModifiedSeconds))) {
-      Fail("cannot set the date", err);
-    }
-  }
+  if (keep_date) KeepDate(in.Get(), out.Descriptor(), source);
   const char* step = nullptr;
   if (int err = out.Commit(target, &step)) Fail(std::string("error while ") + step, err);
 }
 
-bool RunCopy(const std::string& source, const std::string& target, bool keep_date,
-             std::string* error) {
+// The new file is known to the signal cleanup while it is incomplete, and removed
+// when the copy fails.
+std::string CopyToFreshFile(const std::string& source, const std::string& folder,
+                            const std::string& prefix) {
+  const OwnedDescriptor in = OpenSource(source);
+  std::string path;
+  OwnedDescriptor out(CreateFreshFile(folder, prefix, 0600, &path));
+  if (!out.IsOpen()) Fail("cannot create a file in " + folder, errno);
+  RegisterTemporaryFile(path);
   try {
-    Copy(source, target, keep_date);
+    TakePermissions(out.Get(), source);
+    CopyContent(in.Get(), out.Get());
+    KeepDate(in.Get(), out.Get(), source);
+    if (int err = SyncDescriptor(out.Get())) Fail("error while saving to disk", err);
+    if (int err = out.Close()) Fail("error while closing", err);
+  } catch (...) {
+    out.Close();
+    RemoveFile(path);
+    UnregisterTemporaryFile(path);
+    throw;
+  }
+  UnregisterTemporaryFile(path);
+  return path;
+}
+
+template <typename Action>
+bool Reporting(const std::string& source, std::string* error, Action action) {
+  try {
+    action();
     return true;
   } catch (const CopyFailure& failure) {
     if (error) *error = failure.message;
@@ -97,12 +134,23 @@ bool RunCopy(const std::string& source, const std::string& target, bool keep_dat
 
 }  // namespace
 
-bool FileCopy(const std::string& source, const std::string& target, std::string* error) {
-  return RunCopy(source, target, false, error);
+bool FileCopy(const std::string& source, const std::string& target, std::string* error,
+              CopyPermissions permissions) {
+  return Reporting(source, error, [&] { Copy(source, target, false, permissions); });
 }
 
-bool FileCopyKeepDate(const std::string& source, const std::string& target, std::string* error) {
-  return RunCopy(source, target, true, error);
+bool FileCopyKeepDate(const std::string& source, const std::string& target, std::string* error,
+                      CopyPermissions permissions) {
+  return Reporting(source, error, [&] { Copy(source, target, true, permissions); });
+}
+
+std::optional<std::string> FileCopyToFreshFile(const std::string& source, const std::string& folder,
+                                               const std::string& prefix, std::string* error) {
+  std::string path;
+  if (!Reporting(source, error, [&] { path = CopyToFreshFile(source, folder, prefix); })) {
+    return std::nullopt;
+  }
+  return path;
 }
 
 }  // namespace tessaly

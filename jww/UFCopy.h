@@ -2,21 +2,41 @@
 // modification time. Knows nothing of drawings.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace tessaly {
 
-// Copies source to target and leaves the target writable by its owner. The copy is
-// written beside the target and renamed over it only once every byte is on disk, so
-// an earlier target survives a failed or interrupted copy; a link at the target is
-// replaced itself, never what it points to. Refused: a source that is not a regular
-// file, a target that is neither a regular file nor a link, a target that is the
-// source itself (also through a link or a second name). True when the whole content
-// was copied; otherwise `error`, when given, says why.
-bool FileCopy(const std::string& source, const std::string& target, std::string* error = nullptr);
+// Whose owner, group and permissions a copy takes: the source's (a backup is as
+// private as the drawing it copies), or those of the file it replaces (a drawing put
+// back from its backup stays as its owner set it up; the source's when there is none).
+// The owner may always read and write the copy, so that it can be replaced later.
+enum class CopyPermissions { OfSource, OfTarget };
+
+// Copies source to target. The copy is written beside the target and renamed over it
+// only once every byte is on disk, so an earlier target survives a failed or
+// interrupted copy; a link at the target is replaced itself, never what it points to.
+// Refused: a source that is not a regular file, a target that is neither a regular
+// file nor a link, a target that this user may not write (a read-only file is not
+// replaced behind its owner's back, as a save does not), a target that is the source
+// itself (also through a link or a second name). True when the whole content was
+// copied; otherwise `error`, when given, says why.
+bool FileCopy(const std::string& source, const std::string& target, std::string* error = nullptr,
+              CopyPermissions permissions = CopyPermissions::OfSource);
 // FileCopy, with the target's modification time := the source's, rounded down to an
 // even second as the DOS date form stores it.
 bool FileCopyKeepDate(const std::string& source, const std::string& target,
-                      std::string* error = nullptr);
+                      std::string* error = nullptr,
+                      CopyPermissions permissions = CopyPermissions::OfSource);
+
+// Copies source, with its date, owner and permissions, into a new file in `folder`
+// named `prefix` followed by random hex digits (a short name, whatever the source's
+// name). The file is created exclusively, so nothing that exists is ever replaced,
+// and is on disk when this returns. A signal during the copy removes it; once the copy
+// is complete it is left alone. Its path; nothing when it failed (with `error` set,
+// when given), and then no file is left.
+std::optional<std::string> FileCopyToFreshFile(const std::string& source, const std::string& folder,
+                                               const std::string& prefix,
+                                               std::string* error = nullptr);
 
 }  // namespace tessaly

@@ -1,7 +1,11 @@
 #include "jww/convert.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "jww/UFCopy.h"
 #include "jww/globals.h"
+#include "jww/loadsave.h"
 #include "jww/vocabulary.h"
 #include "text/platform.h"
 
@@ -17,6 +21,8 @@ bool ChangedSinceLoaded(const TJwwData& destination, const std::string& path) {
   if (!destination.DiskStamp) return false;  // made in memory: nothing to compare
   return StampOfPath(path) != destination.DiskStamp;
 }
+
+constexpr const char* kChangedOnDisk = "the file has changed on disk since it was loaded";
 
 // The file at `path` is the one the document was loaded from.
 bool IsFileOf(const TJwwData& document, const std::string& path) {
@@ -52,27 +58,58 @@ void CopySlots(const TJwwData& source, TJwwData& destination, const SlotSelectio
   }
 }
 
-ConvertResult ConvertDestination(const TJwwData& source, TJwwData& destination,
-                                 const std::string& destination_path,
-                                 const SlotSelection& selection, bool make_backup,
-                                 const std::function<void(ConvertStep)>& on_step) {
+ConvertResult ConvertRefusal(const TJwwData& destination, const std::string& destination_path,
+                             const TJwwData& source, bool make_backup) {
   ConvertResult result;
-  // A damaged destination would be written back without what could not be read.
   result.Error = DamageError(destination);
   if (!result.Error.empty()) return result;
   if (ChangedSinceLoaded(destination, destination_path)) {
     result.ChangedOnDisk = true;
-    result.Error = "the file has changed on disk since it was loaded";
+    result.Error = kChangedOnDisk;
     return result;
   }
+  // Checked before the backup: a backup made for a save that is then refused would
+  // have replaced the previous backup for nothing.
+  result.Error = SaveRefusal(destination_path);
+  if (!result.Error.empty() || !make_backup) return result;
+  result.BackupPath = BackupPathFor(destination_path);
+  if (IsFileOf(source, result.BackupPath)) {
+    result.BackupFailed = result.BackupWouldReplaceSource = true;
+    result.Error = "the backup " + result.BackupPath + " would replace the source drawing";
+    return result;
+  }
+  // A read-only backup is not replaced behind its owner's back, as a save does not
+  // replace a read-only drawing. (A link there is replaced itself, whatever it leads to.)
+  if (EntryKindOf(result.BackupPath) == EntryKind::RegularFile) {
+    if (int err = WriteAccessError(result.BackupPath)) {
+      result.BackupFailed = true;
+      result.Error = "cannot back up to " + result.BackupPath + ": " + result.BackupPath + ": " +
+                     std::strerror(err);
+    }
+  }
+  return result;
+}
+
+ConvertResult ConvertDestination(const TJwwData& source, TJwwData& destination,
+                                 const std::string& destination_path,
+                                 const SlotSelection& selection, bool make_backup,
+                                 const std::function<void(ConvertStep)>& on_step,
+                                 FileLock* held) {
+  FileLock own;
+  FileLock* lock = held != nullptr && held->Held() ? held : &own;
+  if (lock == &own) {
+    // A file system without locks, or a file gone meanwhile (which the checks below
+    // report), leaves the conversion without a lock; another holder stops it.
+    if (own.Acquire(destination_path, kDestinationLockWaitMilliseconds) == EWOULDBLOCK) {
+      ConvertResult busy;
+      busy.Error = kDestinationLocked;
+      return busy;
+    }
+  }
+  ConvertResult result = ConvertRefusal(destination, destination_path, source, make_backup);
+  if (!result.Error.empty()) return result;
   if (make_backup) {
     if (on_step) on_step(ConvertStep::Backup);
-    result.BackupPath = BackupPathFor(destination_path);
-    if (IsFileOf(source, result.BackupPath)) {
-      result.BackupFailed = result.BackupWouldReplaceSource = true;
-      result.Error = "the backup " + result.BackupPath + " would replace the source drawing";
-      return result;
-    }
     std::string why;
     result.BackupMade = FileCopyKeepDate(destination_path, result.BackupPath, &why);
     if (!result.BackupMade) {
@@ -87,7 +124,15 @@ ConvertResult ConvertDestination(const TJwwData& source, TJwwData& destination,
   // A source loaded after the destination has turned the switch off; the
   // destination's images must be written back.
   Globals().BindImagesEnabled = true;
-  result.Saved = destination.Save(destination_path, destination.Header.Version);
+  // Inside the check, DiskStamp is still the loaded file's: Save sets it afterwards.
+  result.Saved = destination.Save(destination_path, destination.Header.Version, [&] {
+    if (ChangedSinceLoaded(destination, destination_path)) {
+      result.ChangedOnDisk = true;
+      return std::string(kChangedOnDisk);
+    }
+    lock->YieldForReplace();
+    return std::string();
+  });
   if (!result.Saved) result.Error = destination.LastError();
   return result;
 }

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -38,8 +39,12 @@ class TJwwData : public TEntJwwEntityLists {
   void Release();
 
   // Whole drawing in and out; false on any failure, with the reason in LastError().
+  // `before_replace`, when given, is called once the new file is complete, right
+  // before it replaces the old one: a text it returns stops the save with that text
+  // as the reason, and the old file stays as it was.
   bool Load(const std::string& path);
-  bool Save(const std::string& path, int32_t version);
+  bool Save(const std::string& path, int32_t version,
+            const std::function<std::string()>& before_replace = {});
   // The reason for the last false result of Load or Save, for example
   // "unexpected end of file at offset 0x38ce while reading the name of layer 37".
   const std::string& LastError() const { return LastError_; }

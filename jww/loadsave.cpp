@@ -24,13 +24,6 @@ std::optional<uint64_t>& SaveFailureAfter() {
 
 std::string SystemMessage(int err) { return std::strerror(err); }
 
-// The file that a save at `path` replaces: when the path is a symbolic link, the
-// file it points to, so that the link keeps leading to the drawing.
-std::string ResolveLink(const std::string& path) {
-  if (EntryKindOf(path) != EntryKind::SymbolicLink) return path;
-  return ResolvedPath(path);  // a dangling link is replaced like a file
-}
-
 // Gives the replacing file the owner and permissions of the file it replaces.
 // Changing the owner is allowed to fail (only the superuser may give files away).
 void TakeOverPermissions(int fd, const std::string& old) {
@@ -40,6 +33,29 @@ void TakeOverPermissions(int fd, const std::string& old) {
 }
 
 }  // namespace
+
+std::string FileSavedAt(const std::string& path) {
+  if (EntryKindOf(path) != EntryKind::SymbolicLink) return path;
+  return ResolvedPath(path);
+}
+
+std::string SaveRefusal(const std::string& path) {
+  const std::string destination = FileSavedAt(path);
+  const EntryKind old = EntryKindFollowing(destination);
+  if (old == EntryKind::Folder) return "cannot create: " + SystemMessage(EISDIR);
+  if (old != EntryKind::Missing && old != EntryKind::RegularFile) {
+    return "cannot create: not a regular file";
+  }
+  // Renaming would replace a file that its owner has made read-only; writing into
+  // it in place would be refused, and so is this.
+  if (int err = old != EntryKind::Missing ? WriteAccessError(destination) : 0) {
+    return "cannot create: " + SystemMessage(err);
+  }
+  if (int err = FolderWriteAccessError(FolderOf(destination))) {
+    return "cannot create: " + SystemMessage(err);
+  }
+  return {};
+}
 
 std::string VersionText(int32_t version) {
   int64_t v = version;
@@ -97,7 +113,8 @@ bool TJwwData::Load(const std::string& path) {
   return ok;
 }
 
-bool TJwwData::Save(const std::string& path, int32_t version) {
+bool TJwwData::Save(const std::string& path, int32_t version,
+                    const std::function<std::string()>& before_replace) {
   LastError_.clear();
   if (!HasTables()) {
     LastError_ = "the drawing has no header";
@@ -105,20 +122,9 @@ bool TJwwData::Save(const std::string& path, int32_t version) {
   }
   Header.Signature = "JwwData.";
   try {
-    const std::string destination = ResolveLink(path);
-    const EntryKind old = EntryKindFollowing(destination);
-    const bool replacing = old != EntryKind::Missing;
-    if (replacing && old != EntryKind::RegularFile) {
-      const bool folder = old == EntryKind::Folder;
-      throw IoError(folder ? EISDIR : EINVAL, 0,
-                    folder ? "cannot create: " + SystemMessage(EISDIR)
-                           : "cannot create: not a regular file");
-    }
-    // Renaming would replace a file that its owner has made read-only; writing into
-    // it in place would be refused, and so is this.
-    if (int err = replacing ? WriteAccessError(destination) : 0) {
-      throw IoError(err, 0, "cannot create: " + SystemMessage(err));
-    }
+    if (std::string refusal = SaveRefusal(path); !refusal.empty()) throw IoError(0, 0, refusal);
+    const std::string destination = FileSavedAt(path);
+    const bool replacing = EntryKindFollowing(destination) != EntryKind::Missing;
     AtomicFile temp;
     // A new drawing gets the usual permissions (0666 less the umask); a replacing one
     // starts private and takes the old file's permissions before any byte is written.
@@ -133,6 +139,9 @@ bool TJwwData::Save(const std::string& path, int32_t version) {
     WriteEntities(*this, out, version);
     out.Sync();
     out.Close();
+    if (before_replace) {
+      if (std::string refusal = before_replace(); !refusal.empty()) throw IoError(0, 0, refusal);
+    }
     const char* step = nullptr;
     if (int err = temp.Commit(destination, &step)) {
       throw IoError(err, 0, "cannot replace the file: " + SystemMessage(err));

@@ -1,5 +1,8 @@
 #include "jww/restore.h"
 
+#include <cstring>
+#include <optional>
+
 #include "jww/UFCopy.h"
 #include "jww/convert.h"
 #include "text/platform.h"
@@ -7,10 +10,40 @@
 namespace tessaly {
 namespace {
 
-// Beside the destination, so that the copies stay within one file system.
-std::string AsidePathFor(const std::string& destination) {
-  const size_t name = FileNameStart(destination);
-  return destination.substr(0, name) + "." + destination.substr(name) + ".tessaly-current";
+// The file a save at `path` writes: the file a link leads to, so that the link stays.
+std::string FileBehind(const std::string& path) {
+  if (EntryKindOf(path) != EntryKind::SymbolicLink) return path;
+  return ResolvedPath(path);
+}
+
+// Why a file that is about to be replaced may not be: read-only for this user.
+std::string WriteRefusal(const std::string& path) {
+  if (EntryKindOf(path) != EntryKind::RegularFile) return {};
+  const int err = WriteAccessError(path);
+  return err != 0 ? path + ": " + std::strerror(err) : std::string();
+}
+
+RestoreResult MakeFromBackup(const std::string& drawing, const std::string& backup) {
+  RestoreResult result;
+  std::string error;
+  if (!FileCopyKeepDate(backup, drawing, &error)) {
+    result.Error = "the backup could not be copied to the drawing: " + error;
+    return result;
+  }
+  result.Restored = true;
+  return result;
+}
+
+// The backup did not reach the drawing. The copy aside goes only when the drawing is
+// verifiably the one it copied; otherwise it may be the only copy left.
+void AfterFailedReplace(RestoreResult& result, const std::string& drawing,
+                        const std::optional<FileStamp>& before, const std::string& aside) {
+  if (before && StampOfPath(drawing) == before) {
+    RemoveFile(aside);
+    return;
+  }
+  result.KeptAt = aside;
+  result.Error += "; the drawing as it was is kept in " + aside;
 }
 
 }  // namespace
@@ -22,29 +55,36 @@ RestoreResult RestoreFromBackup(const std::string& destination) {
     result.Error = "there is no backup " + backup;
     return result;
   }
-  if (SameFile(destination, backup)) {
+  const std::string drawing = FileBehind(destination);
+  if (EntryKindFollowing(drawing) == EntryKind::Missing) return MakeFromBackup(drawing, backup);
+  if (SameFile(drawing, backup)) {
     result.Error = backup + " is the drawing itself";
     return result;
   }
-  const std::string aside = AsidePathFor(destination);
+  for (const std::string& file : {drawing, backup}) {
+    result.Error = WriteRefusal(file);
+    if (!result.Error.empty()) return result;
+  }
+  const std::optional<FileStamp> before = StampOfPath(drawing);
   std::string error;
-  if (!FileCopyKeepDate(destination, aside, &error)) {
+  const std::optional<std::string> aside =
+      FileCopyToFreshFile(drawing, FolderOf(drawing), kAsidePrefix, &error);
+  if (!aside) {
     result.Error = "the current drawing could not be copied aside: " + error;
-    RemoveFile(aside);
     return result;
   }
-  if (!FileCopyKeepDate(backup, destination, &error)) {
+  if (!FileCopyKeepDate(backup, drawing, &error, CopyPermissions::OfTarget)) {
     result.Error = "the backup could not be copied over the drawing: " + error;
-    RemoveFile(aside);
+    AfterFailedReplace(result, drawing, before, *aside);
     return result;
   }
   result.Restored = true;
-  if (!FileCopyKeepDate(aside, backup, &error)) {
+  if (!FileCopyKeepDate(*aside, backup, &error)) {
     result.Error = "the replaced drawing could not become the backup: " + error;
-    result.KeptAt = aside;
+    result.KeptAt = *aside;
     return result;
   }
-  RemoveFile(aside);
+  RemoveFile(*aside);
   return result;
 }
 

@@ -2,12 +2,19 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include <fcntl.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <thread>
 
 #include "jww/globals.h"
 #include "jww/loadsave.h"
@@ -265,6 +272,177 @@ TEST_F(ConvertDestinationTest, AFileChangedOnDiskSinceTheLoadIsNotOverwritten) {
     EXPECT_FALSE(std::filesystem::exists(dir_.file("plan.BAK")));
   }
 }
+
+// Another program saves the destination after the backup, before the new file
+// replaces it: its save is kept and the conversion fails, never the other way round.
+TEST_F(ConvertDestinationTest, AWriterBetweenTheBackupAndTheReplaceIsNotOverwritten) {
+  const std::vector<uint8_t> theirs(original_bytes_.rbegin(), original_bytes_.rend());
+  const ConvertResult result =
+      ConvertDestination(source_, destination_, path_, selection_, true, [&](ConvertStep step) {
+        if (step != ConvertStep::Save) return;
+        WriteFile(path_, theirs);
+        std::filesystem::last_write_time(path_, std::filesystem::last_write_time(path_) +
+                                                    std::chrono::hours(1));
+      });
+
+  EXPECT_TRUE(result.ChangedOnDisk);
+  EXPECT_FALSE(result.Saved);
+  EXPECT_EQ(result.Error, "the file has changed on disk since it was loaded");
+  EXPECT_EQ(ReadFile(path_), theirs);
+  EXPECT_EQ(ReadFile(dir_.file("plan.BAK")), original_bytes_);
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir_.path())) {
+    names.push_back(Utf8OfPath(e.path().filename()));
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"plan.BAK", "plan.jww"}));
+}
+
+// Holds the lock on `path` for `hold` from now on: in another process where there are
+// processes to fork (the lock is meant for them), else on a thread. Wait() joins it.
+class LockHolder {
+ public:
+  LockHolder(const std::string& path, std::chrono::milliseconds hold) {
+#ifdef _WIN32
+    held_.Acquire(path, 0);
+    thread_ = std::thread([this, hold] {
+      std::this_thread::sleep_for(hold);
+      held_.Release();
+    });
+#else
+    int ready[2];
+    if (::pipe(ready) != 0) return;
+    child_ = ::fork();
+    if (child_ == 0) {
+      FileLock lock;
+      const char answer = lock.Acquire(path, 0) == 0 ? 'y' : 'n';
+      (void)::write(ready[1], &answer, 1);
+      std::this_thread::sleep_for(hold);
+      ::_exit(0);
+    }
+    ::close(ready[1]);
+    char answer = 'n';
+    (void)::read(ready[0], &answer, 1);
+    ::close(ready[0]);
+    locked_ = answer == 'y';
+#endif
+  }
+  bool Locked() const {
+#ifdef _WIN32
+    return held_.Held() || thread_.joinable();
+#else
+    return locked_;
+#endif
+  }
+  void Wait() {
+#ifdef _WIN32
+    if (thread_.joinable()) thread_.join();
+#else
+    int status = 0;
+    if (child_ > 0) ::waitpid(child_, &status, 0);
+#endif
+  }
+
+ private:
+#ifdef _WIN32
+  FileLock held_;
+  std::thread thread_;
+#else
+  pid_t child_ = -1;
+  bool locked_ = false;
+#endif
+};
+
+// A conversion waits while another holds the destination's lock, then goes on; the
+// destination is locked while the backup and the save run.
+TEST_F(ConvertDestinationTest, WaitsForTheLockAndHoldsItWhileItWrites) {
+  const auto start = std::chrono::steady_clock::now();
+  LockHolder other(path_, std::chrono::milliseconds(300));
+  ASSERT_TRUE(other.Locked());
+  std::vector<int> probes;
+  const ConvertResult result =
+      ConvertDestination(source_, destination_, path_, selection_, true, [&](ConvertStep) {
+        FileLock probe;
+        probes.push_back(probe.Acquire(path_, 0));
+      });
+  const auto waited = std::chrono::steady_clock::now() - start;
+  other.Wait();
+
+  EXPECT_TRUE(result.Saved) << result.Error;
+  EXPECT_GE(waited, std::chrono::milliseconds(300));
+  EXPECT_EQ(probes, (std::vector<int>{EWOULDBLOCK, EWOULDBLOCK}));
+}
+
+// What must stop a conversion is found before the backup replaces anything.
+TEST_F(ConvertDestinationTest, AReadOnlyDestinationOrBackupIsRefusedBeforeTheBackup) {
+#ifndef _WIN32
+  if (::geteuid() == 0) GTEST_SKIP() << "the superuser may write any file";
+#endif
+  const std::vector<uint8_t> old_backup = {'o', 'l', 'd'};
+  struct Case {
+    const char* read_only;
+    bool backup_failed;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"plan.jww", false, "cannot create: Permission denied"},
+      {"plan.BAK", true,
+       "cannot back up to " + dir_.file("plan.BAK") + ": " + dir_.file("plan.BAK") +
+           ": Permission denied"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.read_only);
+    WriteFile(dir_.file("plan.BAK"), old_backup);
+    const auto read_only = std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                           std::filesystem::perms::others_read;
+    std::filesystem::permissions(PathOfUtf8(dir_.file(c.read_only)), read_only);
+
+    const ConvertResult result = ConvertDestination(source_, destination_, path_, selection_);
+
+    EXPECT_FALSE(result.Saved);
+    EXPECT_FALSE(result.BackupMade);
+    EXPECT_EQ(result.BackupFailed, c.backup_failed);
+    EXPECT_EQ(result.Error, c.error);
+    EXPECT_EQ(ReadFile(path_), original_bytes_);
+    EXPECT_EQ(ReadFile(dir_.file("plan.BAK")), old_backup);
+    std::filesystem::permissions(PathOfUtf8(dir_.file(c.read_only)),
+                                 read_only | std::filesystem::perms::owner_write);
+  }
+  // Going on without a backup leaves a read-only backup alone.
+  std::filesystem::permissions(PathOfUtf8(dir_.file("plan.BAK")),
+                               std::filesystem::perms::owner_read);
+  EXPECT_TRUE(ConvertDestination(source_, destination_, path_, selection_, false).Saved);
+  EXPECT_EQ(ReadFile(dir_.file("plan.BAK")), old_backup);
+}
+
+#ifndef _WIN32  // Windows files have access lists, not owners and mode bits
+// A backup is as private as its drawing, whatever the umask and the old backup's mode.
+TEST_F(ConvertDestinationTest, TheBackupKeepsTheDrawingsPermissionsAndOwner) {
+  const mode_t old_umask = ::umask(0);
+  for (mode_t mode : {mode_t{0600}, mode_t{0640}, mode_t{0664}}) {
+    SCOPED_TRACE(mode);
+    WriteFile(path_, original_bytes_);
+    ASSERT_EQ(::chmod(path_.c_str(), mode), 0);
+    WriteFile(dir_.file("plan.BAK"), {'o', 'l', 'd'});
+    ASSERT_EQ(::chmod(dir_.file("plan.BAK").c_str(), 0666), 0);
+    ASSERT_TRUE(destination_.Load(path_));
+    ASSERT_TRUE(ConvertDestination(source_, destination_, path_, selection_).BackupMade);
+    struct stat st {};
+    ASSERT_EQ(::stat(dir_.file("plan.BAK").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode);
+  }
+  ::umask(old_umask);
+  if (::geteuid() != 0) return;  // only the superuser can give a file away
+  WriteFile(path_, original_bytes_);
+  ASSERT_EQ(::chown(path_.c_str(), 4321, 8765), 0);
+  ASSERT_TRUE(destination_.Load(path_));
+  ASSERT_TRUE(ConvertDestination(source_, destination_, path_, selection_).BackupMade);
+  struct stat st {};
+  ASSERT_EQ(::stat(dir_.file("plan.BAK").c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 4321u);
+  EXPECT_EQ(st.st_gid, 8765u);
+}
+#endif
 
 // The save leaves the document matching the file it wrote: converting again without
 // reloading backs up the result of the first run.

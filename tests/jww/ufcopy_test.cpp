@@ -98,17 +98,98 @@ TEST(FileCopyTest, CopiesEveryByteWhateverTheSize) {
   }
 }
 
+// The copy of a read-only drawing can be replaced by the next backup.
 TEST(FileCopyTest, ReplacesALongerTargetAndLeavesItWritableByItsOwner) {
   ScratchDir dir;
   WriteFile(dir.file("a.jww"), Pattern(100));
   WriteFile(dir.file("a.BAK"), Pattern(9000));
-  MakeReadOnly(dir.file("a.BAK"));
   MakeReadOnly(dir.file("a.jww"));
 
   EXPECT_TRUE(FileCopy(dir.file("a.jww"), dir.file("a.BAK")));
 
   EXPECT_EQ(ReadFile(dir.file("a.BAK")), Pattern(100));
   EXPECT_TRUE(WritableByOwner(dir.file("a.BAK")));
+}
+
+// A read-only target is not replaced behind its owner's back, as a save does not
+// replace a read-only drawing.
+TEST(FileCopyTest, AReadOnlyTargetIsRefused) {
+#ifndef _WIN32
+  if (::geteuid() == 0) GTEST_SKIP() << "the superuser may write any file";
+#endif
+  ScratchDir dir;
+  WriteFile(dir.file("a.jww"), Pattern(100));
+  WriteFile(dir.file("a.BAK"), Pattern(9000));
+  MakeReadOnly(dir.file("a.BAK"));
+  std::string error;
+
+  EXPECT_FALSE(FileCopyKeepDate(dir.file("a.jww"), dir.file("a.BAK"), &error));
+
+  EXPECT_EQ(error, dir.file("a.BAK") + ": " + std::strerror(EACCES));
+  EXPECT_EQ(ReadFile(dir.file("a.BAK")), Pattern(9000));
+  EXPECT_EQ(Listing(dir), (std::vector<std::string>{"a.BAK", "a.jww"}));
+}
+
+#ifndef _WIN32  // Windows files have access lists, not mode bits
+// A copy is as private as its source, whatever the umask, the target's mode before,
+// and the permissions it is given when it replaces a file (its own).
+TEST(FileCopyTest, TheCopyTakesTheModeOfTheSourceOrOfTheFileItReplaces) {
+  struct Case {
+    mode_t source, target;
+    CopyPermissions permissions;
+    mode_t expected;
+  };
+  const Case cases[] = {
+      {0600, 0644, CopyPermissions::OfSource, 0600},
+      {0640, 0600, CopyPermissions::OfSource, 0640},
+      {0444, 0600, CopyPermissions::OfSource, 0644},  // the owner may write the copy
+      {0644, 0600, CopyPermissions::OfTarget, 0600},
+      {0600, 0664, CopyPermissions::OfTarget, 0664},
+  };
+  const mode_t old_umask = ::umask(0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.source) + " " + std::to_string(c.target));
+    ScratchDir dir;
+    WriteFile(dir.file("a.jww"), Pattern(10));
+    WriteFile(dir.file("a.BAK"), Pattern(20));
+    ASSERT_EQ(::chmod(dir.file("a.jww").c_str(), c.source), 0);
+    ASSERT_EQ(::chmod(dir.file("a.BAK").c_str(), c.target), 0);
+
+    EXPECT_TRUE(FileCopyKeepDate(dir.file("a.jww"), dir.file("a.BAK"), nullptr, c.permissions));
+
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.file("a.BAK").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.expected);
+    // A new file follows the source however it is asked.
+    std::filesystem::remove(dir.file("a.BAK"));
+    EXPECT_TRUE(FileCopyKeepDate(dir.file("a.jww"), dir.file("a.BAK"), nullptr, c.permissions));
+    ASSERT_EQ(::stat(dir.file("a.BAK").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.source | 0600);
+  }
+  ::umask(old_umask);
+}
+#endif
+
+// A fresh file is made under a new name each time, never over an existing file.
+TEST(FileCopyToFreshFileTest, MakesANewFileEachTimeWithTheSourceAndItsDate) {
+  ScratchDir dir;
+  WriteFile(dir.file("a.jww"), Pattern(3000));
+  SetModified(dir.file("a.jww"), 1700000001, 0);
+
+  const std::optional<std::string> first = FileCopyToFreshFile(dir.file("a.jww"), Utf8OfPath(dir.path()), ".aside-");
+  const std::optional<std::string> second = FileCopyToFreshFile(dir.file("a.jww"), Utf8OfPath(dir.path()), ".aside-");
+
+  ASSERT_TRUE(first && second);
+  EXPECT_NE(*first, *second);
+  for (const std::string& copy : {*first, *second}) {
+    EXPECT_EQ(copy.substr(0, dir.file(".aside-").size()), dir.file(".aside-"));
+    EXPECT_EQ(ReadFile(copy), Pattern(3000));
+    EXPECT_EQ(Modified(copy).tv_sec, 1700000000);
+  }
+  std::string error;
+  EXPECT_FALSE(FileCopyToFreshFile(dir.file("missing.jww"), Utf8OfPath(dir.path()), ".aside-", &error));
+  EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
+  EXPECT_EQ(Listing(dir).size(), 3u);
 }
 
 TEST(FileCopyTest, AMissingSourceCreatesNoTarget) {
