@@ -1,5 +1,6 @@
 // tessaly-cli copy SRC DST... [--colors SLOTS] [--linetypes SLOTS] [--no-backup]
 // [--dry-run]: the window's conversion, after its confirmation, for each DST.
+#include <cerrno>
 #include <new>
 
 #include "cli/commands.h"
@@ -13,6 +14,10 @@
 
 namespace tessaly::cli {
 namespace {
+
+// A conversion of a large drawing by another tessaly-cli takes seconds; one that holds
+// the lock for longer than this is taken for a program that does not let it go.
+constexpr int kCommandLockWaitMilliseconds = 60000;
 
 // The chosen slots whose bytes in the destination file would change: what the save
 // writes for the copied slot (names made up for blank ones and the other write
@@ -71,22 +76,44 @@ class CopyRun {
   }
 
  private:
-  // Refuses a destination that is the source or whose backup would replace the
-  // source, and keeps one name per destination file: a second pass would back up the
-  // result of the first instead of the drawing as it was.
+  // Refuses a destination that is the source, and keeps one name per destination
+  // file: a second pass would back up the result of the first instead of the drawing
+  // as it was. Then the backups: each must replace no other file of the run.
   void CheckDestinations() {
     for (const std::string& dst : options_.destinations) {
       if (SameFile(options_.source, dst)) {
         throw UsageError(dst + ": is the same file as the source " + options_.source);
       }
-      const std::string backup = BackupPathFor(dst);
-      if (!options_.no_backup && SameFile(options_.source, backup)) {
-        throw UsageError(dst + ": its backup " + backup + " would replace the source " +
-                         options_.source + " (copy it under another name first)");
-      }
       bool seen = false;
       for (const std::string& earlier : destinations_) seen = seen || SameFile(earlier, dst);
       if (!seen) destinations_.push_back(dst);
+    }
+    if (!options_.no_backup) CheckBackups();
+  }
+
+  // Before anything is written: a backup that replaced the source, another
+  // destination or another destination's backup would destroy the only copy of a
+  // drawing. A destination that is its own backup (a.BAK) fails on its own later.
+  void CheckBackups() const {
+    std::vector<std::string> backups;
+    for (const std::string& dst : destinations_) backups.push_back(BackupPathFor(dst));
+    for (size_t i = 0; i < destinations_.size(); ++i) {
+      const std::string& dst = destinations_[i];
+      const std::string& backup = backups[i];
+      if (SameFile(options_.source, backup)) {
+        throw UsageError(dst + ": its backup " + backup + " would replace the source " +
+                         options_.source + " (copy it under another name first)");
+      }
+      for (size_t j = 0; j < destinations_.size(); ++j) {
+        if (j != i && SameFile(backup, destinations_[j])) {
+          throw UsageError(dst + ": its backup " + backup + " would replace the destination " +
+                           destinations_[j] + " (copy them one at a time)");
+        }
+        if (j < i && SameFile(backup, backups[j])) {
+          throw UsageError(destinations_[j] + " and " + dst + ": both would be backed up to " +
+                           backup + ", the second backup replacing the first (copy them one at a time)");
+        }
+      }
     }
   }
 
@@ -115,33 +142,57 @@ class CopyRun {
   bool LoadSource() { return LoadWithTables(source_, options_.source, false); }
 
   void ProcessDestination(const std::string& path) {
+    // Held from before the load to the end of the save: another tessaly-cli copying
+    // into the same drawing waits, then loads what this one saved, so that neither
+    // update is lost. A dry run writes nothing and takes none.
+    FileLock lock;
+    if (!options_.dry_run &&
+        lock.Acquire(path, kCommandLockWaitMilliseconds) == EWOULDBLOCK) {
+      outcome_.FileFailed(path, kDestinationLocked);
+      return;
+    }
     TJwwData dest;
     if (!LoadWithTables(dest, path, true)) return;
     if (options_.dry_run) {
-      const std::vector<int> colors =
-          ChangingSlots(source_.SxfColors, dest, dest.SxfColors, selection_.ColorSlots);
-      const std::vector<int> line_types =
-          ChangingSlots(source_.SxfLineTypes, dest, dest.SxfLineTypes, selection_.LineTypeSlots);
-      console_.out << path << ": would change " << SelectionText(colors, line_types) << '\n';
+      DryRun(path, dest);
       return;
     }
     const ConvertResult result =
-        ConvertDestination(source_, dest, path, selection_, !options_.no_backup);
-    if (result.BackupFailed) {
-      outcome_.FileFailed(path, result.Error + "; the drawing was not changed");
-      return;
-    }
+        ConvertDestination(source_, dest, path, selection_, !options_.no_backup, {}, &lock);
     if (!result.Saved) {
-      outcome_.FileFailed(path, result.Error);
+      Failed(path, result);
       return;
     }
-    console_.out << path << ": copied "
+    console_.out << ShownText(path) << ": copied "
                  << SelectionText(selection_.ColorSlots, selection_.LineTypeSlots) << "; "
                  << BackupText(result) << '\n';
   }
 
+  // What the copy would do: the same refusals, or the slots whose bytes would change.
+  void DryRun(const std::string& path, const TJwwData& dest) {
+    const ConvertResult refusal = ConvertRefusal(dest, path, source_, !options_.no_backup);
+    if (!refusal.Error.empty()) {
+      Failed(path, refusal);
+      return;
+    }
+    const std::vector<int> colors =
+        ChangingSlots(source_.SxfColors, dest, dest.SxfColors, selection_.ColorSlots);
+    const std::vector<int> line_types =
+        ChangingSlots(source_.SxfLineTypes, dest, dest.SxfLineTypes, selection_.LineTypeSlots);
+    console_.out << ShownText(path) << ": would change " << SelectionText(colors, line_types)
+                 << '\n';
+  }
+
+  void Failed(const std::string& path, const ConvertResult& result) {
+    if (result.BackupFailed) {
+      outcome_.FileFailed(path, result.Error + "; the drawing was not changed");
+    } else {
+      outcome_.FileFailed(path, result.Error);
+    }
+  }
+
   std::string BackupText(const ConvertResult& result) const {
-    return result.BackupMade ? "backup " + result.BackupPath : "no backup";
+    return result.BackupMade ? "backup " + ShownText(result.BackupPath) : "no backup";
   }
 
   const CopyOptions& options_;

@@ -1,9 +1,14 @@
 #include "cli/report.h"
 
+#include "text/controlchars.h"
+
 namespace tessaly::cli {
 
+std::string ShownText(const std::string& text) { return EscapedControls(text); }
+
 void PrintError(Console& console, const std::string& message) {
-  console.err << "tessaly-cli: " << message << '\n';
+  // One message, one line, whatever the file names in it hold.
+  console.err << "tessaly-cli: " << EscapedControls(message) << '\n';
   console.err.flush();
 }
 

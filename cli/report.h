@@ -39,7 +39,10 @@ class Outcome {
   bool failed_ = false;
 };
 
-// "tessaly-cli: <message>" on the error stream.
+// "tessaly-cli: <message>" on the error stream, control characters written out.
 void PrintError(Console& console, const std::string& message);
+// A file name or other text for the output: control characters written out ("\n"),
+// so that a name with a line break does not split its line in two.
+std::string ShownText(const std::string& text);
 
 }  // namespace tessaly::cli

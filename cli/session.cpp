@@ -1,7 +1,5 @@
 #include "cli/session.h"
 
-#include <filesystem>
-
 #include "jww/globals.h"
 #include "text/pathtext.h"
 #include "text/scratchfolder.h"
@@ -25,8 +23,7 @@ ImageSession::ImageSession() : folder_(MakePrivateFolder()) {
 
 ImageSession::~ImageSession() {
   DropImages();
-  std::error_code ignored;
-  std::filesystem::remove_all(PathOfUtf8(folder_), ignored);
+  RemoveScratchFolder(PathOfUtf8(folder_));
   ResetGlobals();
 }
 

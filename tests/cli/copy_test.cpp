@@ -2,6 +2,10 @@
 #include "runcli.h"
 
 #include <sys/stat.h>
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -139,6 +143,115 @@ TEST_F(Copy, ABackupThatWouldReplaceTheSourceIsRefused) {
   EXPECT_EQ(tessaly::test::ReadFile("a.BAK"), Fixture("dest.jww"));
 }
 
+// Sets of destinations in which one backup would replace another backup, another
+// destination or (through a second name) a drawing of the run: refused with status 2
+// before anything is written, naming the files, so that every drawing stays whole.
+TEST_F(Copy, DestinationsWhoseBackupsCollideAreRefusedBeforeAnythingIsWritten) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> files;  // made as copies of dest.jww
+    Args destinations;
+    const char* message;
+  };
+  std::vector<Case> cases = {
+      {"no extension and .jww", {"a", "a.jww"}, {"a", "a.jww"},
+       "a and a.jww: both would be backed up to a.BAK, the second backup replacing the first "
+       "(copy them one at a time)"},
+      {"two extensions", {"a.jww", "a.jws"}, {"a.jww", "a.jws"},
+       "a.jww and a.jws: both would be backed up to a.BAK, the second backup replacing the "
+       "first (copy them one at a time)"},
+      {"dots before the extension", {"a.jww.x", "a.jww.y"}, {"a.jww.x", "a.jww.y"},
+       "a.jww.x and a.jww.y: both would be backed up to a.jww.BAK, the second backup "
+       "replacing the first (copy them one at a time)"},
+      {"a backup that is another destination", {"a", "a.BAK"}, {"a", "a.BAK"},
+       "a: its backup a.BAK would replace the destination a.BAK (copy them one at a time)"},
+      {"the same, named the other way round", {"a", "a.BAK"}, {"a.BAK", "a"},
+       "a: its backup a.BAK would replace the destination a.BAK (copy them one at a time)"},
+#ifdef _WIN32  // one file under both names: processed once; the backup names collide
+      {"backups that differ in case only", {"a.jww", "A.jws"}, {"a.jww", "A.jws"},
+       "a.jww and A.jws: both would be backed up to A.BAK, the second backup replacing the "
+       "first (copy them one at a time)"},
+      {"a backup named in other capitals", {"a.jww", "a.bak"}, {"a.jww", "a.bak"},
+       "a.jww: its backup a.BAK would replace the destination a.bak (copy them one at a time)"},
+#else  // different files, one backup
+      {"destinations that differ in case", {"a.jww", "a.JWW"}, {"a.jww", "a.JWW"},
+       "a.jww and a.JWW: both would be backed up to a.BAK, the second backup replacing the "
+       "first (copy them one at a time)"},
+      {"an extension in other capitals", {"a.jww", "a.Jww"}, {"a.jww", "a.Jww"},
+       "a.jww and a.Jww: both would be backed up to a.BAK, the second backup replacing the "
+       "first (copy them one at a time)"},
+      {"a .bak destination", {"a.jww", "a.bak"}, {"a.jww", "a.bak"},
+       "a.jww and a.bak: both would be backed up to a.BAK, the second backup replacing the "
+       "first (copy them one at a time)"},
+#endif
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tessaly::test::ScratchDir dir;
+    for (const std::string& file : c.files) {
+      std::filesystem::copy_file("dest.jww", dir.path() / file);
+    }
+    std::filesystem::current_path(dir.path());
+    Args args = {"copy", scratch_.file("source.jww")};
+    args.insert(args.end(), c.destinations.begin(), c.destinations.end());
+    args.insert(args.end(), {"--colors", "all"});
+    for (bool dry_run : {false, true}) {
+      if (dry_run) args.push_back("--dry-run");
+      CliResult r = Cli(args);
+      EXPECT_EQ(r.status, 2);
+      EXPECT_EQ(r.err, std::string("tessaly-cli: ") + c.message + "\n");
+      EXPECT_EQ(r.out, "");
+    }
+    std::filesystem::current_path(scratch_.path());
+    size_t entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+      ++entries;
+      EXPECT_EQ(tessaly::test::ReadFile(Utf8OfPath(entry.path())), Fixture("dest.jww"))
+          << entry.path();
+    }
+    EXPECT_EQ(entries, c.files.size()) << "a backup was made";
+  }
+}
+
+// Backups compared as the file system sees them: an existing backup by the file it
+// is, a missing one by the folder it would be made in.
+TEST_F(Copy, BackupsThatCollideThroughSecondNamesAreRefused) {
+  std::filesystem::create_directory("sub");
+  std::filesystem::copy_file("dest.jww", "sub/a.jww");
+  std::filesystem::copy_file("dest.jww", "sub/a.jws");
+  std::filesystem::copy_file("dest.jww", "b.jww");
+  std::filesystem::create_hard_link("b.jww", "a.BAK");  // a.jww's backup is b.jww
+  std::filesystem::copy_file("dest.jww", "a.jww");
+  struct Case {
+    Args destinations;
+    const char* message;
+  };
+  std::vector<Case> cases = {
+      {{"a.jww", "b.jww"},
+       "a.jww: its backup a.BAK would replace the destination b.jww (copy them one at a time)"},
+      {{"sub/a.jww", "sub/../sub/a.jws"},
+       "sub/a.jww and sub/../sub/a.jws: both would be backed up to sub/../sub/a.BAK, the second "
+       "backup replacing the first (copy them one at a time)"},
+  };
+  if (tessaly::test::MakeLink(scratch_.path() / "sub", scratch_.path() / "link")) {
+    cases.push_back({{"sub/a.jww", "link/a.jws"},
+                     "sub/a.jww and link/a.jws: both would be backed up to link/a.BAK, the "
+                     "second backup replacing the first (copy them one at a time)"});
+  }
+  for (const Case& c : cases) {
+    Args args = {"copy", "source.jww"};
+    args.insert(args.end(), c.destinations.begin(), c.destinations.end());
+    args.insert(args.end(), {"--colors", "all"});
+    CliResult r = Cli(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, std::string("tessaly-cli: ") + c.message + "\n");
+  }
+  for (const char* file : {"a.jww", "b.jww", "sub/a.jww", "sub/a.jws"}) {
+    EXPECT_EQ(tessaly::test::ReadFile(file), Fixture("dest.jww")) << file;
+  }
+  EXPECT_FALSE(std::filesystem::exists("sub/a.BAK"));
+}
+
 // A destination whose backup cannot be made is not touched and fails the command.
 TEST_F(Copy, ADestinationWithoutItsBackupIsLeftUnchanged) {
   struct Case {
@@ -185,6 +298,48 @@ TEST_F(Copy, ADestinationWithoutItsBackupIsLeftUnchanged) {
   CliResult r = Cli({"copy", "source.jww", "dest.jww", "--colors", "all", "--no-backup"});
   EXPECT_EQ(r.status, 0) << r.err;
 }
+
+#ifndef _WIN32  // fork; Windows keeps a second writer out with its sharing modes
+// Two copies into one destination at once, one of the colours and one of the line
+// types: the second waits for the first and loads what it saved, so that both
+// updates reach the file.
+TEST_F(Copy, TwoCopiesIntoOneDestinationAtOnceKeepBothUpdates) {
+  const Args choices[] = {{"--colors", "all"}, {"--linetypes", "all"}};
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    std::filesystem::remove("d.jww");
+    std::filesystem::copy_file("dest.jww", "d.jww");
+    std::vector<pid_t> children;
+    for (const Args& choice : choices) {
+      const pid_t child = ::fork();
+      if (child == 0) {
+        Args args = {"copy", "source.jww", "d.jww"};
+        args.insert(args.end(), choice.begin(), choice.end());
+        ::_exit(Cli(args).status);
+      }
+      children.push_back(child);
+    }
+    for (pid_t child : children) {
+      int status = -1;
+      ::waitpid(child, &status, 0);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    CliResult r = Cli({"copy", "source.jww", "d.jww", "--colors", "all", "--linetypes", "all",
+                       "--dry-run"});
+    EXPECT_EQ(r.out, "d.jww: would change colors none, line types none\n") << "an update was lost";
+  }
+}
+
+// A file name with a line break or an escape sequence keeps each message on its line.
+TEST_F(Copy, ControlCharactersInNamesAreWrittenOut) {
+  std::filesystem::copy_file("dest.jww", "a\nb.jww");
+  CliResult r = Cli({"copy", "source.jww", "a\nb.jww", "gone\x1b[2J.jww", "--colors", "17"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "a\\nb.jww: copied colors 17, line types none; backup a\\nb.BAK\n");
+  EXPECT_EQ(r.err, "tessaly-cli: gone\\x1b[2J.jww: cannot open: No such file or directory\n");
+  EXPECT_EQ(tessaly::test::ReadFile("a\nb.BAK"), Fixture("dest.jww"));
+}
+#endif
 
 // The dry run compares the bytes the save writes for a copied slot with the bytes
 // the destination holds: a blank name is written as "Color_n", so a slot named

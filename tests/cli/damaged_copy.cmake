@@ -7,6 +7,11 @@ file(READ "${WORK_DIR}/damaged.jww" before HEX)
 run_cli(1 copy source.jww damaged.jww --colors 17)
 expect_match("${ERR}" "^tessaly-cli: damaged.jww: reading stopped at offset 0x[0-9a-f]+ of \
 0x[0-9a-f]+ bytes: " "copy onto a damaged drawing")
+set(real_copy_error "${ERR}")
+# The dry run says what the copy would do: the same refusal, the same status.
+run_cli(1 copy source.jww damaged.jww --colors 17 --dry-run)
+expect_equal("${ERR}" "${real_copy_error}" "a dry run onto a damaged drawing")
+expect_equal("${OUT}" "" "a dry run onto a damaged drawing lists nothing")
 file(READ "${WORK_DIR}/damaged.jww" after HEX)
 expect_equal("${after}" "${before}" "the damaged destination is untouched")
 expect_missing("${WORK_DIR}/damaged.BAK")
