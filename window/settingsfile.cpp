@@ -82,6 +82,16 @@ QByteArray PathToLine(const QString& path) {
   return QByteArray::fromStdString(std::string(kUtf8Mark) + utf8);
 }
 
+// Writing replaces only what reading would take: a regular file, or a link whose
+// target is one (written through, as it was read). A link to a device, a FIFO or a
+// folder, or a dangling link, is left alone: renaming over its target would put a
+// plain file in the place of a device, and a dangling link may point anywhere.
+bool MayReplace(const QString& path) {
+  const QFileInfo info(path);
+  if (info.isSymLink()) return info.exists() && info.isFile();
+  return !info.exists() || info.isFile();
+}
+
 }  // namespace
 
 std::optional<WindowSettings> ReadSettingsFile(const QString& path, const WindowSettings& defaults) {
@@ -116,6 +126,7 @@ bool WriteSettingsFile(const QString& path, const WindowSettings& s) {
   // renames it over `path` on commit; a file left uncommitted is removed, and `path`
   // stays as it was. Unbuffered, a short write shows in the count it returns (the
   // buffered flush at commit lets one pass).
+  if (!MayReplace(path)) return false;
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
   if (file.write(content) != content.size()) return false;

@@ -40,7 +40,9 @@ std::optional<WindowSettings> ReadSettingsFile(const QString& path, const Window
 
 // Writes a new file beside the old one and renames it over the old one once it is
 // complete, so that the file always holds either the old or the new settings in full.
-// False, with the old file as it was, when it cannot be written.
+// False, with the old file as it was, when it cannot be written, and when `path` is
+// anything that reading refuses: not a regular file (through a link, the target
+// must be one; a dangling link is refused too).
 bool WriteSettingsFile(const QString& path, const WindowSettings& settings);
 
 }  // namespace tessaly::window

@@ -302,6 +302,29 @@ TEST_F(ConvertTest, RestoringPutsTheBackupBackAndKeepsTheConvertedDrawing) {
   EXPECT_EQ(ReadFile(backup), original);
 }
 
+// A destination removed since it was loaded is made again from its backup, after the
+// same question (default No), which says that it is made anew.
+TEST_F(ConvertTest, AMissingDestinationIsRestoredFromItsBackup) {
+  const std::vector<uint8_t> original = ReadFile(destination_);
+  LoadSource(source_);
+  LoadDestination(destination_);
+  List("CheckListBox1")->SetTicked(0, true);
+  Click("Button9");
+  std::filesystem::remove(destination_);
+
+  Click("ButtonRestore");  // answered with the default, No
+  ASSERT_EQ(dialogs_.questions.size(), 1);
+  EXPECT_TRUE(dialogs_.questions[0].contains(QStringLiteral("バックアップから作り直します")))
+      << dialogs_.questions[0].toStdString();
+  EXPECT_FALSE(std::filesystem::exists(destination_));
+
+  dialogs_.answers = {true};
+  Click("ButtonRestore");
+  EXPECT_EQ(ReadFile(destination_), original);
+  EXPECT_EQ(ReadFile(dir_.file("destination.BAK")), original);
+  EXPECT_EQ(StatusText(), QStringLiteral("コピー先のJWW図面ファイルをバックアップから元に戻しました"));
+}
+
 TEST_F(ConvertTest, AFailedSaveSaysWhyAndLeavesTheFileAsItWas) {
   LoadSource(source_);
   LoadDestination(destination_);

@@ -1,7 +1,10 @@
 // The settings file on its own: what it keeps of each value, and in which form.
 #include <QFile>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -31,6 +34,53 @@ std::string Line(const std::string& text, int index) {
 }
 
 const std::string kMark = "\xEF\xBB\xBF";
+
+// Writing refuses what reading refuses: whatever is at the path stays as it was.
+TEST(SettingsFileWriteTest, OnlyARegularFileIsReplacedAlsoThroughALink) {
+  ScratchDir dir;
+  const std::string file = dir.file("tessaly.dat");
+  struct Case {
+    const char* name;
+    std::function<bool()> arrange;  // false: this system cannot make it
+    std::function<bool()> unchanged;
+  };
+  const auto link_to = [&](const fs::path& target) { return MakeLink(target, file); };
+  const auto still_link_to = [&](const fs::path& target) {
+    return [&, target] { return fs::is_symlink(file) && fs::read_symlink(file) == target; };
+  };
+  const fs::path device = "/dev/null";
+  const fs::path folder = dir.path() / "folder";
+  const fs::path missing = dir.path() / "missing.dat";
+  std::vector<Case> cases = {
+      {"a folder", [&] { return fs::create_directory(file); }, [&] { return fs::is_directory(file); }},
+      {"a link to a folder", [&] { return fs::create_directory(folder) && link_to(folder); },
+       still_link_to(folder)},
+      {"a dangling link", [&] { return link_to(missing); },
+       [&, s = still_link_to(missing)] { return s() && !fs::exists(missing); }},
+  };
+#ifndef _WIN32  // devices and FIFOs in the file system
+  cases.push_back({"a link to a device", [&] { return link_to(device); },
+                   [&, s = still_link_to(device)] { return s() && fs::is_character_file(device); }});
+  cases.push_back({"a FIFO", [&] { return ::mkfifo(file.c_str(), 0600) == 0; },
+                   [&] { return fs::is_fifo(file); }});
+#endif
+  window::WindowSettings settings;
+  settings.SourcePath = QStringLiteral("/a.jww");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(file);
+    if (!c.arrange()) continue;
+    EXPECT_FALSE(window::WriteSettingsFile(QString::fromStdString(file), settings));
+    EXPECT_TRUE(c.unchanged());
+  }
+  // A link to a regular file is written through and stays a link.
+  fs::remove_all(file);
+  WriteText(dir.file("real.dat"), "old");
+  if (!link_to(dir.path() / "real.dat")) return;
+  EXPECT_TRUE(window::WriteSettingsFile(QString::fromStdString(file), settings));
+  EXPECT_TRUE(fs::is_symlink(file));
+  EXPECT_EQ(Line(FileText(dir.file("real.dat")), 8), "/a.jww");
+}
 
 struct PathCase {
   const char* name;
