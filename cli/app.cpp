@@ -42,14 +42,23 @@ constexpr const char* kFooter = R"(Commands:
       used (every slot whose row does not show N=0(0)), none (the default) or slot
       numbers and ranges such as 17,20-25 (colours 17 to 256, line types 17 to 32).
       --dry-run lists per DST the chosen slots whose bytes in DST would change and
-      writes nothing. Drawings below version 4.20 are refused.
+      writes nothing; a DST that the copy would refuse (damaged, read-only, a
+      read-only .BAK ...) fails as it would (status 1). Drawings below version
+      4.20 are refused.
       A DST named twice (also under another name of the same file) is processed
       once. The backup is complete or absent: it is written beside DST and
-      replaces the old one only when finished; a .BAK that is a link is replaced
-      itself. A DST whose backup cannot be made (a .BAK that is DST itself, a
-      folder or a FIFO, a full disk ...) is left unchanged and fails (status 1).
-      A DST whose backup would replace SRC (copy a.BAK a.jww) is refused with
-      status 2 before anything is written: copy the backup under another name.
+      replaces the old one only when finished, with DST's permissions and owner;
+      a .BAK that is a link is replaced itself. A DST whose backup cannot be made
+      (a .BAK that is DST itself, read-only, a folder or a FIFO, a full disk ...)
+      is left unchanged and fails (status 1); so is a read-only DST.
+      Refused with status 2 before anything is written, a backup that
+      would replace SRC (copy a.BAK a.jww: copy the backup under another
+      name), another DST (copy t.jww a a.BAK) or another DST's backup (copy
+      t.jww a.jww a.jws: both back up to a.BAK); names are compared as the
+      file system compares them.
+      Each DST is locked from before it is loaded until it is saved: another
+      tessaly-cli copying into it waits, and a program that writes it meanwhile
+      makes the copy fail (status 1) instead of losing what it wrote.
 
 Exit status: 0 when everything succeeded, 1 when a file failed (the others are still
 processed), 2 for a command line that cannot be run. Failures are reported on the

@@ -101,7 +101,7 @@ int RunInfo(const InfoOptions& options, Console& console) {
     if (options.json) {
       all.push_back(InfoJson(file, doc, images));
     } else {
-      console.out << InfoLine(file, doc, images) << '\n';
+      console.out << InfoLine(ShownText(file), doc, images) << '\n';
     }
   }
   // One file: its object, or nothing when it failed. Several: the array of those that

@@ -80,7 +80,7 @@ int RunResave(const ResaveOptions& options, Console& console) {
     outcome.FileFailed(options.out, doc.LastError());
     return outcome.ExitStatus();
   }
-  console.out << options.in << ": saved as " << options.out << " (version "
+  console.out << ShownText(options.in) << ": saved as " << ShownText(options.out) << " (version "
               << VersionText(target) << ")\n";
   return outcome.ExitStatus();
 }

@@ -10,6 +10,7 @@ foreach(synopsis "info FILE... [--json]" "slots FILE [--json]" "resave IN OUT [-
 endforeach()
 # What the copy does with its destinations and backups, and the versions resave takes.
 foreach(rule "is processed\n      once" "would replace SRC" "is left unchanged and fails (status 1)"
+        "another DST's backup" "is locked from before it is loaded"
         "from 2.20 to 7.00")
   expect_contains("${OUT}" "${rule}" "--help")
 endforeach()
