@@ -470,6 +470,12 @@ std::vector<uint8_t> WrittenSlotBytes(const TEntJwwLineTypeExNo& slot, int numbe
                                       StringForm form, int32_t version) {
   return SlotBytes(slot, number, form, version, SlotRules::Apply);
 }
+TEntJwwColorExNo WrittenSlot(const TEntJwwColorExNo& slot, int number, StringForm form) {
+  return Written(slot, number, form);
+}
+TEntJwwLineTypeExNo WrittenSlot(const TEntJwwLineTypeExNo& slot, int number, StringForm form) {
+  return Written(slot, number, form);
+}
 std::vector<uint8_t> StoredSlotBytes(const TEntJwwColorExNo& slot, int number, StringForm form,
                                      int32_t version) {
   return SlotBytes(slot, number, form, version, SlotRules::AsStored);
