@@ -4,6 +4,7 @@
 #include <new>
 
 #include "cli/commands.h"
+#include "cli/failuretext.h"
 #include "cli/session.h"
 #include "cli/slotchoice.h"
 #include "jww/convert.h"
@@ -128,7 +129,7 @@ class CopyRun {
   // Loads a drawing that must hold the slot tables.
   bool LoadWithTables(TJwwData& doc, const std::string& path, bool images) {
     if (!session_.Load(doc, path, images)) {
-      outcome_.FileFailed(path, doc.LastError());
+      outcome_.FileFailed(path, doc.LastFailure());
       return false;
     }
     if (doc.Header.Version < kSlotTablesVersion) {
@@ -184,11 +185,8 @@ class CopyRun {
   }
 
   void Failed(const std::string& path, const ConvertResult& result) {
-    if (result.BackupFailed) {
-      outcome_.FileFailed(path, result.Error + "; the drawing was not changed");
-    } else {
-      outcome_.FileFailed(path, result.Error);
-    }
+    const std::string why = result.Reason ? FailureText(result.Reason) : result.Error;
+    outcome_.FileFailed(path, result.BackupFailed ? why + "; the drawing was not changed" : why);
   }
 
   std::string BackupText(const ConvertResult& result) const {

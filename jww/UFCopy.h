@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "text/failure.h"
+
 namespace tessaly {
 
 // Whose owner, group and permissions a copy takes: the source's (a backup is as
@@ -20,13 +22,15 @@ enum class CopyPermissions { OfSource, OfTarget };
 // file nor a link, a target that this user may not write (a read-only file is not
 // replaced behind its owner's back, as a save does not), a target that is the source
 // itself (also through a link or a second name). True when the whole content was
-// copied; otherwise `error`, when given, says why.
+// copied; otherwise `error`, when given, says why, and `failure`, when given, holds
+// the kind and the file it concerns.
 bool FileCopy(const std::string& source, const std::string& target, std::string* error = nullptr,
+              Failure* failure = nullptr,
               CopyPermissions permissions = CopyPermissions::OfSource);
 // FileCopy, with the target's modification time := the source's, rounded down to an
 // even second as the DOS date form stores it.
 bool FileCopyKeepDate(const std::string& source, const std::string& target,
-                      std::string* error = nullptr,
+                      std::string* error = nullptr, Failure* failure = nullptr,
                       CopyPermissions permissions = CopyPermissions::OfSource);
 
 // Copies source, with its date, owner and permissions, into a new file in `folder`
@@ -37,6 +41,7 @@ bool FileCopyKeepDate(const std::string& source, const std::string& target,
 // when given), and then no file is left.
 std::optional<std::string> FileCopyToFreshFile(const std::string& source, const std::string& folder,
                                                const std::string& prefix,
-                                               std::string* error = nullptr);
+                                               std::string* error = nullptr,
+                                               Failure* failure = nullptr);
 
 }  // namespace tessaly

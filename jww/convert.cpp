@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "jww/UFCopy.h"
 #include "jww/globals.h"
@@ -22,7 +23,20 @@ bool ChangedSinceLoaded(const TJwwData& destination, const std::string& path) {
   return StampOfPath(path) != destination.DiskStamp;
 }
 
-constexpr const char* kChangedOnDisk = "the file has changed on disk since it was loaded";
+Failure ChangedOnDiskFailure(const std::string& path) {
+  Failure changed;
+  changed.Kind = FailureKind::ChangedOnDisk;
+  changed.Access = FileAccess::Writing;
+  changed.Path = path;
+  return changed;
+}
+
+// Sets the result's reason and its English description together.
+ConvertResult& Refuse(ConvertResult& result, Failure why) {
+  result.Error = why.Description();
+  result.Reason = std::move(why);
+  return result;
+}
 
 // The file at `path` is the one the document was loaded from.
 bool IsFileOf(const TJwwData& document, const std::string& path) {
@@ -61,30 +75,36 @@ void CopySlots(const TJwwData& source, TJwwData& destination, const SlotSelectio
 ConvertResult ConvertRefusal(const TJwwData& destination, const std::string& destination_path,
                              const TJwwData& source, bool make_backup) {
   ConvertResult result;
-  result.Error = DamageError(destination);
-  if (!result.Error.empty()) return result;
+  // A damaged destination would be written back without what could not be read.
+  if (Failure damage = DamageFailure(destination, destination_path)) {
+    return Refuse(result, std::move(damage));
+  }
   if (ChangedSinceLoaded(destination, destination_path)) {
     result.ChangedOnDisk = true;
-    result.Error = kChangedOnDisk;
-    return result;
+    return Refuse(result, ChangedOnDiskFailure(destination_path));
   }
   // Checked before the backup: a backup made for a save that is then refused would
   // have replaced the previous backup for nothing.
-  result.Error = SaveRefusal(destination_path);
-  if (!result.Error.empty() || !make_backup) return result;
+  if (Failure refusal = SaveRefusal(destination_path)) return Refuse(result, std::move(refusal));
+  if (!make_backup) return result;
   result.BackupPath = BackupPathFor(destination_path);
   if (IsFileOf(source, result.BackupPath)) {
     result.BackupFailed = result.BackupWouldReplaceSource = true;
-    result.Error = "the backup " + result.BackupPath + " would replace the source drawing";
-    return result;
+    Failure same;
+    same.Kind = FailureKind::SameFile;
+    same.Access = FileAccess::Writing;
+    same.Path = result.BackupPath;
+    same.Detail = "the backup " + result.BackupPath + " would replace the source drawing";
+    return Refuse(result, std::move(same));
   }
   // A read-only backup is not replaced behind its owner's back, as a save does not
   // replace a read-only drawing. (A link there is replaced itself, whatever it leads to.)
   if (EntryKindOf(result.BackupPath) == EntryKind::RegularFile) {
     if (int err = WriteAccessError(result.BackupPath)) {
       result.BackupFailed = true;
-      result.Error = "cannot back up to " + result.BackupPath + ": " + result.BackupPath + ": " +
-                     std::strerror(err);
+      Refuse(result, SystemFailure(err, FileAccess::Writing, result.BackupPath,
+                                   "cannot back up to " + result.BackupPath + ": " +
+                                       result.BackupPath + ": " + std::strerror(err)));
     }
   }
   return result;
@@ -102,8 +122,10 @@ ConvertResult ConvertDestination(const TJwwData& source, TJwwData& destination,
     // report), leaves the conversion without a lock; another holder stops it.
     if (own.Acquire(destination_path, kDestinationLockWaitMilliseconds) == EWOULDBLOCK) {
       ConvertResult busy;
-      busy.Error = kDestinationLocked;
-      return busy;
+      Failure locked = SystemFailure(EWOULDBLOCK, FileAccess::Writing, destination_path,
+                                     kDestinationLocked);
+      locked.Kind = FailureKind::Busy;
+      return Refuse(busy, std::move(locked));
     }
   }
   ConvertResult result = ConvertRefusal(destination, destination_path, source, make_backup);
@@ -111,12 +133,14 @@ ConvertResult ConvertDestination(const TJwwData& source, TJwwData& destination,
   if (make_backup) {
     if (on_step) on_step(ConvertStep::Backup);
     std::string why;
-    result.BackupMade = FileCopyKeepDate(destination_path, result.BackupPath, &why);
+    Failure copy_failure;
+    result.BackupMade =
+        FileCopyKeepDate(destination_path, result.BackupPath, &why, &copy_failure);
     if (!result.BackupMade) {
       // The caller decides whether to go on without one (make_backup false).
       result.BackupFailed = true;
-      result.Error = "cannot back up to " + result.BackupPath + ": " + why;
-      return result;
+      copy_failure.Detail = "cannot back up to " + result.BackupPath + ": " + why;
+      return Refuse(result, std::move(copy_failure));
     }
   }
   CopySlots(source, destination, selection);
@@ -128,12 +152,15 @@ ConvertResult ConvertDestination(const TJwwData& source, TJwwData& destination,
   result.Saved = destination.Save(destination_path, destination.Header.Version, [&] {
     if (ChangedSinceLoaded(destination, destination_path)) {
       result.ChangedOnDisk = true;
-      return std::string(kChangedOnDisk);
+      return ChangedOnDiskFailure(destination_path);
     }
     lock->YieldForReplace();
-    return std::string();
+    return Failure();
   });
-  if (!result.Saved) result.Error = destination.LastError();
+  if (!result.Saved) {
+    result.Error = destination.LastError();
+    result.Reason = destination.LastFailure();
+  }
   return result;
 }
 

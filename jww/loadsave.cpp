@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "jww/jwwunit.h"
 #include "text/archive.h"
@@ -32,6 +33,20 @@ void TakeOverPermissions(int fd, const std::string& old) {
   }
 }
 
+Failure Failed(FailureKind kind, FileAccess access, const std::string& path,
+              std::string detail) {
+  Failure f;
+  f.Kind = kind;
+  f.Access = access;
+  f.Path = path;
+  f.Detail = std::move(detail);
+  return f;
+}
+
+Failure CannotCreate(const std::string& path, int err) {
+  return SystemFailure(err, FileAccess::Writing, path, "cannot create: " + SystemMessage(err));
+}
+
 }  // namespace
 
 std::string FileSavedAt(const std::string& path) {
@@ -39,38 +54,30 @@ std::string FileSavedAt(const std::string& path) {
   return ResolvedPath(path);
 }
 
-std::string SaveRefusal(const std::string& path) {
+Failure SaveRefusal(const std::string& path) {
   const std::string destination = FileSavedAt(path);
   const EntryKind old = EntryKindFollowing(destination);
-  if (old == EntryKind::Folder) return "cannot create: " + SystemMessage(EISDIR);
+  if (old == EntryKind::Folder) {
+    return Failed(FailureKind::IsFolder, FileAccess::Writing, path,
+                  "cannot create: " + SystemMessage(EISDIR));
+  }
   if (old != EntryKind::Missing && old != EntryKind::RegularFile) {
-    return "cannot create: not a regular file";
+    return Failed(FailureKind::NotRegularFile, FileAccess::Writing, path,
+                  "cannot create: not a regular file");
   }
   // Renaming would replace a file that its owner has made read-only; writing into
   // it in place would be refused, and so is this.
   if (int err = old != EntryKind::Missing ? WriteAccessError(destination) : 0) {
-    return "cannot create: " + SystemMessage(err);
+    return CannotCreate(path, err);
   }
-  if (int err = FolderWriteAccessError(FolderOf(destination))) {
-    return "cannot create: " + SystemMessage(err);
-  }
+  if (int err = FolderWriteAccessError(FolderOf(destination))) return CannotCreate(path, err);
   return {};
-}
-
-std::string VersionText(int32_t version) {
-  int64_t v = version;
-  const char* sign = v < 0 ? "-" : "";
-  if (v < 0) v = -v;
-  char text[32];
-  std::snprintf(text, sizeof text, "%s%lld.%02lld", sign, static_cast<long long>(v / 100),
-                static_cast<long long>(v % 100));
-  return text;
 }
 
 void SetSaveFailureAfter(std::optional<uint64_t> bytes) { SaveFailureAfter() = bytes; }
 
 bool TJwwData::Load(const std::string& path) {
-  LastError_.clear();
+  ForgetFailure();
   Clear();
   DiskStamp.reset();
   bool ok = false;
@@ -80,49 +87,63 @@ bool TJwwData::Load(const std::string& path) {
         return ArchiveReader::OpenFile(path);
       } catch (const IoError& e) {
         // The caller names the file; the message says what went wrong with it.
-        throw IoError(e.Code(), 0, "cannot open: " + OpenFailureText(e.Code()));
+        throw IoError(e.Kind(), e.Code(), 0, "cannot open: " + OpenFailureText(e.Code()));
       }
     }();
     DiskStamp = in.Stamp();
     ReadHeader(*this, in);
     if (Header.Version < kOldestReadableVersion) {
-      LastError_ = "version " + VersionText(Header.Version) + " is below " +
-                   VersionText(kOldestReadableVersion);
+      Failure f;
+      f.Kind = FailureKind::VersionTooOld;
+      f.Path = path;
+      f.Version = Header.Version;
+      f.OldestVersion = kOldestReadableVersion;
+      NoteFailure(std::move(f));
       return false;  // nothing more was read, so there is no tree to build
     }
     ReadEntities(*this, in);
     in.Close();
     ok = true;
   } catch (const IoError& e) {
-    LastError_ = e.what();
+    NoteFailure(FailureOf(e, FileAccess::Reading, path));
   } catch (const std::bad_alloc&) {
-    LastError_ = "out of memory while reading the drawing";
+    NoteFailure(Failed(FailureKind::OutOfMemory, FileAccess::Reading, path,
+                       "out of memory while reading the drawing"));
   } catch (const std::exception& e) {
-    LastError_ = e.what();
+    NoteFailure(Failed(FailureKind::SystemError, FileAccess::Reading, path, e.what()));
   }
   // The tree is built over whatever was read, also after a failure.
   try {
     BuildBlockTree(*this);
   } catch (const std::bad_alloc&) {
-    if (ok) LastError_ = "out of memory while building the block tree";
+    if (ok) {
+      NoteFailure(Failed(FailureKind::OutOfMemory, FileAccess::Reading, path,
+                         "out of memory while building the block tree"));
+    }
     ok = false;
   } catch (const std::exception& e) {
-    if (ok) LastError_ = std::string("cannot build the block tree: ") + e.what();
+    if (ok) {
+      NoteFailure(Failed(FailureKind::SystemError, FileAccess::Reading, path,
+                         std::string("cannot build the block tree: ") + e.what()));
+    }
     ok = false;
   }
   return ok;
 }
 
 bool TJwwData::Save(const std::string& path, int32_t version,
-                    const std::function<std::string()>& before_replace) {
-  LastError_.clear();
+                    const std::function<Failure()>& before_replace) {
+  ForgetFailure();
   if (!HasTables()) {
-    LastError_ = "the drawing has no header";
+    NoteFailure(Failed(FailureKind::SystemError, FileAccess::Writing, path,
+                       "the drawing has no header"));
     return false;
   }
   Header.Signature = "JwwData.";
   try {
-    if (std::string refusal = SaveRefusal(path); !refusal.empty()) throw IoError(0, 0, refusal);
+    if (Failure refusal = SaveRefusal(path)) {
+      throw IoError(refusal.Kind, refusal.SystemError, 0, refusal.Detail);
+    }
     const std::string destination = FileSavedAt(path);
     const bool replacing = EntryKindFollowing(destination) != EntryKind::Missing;
     AtomicFile temp;
@@ -140,7 +161,9 @@ bool TJwwData::Save(const std::string& path, int32_t version,
     out.Sync();
     out.Close();
     if (before_replace) {
-      if (std::string refusal = before_replace(); !refusal.empty()) throw IoError(0, 0, refusal);
+      if (Failure refusal = before_replace()) {
+        throw IoError(refusal.Kind, refusal.SystemError, 0, refusal.Description());
+      }
     }
     const char* step = nullptr;
     if (int err = temp.Commit(destination, &step)) {
@@ -150,11 +173,12 @@ bool TJwwData::Save(const std::string& path, int32_t version,
     DiskStamp = StampOfPath(destination);
     return true;
   } catch (const IoError& e) {
-    LastError_ = e.what();
+    NoteFailure(FailureOf(e, FileAccess::Writing, path));
   } catch (const std::bad_alloc&) {
-    LastError_ = "out of memory while writing the drawing";
+    NoteFailure(Failed(FailureKind::OutOfMemory, FileAccess::Writing, path,
+                       "out of memory while writing the drawing"));
   } catch (const std::exception& e) {
-    LastError_ = e.what();
+    NoteFailure(Failed(FailureKind::SystemError, FileAccess::Writing, path, e.what()));
   }
   return false;
 }

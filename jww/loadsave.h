@@ -7,20 +7,18 @@
 #include <string>
 
 #include "jww/vocabulary.h"  // kOldestReadableVersion, kNewestWritableVersion
+#include "text/failure.h"     // VersionText, Failure
 
 namespace tessaly {
-
-// "7.00" for 700, "2.19" for 219, "-0.05" for -5.
-std::string VersionText(int32_t version);
 
 // The file that a save at `path` replaces: the file a link leads to, so that the link
 // keeps leading to the drawing (a dangling link is replaced itself).
 std::string FileSavedAt(const std::string& path);
 // Why a save at `path` would be refused before it writes anything, as Save words it
 // ("cannot create: Permission denied"): the file it would replace is no regular file,
-// or this user may not write it or make files beside it. Empty when nothing stands
-// in the way (a save may still fail later, on a full disk for example).
-std::string SaveRefusal(const std::string& path);
+// or this user may not write it or make files beside it. No failure when nothing
+// stands in the way (a save may still fail later, on a full disk for example).
+Failure SaveRefusal(const std::string& path);
 
 // Test hook: while set, every TJwwData::Save fails with "No space left on device"
 // once the new file would grow beyond `bytes` bytes, as a full disk does; the

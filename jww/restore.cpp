@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include "jww/UFCopy.h"
 #include "jww/convert.h"
@@ -10,24 +11,37 @@
 namespace tessaly {
 namespace {
 
+using Step = RestoreResult::Step;
+
 // The file a save at `path` writes: the file a link leads to, so that the link stays.
 std::string FileBehind(const std::string& path) {
   if (EntryKindOf(path) != EntryKind::SymbolicLink) return path;
   return ResolvedPath(path);
 }
 
-// Why a file that is about to be replaced may not be: read-only for this user.
-std::string WriteRefusal(const std::string& path) {
-  if (EntryKindOf(path) != EntryKind::RegularFile) return {};
+void Fail(RestoreResult& result, Step step, Failure why, std::string message) {
+  result.FailedStep = step;
+  result.Error = message;
+  why.Detail = std::move(message);
+  result.Reason = std::move(why);
+}
+
+// Refuses a file that is about to be replaced and that this user may not write.
+bool RefusedForWriting(RestoreResult& result, const std::string& path) {
+  if (EntryKindOf(path) != EntryKind::RegularFile) return false;
   const int err = WriteAccessError(path);
-  return err != 0 ? path + ": " + std::strerror(err) : std::string();
+  if (err == 0) return false;
+  Fail(result, Step::CheckAccess, SystemFailure(err, FileAccess::Writing, path),
+       path + ": " + std::strerror(err));
+  return true;
 }
 
 RestoreResult MakeFromBackup(const std::string& drawing, const std::string& backup) {
   RestoreResult result;
   std::string error;
-  if (!FileCopyKeepDate(backup, drawing, &error)) {
-    result.Error = "the backup could not be copied to the drawing: " + error;
+  Failure why;
+  if (!FileCopyKeepDate(backup, drawing, &error, &why)) {
+    Fail(result, Step::CopyOver, why, "the backup could not be copied to the drawing: " + error);
     return result;
   }
   result.Restored = true;
@@ -44,6 +58,7 @@ void AfterFailedReplace(RestoreResult& result, const std::string& drawing,
   }
   result.KeptAt = aside;
   result.Error += "; the drawing as it was is kept in " + aside;
+  result.Reason.Detail = result.Error;
 }
 
 }  // namespace
@@ -52,35 +67,42 @@ RestoreResult RestoreFromBackup(const std::string& destination) {
   RestoreResult result;
   const std::string backup = BackupPathFor(destination);
   if (EntryKindFollowing(backup) != EntryKind::RegularFile) {
-    result.Error = "there is no backup " + backup;
+    Failure missing;
+    missing.Kind = FailureKind::NotFound;
+    missing.Path = backup;
+    Fail(result, Step::FindBackup, missing, "there is no backup " + backup);
     return result;
   }
   const std::string drawing = FileBehind(destination);
   if (EntryKindFollowing(drawing) == EntryKind::Missing) return MakeFromBackup(drawing, backup);
   if (SameFile(drawing, backup)) {
-    result.Error = backup + " is the drawing itself";
+    Failure same;
+    same.Kind = FailureKind::SameFile;
+    same.Path = backup;
+    Fail(result, Step::FindBackup, same, backup + " is the drawing itself");
     return result;
   }
   for (const std::string& file : {drawing, backup}) {
-    result.Error = WriteRefusal(file);
-    if (!result.Error.empty()) return result;
+    if (RefusedForWriting(result, file)) return result;
   }
   const std::optional<FileStamp> before = StampOfPath(drawing);
   std::string error;
+  Failure why;
   const std::optional<std::string> aside =
-      FileCopyToFreshFile(drawing, FolderOf(drawing), kAsidePrefix, &error);
+      FileCopyToFreshFile(drawing, FolderOf(drawing), kAsidePrefix, &error, &why);
   if (!aside) {
-    result.Error = "the current drawing could not be copied aside: " + error;
+    Fail(result, Step::CopyAside, why, "the current drawing could not be copied aside: " + error);
     return result;
   }
-  if (!FileCopyKeepDate(backup, drawing, &error, CopyPermissions::OfTarget)) {
-    result.Error = "the backup could not be copied over the drawing: " + error;
+  if (!FileCopyKeepDate(backup, drawing, &error, &why, CopyPermissions::OfTarget)) {
+    Fail(result, Step::CopyOver, why, "the backup could not be copied over the drawing: " + error);
     AfterFailedReplace(result, drawing, before, *aside);
     return result;
   }
   result.Restored = true;
-  if (!FileCopyKeepDate(*aside, backup, &error)) {
-    result.Error = "the replaced drawing could not become the backup: " + error;
+  if (!FileCopyKeepDate(*aside, backup, &error, &why)) {
+    Fail(result, Step::KeepReplaced, why,
+         "the replaced drawing could not become the backup: " + error);
     result.KeptAt = *aside;
     return result;
   }

@@ -155,14 +155,14 @@ TEST(FileCopyTest, TheCopyTakesTheModeOfTheSourceOrOfTheFileItReplaces) {
     ASSERT_EQ(::chmod(dir.file("a.jww").c_str(), c.source), 0);
     ASSERT_EQ(::chmod(dir.file("a.BAK").c_str(), c.target), 0);
 
-    EXPECT_TRUE(FileCopyKeepDate(dir.file("a.jww"), dir.file("a.BAK"), nullptr, c.permissions));
+    EXPECT_TRUE(FileCopyKeepDate(dir.file("a.jww"), dir.file("a.BAK"), nullptr, nullptr, c.permissions));
 
     struct stat st {};
     ASSERT_EQ(::stat(dir.file("a.BAK").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, c.expected);
     // A new file follows the source however it is asked.
     std::filesystem::remove(dir.file("a.BAK"));
-    EXPECT_TRUE(FileCopyKeepDate(dir.file("a.jww"), dir.file("a.BAK"), nullptr, c.permissions));
+    EXPECT_TRUE(FileCopyKeepDate(dir.file("a.jww"), dir.file("a.BAK"), nullptr, nullptr, c.permissions));
     ASSERT_EQ(::stat(dir.file("a.BAK").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, c.source | 0600);
   }
