@@ -5,16 +5,11 @@
 
 #include "jww/UFCopy.h"
 #include "jww/convert.h"
+#include "jww/loadsave.h"
 #include "text/platform.h"
 
 namespace tessaly {
 namespace {
-
-// The file a save at `path` writes: the file a link leads to, so that the link stays.
-std::string FileBehind(const std::string& path) {
-  if (EntryKindOf(path) != EntryKind::SymbolicLink) return path;
-  return ResolvedPath(path);
-}
 
 // Why a file that is about to be replaced may not be: read-only for this user.
 std::string WriteRefusal(const std::string& path) {
@@ -55,7 +50,8 @@ RestoreResult RestoreFromBackup(const std::string& destination) {
     result.Error = "there is no backup " + backup;
     return result;
   }
-  const std::string drawing = FileBehind(destination);
+  // The file a save writes, so that a link at the destination stays a link.
+  const std::string drawing = FileSavedAt(destination);
   if (EntryKindFollowing(drawing) == EntryKind::Missing) return MakeFromBackup(drawing, backup);
   if (SameFile(drawing, backup)) {
     result.Error = backup + " is the drawing itself";
