@@ -6,18 +6,13 @@
 
 #include "jww/UFCopy.h"
 #include "jww/convert.h"
+#include "jww/loadsave.h"
 #include "text/platform.h"
 
 namespace tessaly {
 namespace {
 
 using Step = RestoreResult::Step;
-
-// The file a save at `path` writes: the file a link leads to, so that the link stays.
-std::string FileBehind(const std::string& path) {
-  if (EntryKindOf(path) != EntryKind::SymbolicLink) return path;
-  return ResolvedPath(path);
-}
 
 void Fail(RestoreResult& result, Step step, Failure why, std::string message) {
   result.FailedStep = step;
@@ -73,7 +68,8 @@ RestoreResult RestoreFromBackup(const std::string& destination) {
     Fail(result, Step::FindBackup, missing, "there is no backup " + backup);
     return result;
   }
-  const std::string drawing = FileBehind(destination);
+  // The file a save writes, so that a link at the destination stays a link.
+  const std::string drawing = FileSavedAt(destination);
   if (EntryKindFollowing(drawing) == EntryKind::Missing) return MakeFromBackup(drawing, backup);
   if (SameFile(drawing, backup)) {
     Failure same;

@@ -151,38 +151,37 @@ TEST_F(Copy, DestinationsWhoseBackupsCollideAreRefusedBeforeAnythingIsWritten) {
     const char* name;
     std::vector<std::string> files;  // made as copies of dest.jww
     Args destinations;
-    const char* message;
+    std::string message;
+  };
+  const auto both = [](const std::string& a, const std::string& b, const std::string& backup) {
+    return a + " and " + b + ": both would be backed up to " + backup +
+           ", the second backup replacing the first (copy them one at a time)";
+  };
+  const auto replaces = [](const std::string& dst, const std::string& backup, const std::string& other) {
+    return dst + ": its backup " + backup + " would replace the destination " + other +
+           " (copy them one at a time)";
   };
   std::vector<Case> cases = {
-      {"no extension and .jww", {"a", "a.jww"}, {"a", "a.jww"},
-       "a and a.jww: both would be backed up to a.BAK, the second backup replacing the first "
-       "(copy them one at a time)"},
-      {"two extensions", {"a.jww", "a.jws"}, {"a.jww", "a.jws"},
-       "a.jww and a.jws: both would be backed up to a.BAK, the second backup replacing the "
-       "first (copy them one at a time)"},
+      {"no extension and .jww", {"a", "a.jww"}, {"a", "a.jww"}, both("a", "a.jww", "a.BAK")},
+      {"two extensions", {"a.jww", "a.jws"}, {"a.jww", "a.jws"}, both("a.jww", "a.jws", "a.BAK")},
       {"dots before the extension", {"a.jww.x", "a.jww.y"}, {"a.jww.x", "a.jww.y"},
-       "a.jww.x and a.jww.y: both would be backed up to a.jww.BAK, the second backup "
-       "replacing the first (copy them one at a time)"},
+       both("a.jww.x", "a.jww.y", "a.jww.BAK")},
       {"a backup that is another destination", {"a", "a.BAK"}, {"a", "a.BAK"},
-       "a: its backup a.BAK would replace the destination a.BAK (copy them one at a time)"},
+       replaces("a", "a.BAK", "a.BAK")},
       {"the same, named the other way round", {"a", "a.BAK"}, {"a.BAK", "a"},
-       "a: its backup a.BAK would replace the destination a.BAK (copy them one at a time)"},
+       replaces("a", "a.BAK", "a.BAK")},
 #ifdef _WIN32  // one file under both names: processed once; the backup names collide
       {"backups that differ in case only", {"a.jww", "A.jws"}, {"a.jww", "A.jws"},
-       "a.jww and A.jws: both would be backed up to A.BAK, the second backup replacing the "
-       "first (copy them one at a time)"},
+       both("a.jww", "A.jws", "A.BAK")},
       {"a backup named in other capitals", {"a.jww", "a.bak"}, {"a.jww", "a.bak"},
-       "a.jww: its backup a.BAK would replace the destination a.bak (copy them one at a time)"},
+       replaces("a.jww", "a.BAK", "a.bak")},
 #else  // different files, one backup
       {"destinations that differ in case", {"a.jww", "a.JWW"}, {"a.jww", "a.JWW"},
-       "a.jww and a.JWW: both would be backed up to a.BAK, the second backup replacing the "
-       "first (copy them one at a time)"},
+       both("a.jww", "a.JWW", "a.BAK")},
       {"an extension in other capitals", {"a.jww", "a.Jww"}, {"a.jww", "a.Jww"},
-       "a.jww and a.Jww: both would be backed up to a.BAK, the second backup replacing the "
-       "first (copy them one at a time)"},
+       both("a.jww", "a.Jww", "a.BAK")},
       {"a .bak destination", {"a.jww", "a.bak"}, {"a.jww", "a.bak"},
-       "a.jww and a.bak: both would be backed up to a.BAK, the second backup replacing the "
-       "first (copy them one at a time)"},
+       both("a.jww", "a.bak", "a.BAK")},
 #endif
   };
   for (const Case& c : cases) {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #ifndef _WIN32
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -121,15 +120,8 @@ TEST(RestoreFromBackupTest, AFullDiskAtTheFirstStepChangesNothing) {
   WriteFile(dir.file("plan.BAK"), kOriginal);
   LeaveEarlierAsideFiles(dir);
   const std::vector<std::string> before = Listing(dir);
-  rlimit old_limit {};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
-  rlimit limit = old_limit;
-  limit.rlim_cur = 3000;
-  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-  const RestoreResult result = RestoreFromBackup(dir.file("plan.jww"));
-  ::setrlimit(RLIMIT_FSIZE, &old_limit);
-  std::signal(SIGXFSZ, old_handler);
+  RestoreResult result;
+  test::WithFileSizeLimit(3000, [&] { result = RestoreFromBackup(dir.file("plan.jww")); });
 
   EXPECT_FALSE(result.Restored);
   EXPECT_NE(result.Error.find("the current drawing could not be copied aside"), std::string::npos)

@@ -6,7 +6,6 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
-#include <sys/resource.h>
 #include <unistd.h>
 #endif
 
@@ -208,16 +207,9 @@ TEST(FileCopyTest, ACopyThatRunsOutOfRoomKeepsThePreviousBackup) {
   WriteFile(dir.file("a.jww"), Pattern(5000));
   WriteFile(dir.file("a.BAK"), Pattern(100));
   // A file size limit of 3000 bytes: the copy is cut after 3000 bytes.
-  rlimit old_limit {};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
-  rlimit limit = old_limit;
-  limit.rlim_cur = 3000;
-  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
   std::string error;
-  const bool whole = FileCopy(dir.file("a.jww"), dir.file("a.BAK"), &error);
-  ::setrlimit(RLIMIT_FSIZE, &old_limit);
-  std::signal(SIGXFSZ, old_handler);
+  bool whole = true;
+  test::WithFileSizeLimit(3000, [&] { whole = FileCopy(dir.file("a.jww"), dir.file("a.BAK"), &error); });
 
   EXPECT_FALSE(whole);
   EXPECT_NE(error.find("File too large"), std::string::npos) << error;

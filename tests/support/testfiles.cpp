@@ -1,6 +1,11 @@
 #include "support/testfiles.h"
 
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
+
 #include <algorithm>
+#include <csignal>
 #include <fstream>
 #include <random>
 #include <stdexcept>
@@ -38,6 +43,20 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
   if (!in) throw std::runtime_error("cannot read " + path);
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
+
+#ifndef _WIN32
+void WithFileSizeLimit(uint64_t bytes, const std::function<void()>& run) {
+  rlimit old_limit {};
+  if (::getrlimit(RLIMIT_FSIZE, &old_limit) != 0) throw std::runtime_error("getrlimit failed");
+  rlimit limit = old_limit;
+  limit.rlim_cur = static_cast<rlim_t>(bytes);
+  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) throw std::runtime_error("setrlimit failed");
+  run();
+  ::setrlimit(RLIMIT_FSIZE, &old_limit);
+  std::signal(SIGXFSZ, old_handler);
+}
+#endif
 
 bool MakeLink(const fs::path& target, const fs::path& link) {
   const bool folder = fs::is_directory(target);

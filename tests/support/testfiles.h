@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,12 @@ bool MakeLink(const std::filesystem::path& target, const std::filesystem::path& 
 // For a test that is about links: skips it where no link can be made.
 #define TESSALY_LINK_OR_SKIP(target, link) \
   if (!::tessaly::test::MakeLink(target, link)) GTEST_SKIP() << "this system makes no symbolic links here"
+
+#ifndef _WIN32
+// Runs `run` with a file size limit of `bytes` for this process (SIGXFSZ ignored), as
+// a full disk would stop a write: the write that crosses it fails with EFBIG.
+void WithFileSizeLimit(uint64_t bytes, const std::function<void()>& run);
+#endif
 
 // ../shared/samples beside the project; empty when that folder is absent.
 std::filesystem::path SamplesDir();
