@@ -53,7 +53,9 @@ ArchiveReader ArchiveReader::OpenFile(const std::string& path) {
   const int fd = OpenRegularForReading(path);
   if (fd < 0) {
     const int err = errno;
-    throw IoError(err, 0, "cannot open " + path + ": " + OpenFailureText(err));
+    // EINVAL is how the platform layer refuses what is no regular file.
+    const FailureKind kind = err == EINVAL ? FailureKind::NotRegularFile : KindOfSystemError(err);
+    throw IoError(kind, err, 0, "cannot open " + path + ": " + OpenFailureText(err));
   }
   const std::optional<FileStamp> stamp = StampOfDescriptor(fd);
   if (!stamp) {

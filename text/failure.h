@@ -79,8 +79,8 @@ std::string_view KindName(FailureKind kind);
 // "7.00" for 700, "2.19" for 219, "-0.05" for -5: a version as the user reads it.
 std::string VersionText(int32_t version);
 
-// The system's own English-or-local text for an errno value ("No such file or
-// directory"); part of the technical details only.
+// The system's text for an errno value ("No such file or directory", or in the
+// user's language where the system translates it): for the technical details only.
 std::string SystemErrorText(int err);
 
 }  // namespace tessaly

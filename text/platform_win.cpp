@@ -43,6 +43,9 @@ std::string Utf8Path(const std::wstring& wide) {
 
 namespace {
 
+// ERROR_DISK_QUOTA_EXCEEDED, which MinGW's headers do not name.
+constexpr DWORD kDiskQuotaExceeded = 1295;
+
 // Windows error codes in errno numbering, so that the failure kinds (failure.h) come
 // out the same on every system.
 int ErrnoOf(DWORD error) {
@@ -66,7 +69,7 @@ int ErrnoOf(DWORD error) {
       return EEXIST;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
-    case ERROR_DISK_QUOTA_EXCEEDED:
+    case kDiskQuotaExceeded:
       return ENOSPC;
     case ERROR_NOT_ENOUGH_MEMORY:
     case ERROR_OUTOFMEMORY:

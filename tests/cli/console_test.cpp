@@ -28,7 +28,9 @@ class OwnConsole {
     screen_ = ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
                             nullptr);
-    if (screen_ == INVALID_HANDLE_VALUE) return;
+    // Wine without a display makes a console that holds no screen.
+    DWORD mode = 0;
+    if (screen_ == INVALID_HANDLE_VALUE || !::GetConsoleMode(screen_, &mode)) return;
     out_ = ::GetStdHandle(STD_OUTPUT_HANDLE);
     err_ = ::GetStdHandle(STD_ERROR_HANDLE);
     ::SetStdHandle(STD_OUTPUT_HANDLE, screen_);
@@ -78,7 +80,8 @@ TEST(ConsoleOutputTest, WritesJapaneseWithoutChangingTheCodePages) {
     std::cout << "\x81\n" << std::flush;
     std::cerr << "tessaly-cli: 図面.jww: not a JWW drawing\n";
     Console streams{std::cout, std::cerr, output.ErrorIsTerminal()};
-    EXPECT_EQ(Run(2, std::vector<const char*>{"tessaly-cli", "--help", nullptr}.data(), streams),
+    EXPECT_EQ(::tessaly::cli::Run(2, std::vector<const char*>{"tessaly-cli", "--help", nullptr}.data(),
+                                  streams),
               kExitOk);
   }
   EXPECT_EQ(::GetConsoleOutputCP(), output_page);

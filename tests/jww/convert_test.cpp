@@ -176,6 +176,9 @@ TEST_F(ConvertDestinationTest, AFailedSaveSaysWhyAndLeavesTheFileAsItWas) {
 
   EXPECT_FALSE(result.Saved);
   EXPECT_NE(result.Error.find("No space left on device"), std::string::npos) << result.Error;
+  EXPECT_EQ(KindName(result.Reason.Kind), KindName(FailureKind::DiskFull));
+  EXPECT_EQ(result.Reason.Path, path_);
+  EXPECT_EQ(result.Reason.Access, FileAccess::Writing);
   EXPECT_TRUE(result.BackupMade);
   EXPECT_EQ(ReadFile(path_), original_bytes_);
   EXPECT_EQ(ReadFile(dir_.file("plan.BAK")), original_bytes_);
@@ -194,6 +197,9 @@ TEST_F(ConvertDestinationTest, ABackupThatCannotBeMadeStopsBeforeTheCopy) {
   EXPECT_FALSE(result.Saved);
   EXPECT_NE(result.Error.find("cannot back up to " + dir_.file("plan.BAK")), std::string::npos)
       << result.Error;
+  EXPECT_EQ(KindName(result.Reason.Kind), KindName(FailureKind::IsFolder));
+  EXPECT_EQ(result.Reason.Path, dir_.file("plan.BAK"));
+  EXPECT_EQ(result.Error, result.Reason.Description());
   EXPECT_EQ(ReadFile(path_), original_bytes_);
   EXPECT_TRUE(SameColor(destination_.SxfColors[17], loaded.SxfColors[17]));
 
@@ -221,6 +227,8 @@ TEST_F(ConvertDestinationTest, ABackupThatWouldReplaceTheSourceIsNotMade) {
     EXPECT_TRUE(result.BackupFailed);
     EXPECT_FALSE(result.Saved);
     EXPECT_EQ(result.Error, "the backup " + dir_.file("plan.BAK") + " would replace the source drawing");
+    EXPECT_EQ(KindName(result.Reason.Kind), KindName(FailureKind::SameFile));
+    EXPECT_EQ(result.Reason.Path, dir_.file("plan.BAK"));
     EXPECT_EQ(ReadFile(source_file), original_bytes_);
     EXPECT_EQ(ReadFile(path_), original_bytes_);
   }
@@ -265,6 +273,8 @@ TEST_F(ConvertDestinationTest, AFileChangedOnDiskSinceTheLoadIsNotOverwritten) {
     EXPECT_TRUE(result.ChangedOnDisk);
     EXPECT_FALSE(result.Saved);
     EXPECT_EQ(result.Error, "the file has changed on disk since it was loaded");
+    EXPECT_EQ(KindName(result.Reason.Kind), KindName(FailureKind::ChangedOnDisk));
+    EXPECT_EQ(result.Reason.Path, path_);
     EXPECT_EQ(std::filesystem::exists(path_), exists);
     if (exists) {
       EXPECT_EQ(ReadFile(path_), on_disk);

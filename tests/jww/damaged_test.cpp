@@ -132,10 +132,16 @@ TEST_F(DamagedTest, ALoadCountsTheBytesItLeftUnreadAndSaysWhereItStopped) {
     ASSERT_TRUE(LoadBytes(doc, c.bytes, c.images)) << doc.LastError();
     EXPECT_EQ(doc.UnreadBytes(), c.bytes.size() - c.stopped);
     const std::string message = DamageError(doc);
+    const Failure damage = DamageFailure(doc, "d.jww");
     if (c.stopped == c.bytes.size()) {
       EXPECT_EQ(message, "");
+      EXPECT_FALSE(damage);
     } else {
       EXPECT_EQ(message.rfind(Prefix(c.stopped, c.bytes.size()) + c.reason, 0), 0u) << message;
+      EXPECT_EQ(KindName(damage.Kind), KindName(FailureKind::DamagedDrawing));
+      EXPECT_EQ(damage.Offset, c.stopped);
+      EXPECT_EQ(damage.UnreadBytes, c.bytes.size() - c.stopped);
+      EXPECT_EQ(damage.Description(), message);
     }
   }
 }
@@ -216,6 +222,8 @@ TEST_F(DamagedTest, AConversionDoesNotTouchADamagedDestination) {
 
   EXPECT_FALSE(result.Saved);
   EXPECT_EQ(result.Error, DamageError(destination));
+  EXPECT_EQ(KindName(result.Reason.Kind), KindName(FailureKind::DamagedDrawing));
+  EXPECT_EQ(result.Reason.Path, path);
   EXPECT_EQ(result.Error.rfind("reading stopped at offset 0x", 0), 0u) << result.Error;
   EXPECT_FALSE(result.BackupMade);
   EXPECT_EQ(ReadFile(path), bytes);

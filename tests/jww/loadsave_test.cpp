@@ -232,6 +232,10 @@ TEST_F(LoadSaveTest, LoadFailuresHaveAKindAndDetails) {
   const BlockDrawing three = DrawingWithThreeLines();
   const size_t cut_at = three.third_line_body + 1;
   fs::create_directory(scratch_.file("folder.jww"));
+#ifndef _WIN32
+  const std::string fifo = scratch_.file("fifo.jww");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+#endif
   struct Case {
     const char* name;
     std::string path;
@@ -241,6 +245,9 @@ TEST_F(LoadSaveTest, LoadFailuresHaveAKindAndDetails) {
   } const cases[] = {
       {"missing", scratch_.file("missing.jww"), FailureKind::NotFound, {}, 0},
       {"folder", scratch_.file("folder.jww"), FailureKind::IsFolder, {}, 0},
+#ifndef _WIN32
+      {"FIFO", fifo, FailureKind::NotRegularFile, {}, 0},
+#endif
       {"foreign signature", Fixture("foreign.jww", foreign), FailureKind::NotADrawing, 0, 0},
       {"text", Fixture("text.jww", std::vector<uint8_t>(text.begin(), text.end())),
        FailureKind::NotADrawing, 0, 0},

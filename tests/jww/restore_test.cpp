@@ -84,12 +84,16 @@ TEST(RestoreFromBackupTest, RefusesAMissingBackupOrOneThatIsTheDrawingItself) {
   RestoreResult result = RestoreFromBackup(drawing);
   EXPECT_FALSE(result.Restored);
   EXPECT_NE(result.Error.find("plan.BAK"), std::string::npos) << result.Error;
+  EXPECT_EQ(KindName(result.Reason.Kind), KindName(FailureKind::NotFound));
+  EXPECT_EQ(result.Reason.Path, dir.file("plan.BAK"));
+  EXPECT_EQ(result.FailedStep, RestoreResult::Step::FindBackup);
   EXPECT_EQ(ReadFile(drawing), kConverted);
 
   std::filesystem::create_hard_link(drawing, dir.file("plan.BAK"));
   result = RestoreFromBackup(drawing);
   EXPECT_FALSE(result.Restored);
   EXPECT_NE(result.Error.find("the drawing itself"), std::string::npos) << result.Error;
+  EXPECT_EQ(KindName(result.Reason.Kind), KindName(FailureKind::SameFile));
   EXPECT_EQ(ReadFile(drawing), kConverted);
 }
 
