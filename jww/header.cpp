@@ -463,4 +463,11 @@ std::vector<uint8_t> StoredSlotBytes(const TEntJwwLineTypeExNo& slot, int number
   return SlotBytes(slot, number, form, version, SlotRules::AsStored);
 }
 
+TEntJwwColorExNo SlotAsWritten(const TEntJwwColorExNo& slot, int number, StringForm form) {
+  return Written(slot, number, form);
+}
+TEntJwwLineTypeExNo SlotAsWritten(const TEntJwwLineTypeExNo& slot, int number, StringForm form) {
+  return Written(slot, number, form);
+}
+
 }  // namespace tessaly

@@ -25,4 +25,11 @@ std::vector<uint8_t> StoredSlotBytes(const TEntJwwColorExNo& slot, int number, S
 std::vector<uint8_t> StoredSlotBytes(const TEntJwwLineTypeExNo& slot, int number,
                                      StringForm form, int32_t version);
 
+// The slot as the header writer writes it into slot `number` of a drawing of string
+// form `form`: the name converted and cleaned (generated when blank), a user colour's
+// print colour set to its screen colour, a line type that cannot be drawn written as
+// the default one.
+TEntJwwColorExNo SlotAsWritten(const TEntJwwColorExNo& slot, int number, StringForm form);
+TEntJwwLineTypeExNo SlotAsWritten(const TEntJwwLineTypeExNo& slot, int number, StringForm form);
+
 }  // namespace tessaly
