@@ -1,15 +1,22 @@
-// tessaly-cli copy SRC DST... [--colors SLOTS] [--linetypes SLOTS] [--no-backup]
-// [--dry-run]: the window's conversion, after its confirmation, for each DST.
+// tessaly-cli copy STANDARD DST... [-r] [--colors SLOTS] [--linetypes SLOTS]
+// [--no-backup] [--dry-run] [--jobs N]: the window's conversion, after its
+// confirmation, for each drawing of a set; STANDARD is a drawing or a slot sheet.
 #include <cerrno>
+#include <memory>
 #include <new>
+#include <optional>
+#include <unordered_map>
 
+#include "cli/auditreport.h"
 #include "cli/commands.h"
+#include "cli/copysummary.h"
 #include "cli/failuretext.h"
+#include "cli/fileset.h"
 #include "cli/session.h"
 #include "cli/slotchoice.h"
+#include "cli/standard.h"
 #include "jww/convert.h"
-#include "jww/slotbytes.h"
-#include "jww/slotrows.h"
+#include "jww/slotchanges.h"
 #include "jww/vocabulary.h"
 #include "text/platform.h"
 
@@ -20,32 +27,24 @@ namespace {
 // the lock for longer than this is taken for a program that does not let it go.
 constexpr int kCommandLockWaitMilliseconds = 60000;
 
-// The chosen slots whose bytes in the destination file would change: what the save
-// writes for the copied slot (names made up for blank ones and the other write
-// rules applied) against what the file holds for the slot now.
-template <typename Slot>
-std::vector<int> ChangingSlots(const std::vector<Slot>& source, const TJwwData& dest,
-                               const std::vector<Slot>& dest_slots,
-                               const std::vector<int>& chosen) {
-  const int32_t version = dest.Header.Version;
-  std::vector<int> changing;
-  for (int s : chosen) {
-    if (WrittenSlotBytes(source[s], s, dest.Form, version) !=
-        StoredSlotBytes(dest_slots[s], s, dest.Form, version)) {
-      changing.push_back(s);
-    }
-  }
-  return changing;
-}
+// What happened to one destination, kept until its turn to be printed.
+struct DestinationOutcome {
+  enum class Kind { Changed, AlreadyMatched, Failed } kind = Kind::Failed;
+  std::string text;   // for standard output
+  std::string error;  // Failed: why
+};
 
-std::string SelectionText(const std::vector<int>& colors, const std::vector<int>& line_types) {
-  return "colors " + DescribeSlots(colors) + ", line types " + DescribeSlots(line_types);
+std::string SavedAloneText(const TJwwData& dest) {
+  const SlotSelection saved = ChangedBySavingAlone(dest);
+  if (saved.empty()) return {};
+  return "  any save also rewrites colors " + DescribeSlots(saved.ColorSlots) + ", line types " +
+         DescribeSlots(saved.LineTypeSlots) + " (as every save does)\n";
 }
 
 class CopyRun {
  public:
   CopyRun(const CopyOptions& options, Console& console)
-      : options_(options), console_(console), outcome_(console) {}
+      : options_(options), console_(console), outcome_(console), tally_(options.dry_run) {}
 
   int Execute() {
     const SlotChoice colors =
@@ -55,151 +54,173 @@ class CopyRun {
     if (colors.kind == SlotChoice::Kind::None && line_types.kind == SlotChoice::Kind::None) {
       throw UsageError("no slot chosen: give --colors or --linetypes (all, used or numbers)");
     }
-    CheckDestinations();
-    if (!LoadSource()) return outcome_.ExitStatus();
-    const SlotUsage usage = source_.AllSlotUsage();
-    selection_.ColorSlots =
-        ChosenSlots(colors, kFirstUserSlot, kLastColorSlot, ColorRows(source_, usage));
-    selection_.LineTypeSlots = ChosenSlots(line_types, kFirstUserSlot, kLastLineTypeSlot,
-                                           LineTypeRows(source_, usage));
+    const std::vector<std::string> named =
+        DrawingsNamed(options_.destinations, options_.recursive, outcome_);
+    for (const std::string& path : named) CheckDestination(path);
+    if (!options_.no_backup) CheckBackups(named);
+    if (!LoadStandard(options_.source, standard_, outcome_)) return outcome_.ExitStatus();
+    selection_ = ChooseSlots(standard_, colors, line_types);
     if (selection_.empty()) {
       throw UsageError("no slot chosen: the source uses none of the slots asked for");
     }
-    const size_t count = destinations_.size();
-    for (size_t i = 0; i < count; ++i) {
-      if (count > 1 && console_.err_is_terminal) {
-        PrintError(console_, "[" + std::to_string(i + 1) + "/" + std::to_string(count) + "] " +
-                                 destinations_[i]);
-      }
-      ProcessDestinationOnce(destinations_[i]);
-    }
-    return outcome_.ExitStatus();
+    prepared_.emplace(standard_.Drawing);
+    destinations_ = named;
+    RunAll();
+    return run_.Interrupted ? ReportInterrupted(console_, run_, destinations_.size())
+                            : outcome_.ExitStatus();
   }
 
  private:
-  // Refuses a destination that is the source, and keeps one name per destination
-  // file: a second pass would back up the result of the first instead of the drawing
-  // as it was. Then the backups: each must replace no other file of the run.
-  void CheckDestinations() {
-    for (const std::string& dst : options_.destinations) {
-      if (SameFile(options_.source, dst)) {
-        throw UsageError(dst + ": is the same file as the source " + options_.source);
-      }
-      bool seen = false;
-      for (const std::string& earlier : destinations_) seen = seen || SameFile(earlier, dst);
-      if (!seen) destinations_.push_back(dst);
+  // Refuses a destination that is the source or whose backup would replace it.
+  void CheckDestination(const std::string& dst) const {
+    if (SameFile(options_.source, dst)) {
+      throw UsageError(dst + ": is the same file as the source " + options_.source);
     }
-    if (!options_.no_backup) CheckBackups();
+    const std::string backup = BackupPathFor(dst);
+    if (!options_.no_backup && SameFile(options_.source, backup)) {
+      throw UsageError(dst + ": its backup " + backup + " would replace the source " +
+                       options_.source + " (copy it under another name first)");
+    }
   }
 
   // Before anything is written: a backup that replaced the source, another
   // destination or another destination's backup would destroy the only copy of a
   // drawing. A destination that is its own backup (a.BAK) fails on its own later.
-  void CheckBackups() const {
-    std::vector<std::string> backups;
-    for (const std::string& dst : destinations_) backups.push_back(BackupPathFor(dst));
-    for (size_t i = 0; i < destinations_.size(); ++i) {
-      const std::string& dst = destinations_[i];
-      const std::string& backup = backups[i];
-      if (SameFile(options_.source, backup)) {
+  // Files are compared by identity keys, so that a set of thousands costs one look
+  // at each name.
+  void CheckBackups(const std::vector<std::string>& named) const {
+    std::unordered_map<std::string, size_t> destination_at;
+    for (size_t i = 0; i < named.size(); ++i) destination_at.emplace(FileIdentityKey(named[i]), i);
+    const std::string source = FileIdentityKey(options_.source);
+    std::unordered_map<std::string, size_t> backup_of;
+    for (size_t i = 0; i < named.size(); ++i) {
+      const std::string& dst = named[i];
+      const std::string backup = BackupPathFor(dst);
+      const std::string key = FileIdentityKey(backup);
+      if (key == source) {
         throw UsageError(dst + ": its backup " + backup + " would replace the source " +
                          options_.source + " (copy it under another name first)");
       }
-      for (size_t j = 0; j < destinations_.size(); ++j) {
-        if (j != i && SameFile(backup, destinations_[j])) {
-          throw UsageError(dst + ": its backup " + backup + " would replace the destination " +
-                           destinations_[j] + " (copy them one at a time)");
-        }
-        if (j < i && SameFile(backup, backups[j])) {
-          throw UsageError(destinations_[j] + " and " + dst + ": both would be backed up to " +
-                           backup + ", the second backup replacing the first (copy them one at a time)");
-        }
+      if (auto other = destination_at.find(key); other != destination_at.end() && other->second != i) {
+        throw UsageError(dst + ": its backup " + backup + " would replace the destination " +
+                         named[other->second] + " (copy them one at a time)");
+      }
+      if (auto [earlier, fresh] = backup_of.emplace(key, i); !fresh) {
+        throw UsageError(named[earlier->second] + " and " + dst + ": both would be backed up to " +
+                         backup + ", the second backup replacing the first (copy them one at a time)");
       }
     }
   }
 
-  void ProcessDestinationOnce(const std::string& path) {
+  void RunAll() {
+    // A dry run loads no images.
+    const unsigned jobs = options_.dry_run ? JobsToUse(options_.jobs)
+                                           : JobsForLoadsWithImages(options_.jobs);
+    for (unsigned w = 0; w < std::min<size_t>(jobs, destinations_.size()); ++w) {
+      sessions_.push_back(std::make_unique<ImageSession>());
+    }
+    PrepareLoadsWithoutImages();  // after the sessions: they reset the image switch
+    std::vector<DestinationOutcome> outcomes(destinations_.size());
+    run_ = RunOverFiles(
+        console_, destinations_, jobs,
+        [&](size_t i, unsigned worker) {
+          outcomes[i] = ProcessDestinationOnce(destinations_[i], *sessions_[worker]);
+        },
+        [&](size_t i) { Deliver(destinations_[i], std::move(outcomes[i])); });
+    console_.out << tally_.Text();
+  }
+
+  void Deliver(const std::string& path, DestinationOutcome o) {
+    console_.out << o.text;
+    switch (o.kind) {
+      case DestinationOutcome::Kind::Changed: tally_.Changed(); break;
+      case DestinationOutcome::Kind::AlreadyMatched: tally_.AlreadyMatched(); break;
+      case DestinationOutcome::Kind::Failed:
+        outcome_.FileFailed(path, o.error);
+        tally_.Failed(path, o.error);
+        break;
+    }
+  }
+
+  DestinationOutcome ProcessDestinationOnce(const std::string& path, ImageSession& session) {
     try {
-      ProcessDestination(path);
+      return ProcessDestination(path, session);
     } catch (const std::bad_alloc&) {
-      outcome_.FileFailed(path, "out of memory while copying the slots into it");
+      return Failure("out of memory while copying the slots into it");
     }
   }
 
-  // Loads a drawing that must hold the slot tables.
-  bool LoadWithTables(TJwwData& doc, const std::string& path, bool images) {
-    if (!session_.Load(doc, path, images)) {
-      outcome_.FileFailed(path, doc.LastFailure());
-      return false;
-    }
-    if (doc.Header.Version < kSlotTablesVersion) {
-      outcome_.FileFailed(path, kNoSlotTablesNotice);
-      return false;
-    }
-    return true;
+  static std::string RefusalText(const ConvertResult& result) {
+    const std::string why = result.Reason ? FailureText(result.Reason) : result.Error;
+    return result.BackupFailed ? why + "; the drawing was not changed" : why;
   }
 
-  // The source's images are never needed, as in the window.
-  bool LoadSource() { return LoadWithTables(source_, options_.source, false); }
+  static DestinationOutcome Failure(std::string why) {
+    return {DestinationOutcome::Kind::Failed, {}, std::move(why)};
+  }
 
-  void ProcessDestination(const std::string& path) {
+  DestinationOutcome ProcessDestination(const std::string& path, ImageSession& session) {
     // Held from before the load to the end of the save: another tessaly-cli copying
     // into the same drawing waits, then loads what this one saved, so that neither
     // update is lost. A dry run writes nothing and takes none.
     FileLock lock;
     if (!options_.dry_run &&
         lock.Acquire(path, kCommandLockWaitMilliseconds) == EWOULDBLOCK) {
-      outcome_.FileFailed(path, kDestinationLocked);
-      return;
+      return Failure(kDestinationLocked);
     }
     TJwwData dest;
-    if (!LoadWithTables(dest, path, true)) return;
+    // The images travel with a destination that is written back; a dry run needs none
+    // and loads without touching the image list, so that its threads share nothing.
+    const bool loaded =
+        options_.dry_run ? LoadWithoutImages(dest, path) : session.Load(dest, path, true);
+    if (!loaded) return Failure(FailureText(dest.LastFailure()));
+    if (dest.Header.Version < kSlotTablesVersion) return Failure(kNoSlotTablesNotice);
+    if (standard_.Sheet) {
+      const std::string why = NameThatDoesNotFit(*standard_.Sheet, selection_, dest.Form);
+      if (!why.empty()) return Failure(options_.source + ": " + why + "; the drawing was not changed");
+    }
+    // The dry run refuses what the copy would refuse (damaged, read-only, a read-only
+    // backup ...), with the same words.
     if (options_.dry_run) {
-      DryRun(path, dest);
-      return;
+      const ConvertResult refusal =
+          ConvertRefusal(dest, path, standard_.Drawing, !options_.no_backup);
+      if (!refusal.Error.empty()) return Failure(RefusalText(refusal));
     }
-    const ConvertResult result =
-        ConvertDestination(source_, dest, path, selection_, !options_.no_backup, {}, &lock);
-    if (!result.Saved) {
-      Failed(path, result);
-      return;
+    const CopyChanges changes = prepared_->ChangesIn(dest, selection_);
+    if (changes.ChangesNothing()) {
+      return {DestinationOutcome::Kind::AlreadyMatched,
+              ShownText(path) + (options_.dry_run ? ": already matches\n"
+                                       : ": already matches; left untouched, no backup\n"),
+              {}};
     }
-    console_.out << ShownText(path) << ": copied "
-                 << SelectionText(selection_.ColorSlots, selection_.LineTypeSlots) << "; "
-                 << BackupText(result) << '\n';
-  }
-
-  // What the copy would do: the same refusals, or the slots whose bytes would change.
-  void DryRun(const std::string& path, const TJwwData& dest) {
-    const ConvertResult refusal = ConvertRefusal(dest, path, source_, !options_.no_backup);
-    if (!refusal.Error.empty()) {
-      Failed(path, refusal);
-      return;
+    if (options_.dry_run) {
+      std::vector<SlotChange> shown = changes.Changes;
+      AddUses(shown, dest.AllSlotUsage());
+      return {DestinationOutcome::Kind::Changed,
+              ShownText(path) + ": would change " + ChangedSlotsText(shown) + "\n" + ChangeLines(shown) +
+                  SavedAloneText(dest),
+              {}};
     }
-    const std::vector<int> colors =
-        ChangingSlots(source_.SxfColors, dest, dest.SxfColors, selection_.ColorSlots);
-    const std::vector<int> line_types =
-        ChangingSlots(source_.SxfLineTypes, dest, dest.SxfLineTypes, selection_.LineTypeSlots);
-    console_.out << ShownText(path) << ": would change " << SelectionText(colors, line_types)
-                 << '\n';
-  }
-
-  void Failed(const std::string& path, const ConvertResult& result) {
-    const std::string why = result.Reason ? FailureText(result.Reason) : result.Error;
-    outcome_.FileFailed(path, result.BackupFailed ? why + "; the drawing was not changed" : why);
-  }
-
-  std::string BackupText(const ConvertResult& result) const {
-    return result.BackupMade ? "backup " + ShownText(result.BackupPath) : "no backup";
+    const ConvertResult result = ConvertDestination(standard_.Drawing, dest, path, selection_,
+                                                    !options_.no_backup, {}, &lock);
+    if (!result.Saved) return Failure(RefusalText(result));
+    return {DestinationOutcome::Kind::Changed,
+            ShownText(path) + ": copied " + ChangedSlotsText(changes.Changes) + "; " +
+                (result.BackupMade ? "backup " + ShownText(result.BackupPath) : "no backup") +
+                "\n",
+            {}};
   }
 
   const CopyOptions& options_;
   Console& console_;
   Outcome outcome_;
-  ImageSession session_;
-  TJwwData source_;
+  CopyTally tally_;
+  Standard standard_;
   SlotSelection selection_;
+  std::optional<SlotStandard> prepared_;
   std::vector<std::string> destinations_;  // one name per file
+  std::vector<std::unique_ptr<ImageSession>> sessions_;  // one per thread
+  SetRunResult run_;
 };
 
 }  // namespace

@@ -114,6 +114,9 @@ std::optional<FileStamp> StampOfDescriptor(int fd);
 // system compares file names (case-insensitively on Windows). One that exists and
 // one that does not are different files.
 bool SameFile(const std::string& a, const std::string& b);
+// A text that is equal for two paths exactly when SameFile holds for them, so that
+// many paths can be compared by sorting or hashing instead of pair by pair.
+std::string FileIdentityKey(const std::string& path);
 
 // What is at a path without following a link.
 enum class EntryKind { Missing, RegularFile, SymbolicLink, Folder, Other };
@@ -235,6 +238,11 @@ void UnregisterScratchFolder(const std::string& path);
 // signal as it would have ended without them. A signal that is ignored when this is
 // called stays ignored. On Windows: the console's Ctrl-C, Ctrl-Break and close.
 void InstallTemporaryFileCleanup();
+// For a run over many files (after InstallTemporaryFileCleanup): the first interrupt
+// (Ctrl-C) only makes InterruptRequested() true, so that the run stops between files;
+// a second one ends the process as above.
+void InstallInterruptRequest();
+bool InterruptRequested();
 
 // ---- times ----
 

@@ -66,6 +66,19 @@ bool SameFile(const std::string& a, const std::string& b) {
          SameFile(Utf8OfPath(pa.parent_path()), Utf8OfPath(pb.parent_path()));
 }
 
+std::string FileIdentityKey(const std::string& path) {
+  if (const std::optional<FileStamp> stamp = StampOfPath(path)) {
+    return "file " + std::to_string(stamp->Device) + ":" + std::to_string(stamp->Inode);
+  }
+  std::error_code ec;
+  const std::filesystem::path p = std::filesystem::absolute(PathOfUtf8(path), ec).lexically_normal();
+  if (!p.has_filename() || p.parent_path() == p) {
+    return "name " + platform::FoldedFileName(Utf8OfPath(p));
+  }
+  return FileIdentityKey(Utf8OfPath(p.parent_path())) + "/" +
+         platform::FoldedFileName(Utf8OfPath(p.filename()));
+}
+
 // ---- locks ----
 
 int FileLock::Acquire(const std::string& path, int wait_milliseconds) {

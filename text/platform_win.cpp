@@ -5,6 +5,8 @@
 #include "text/platform.h"
 
 #include <windows.h>
+
+#include <atomic>
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
@@ -16,6 +18,7 @@
 #include <filesystem>
 
 #include "text/jwwstring.h"
+#include "text/pathtext.h"
 #include "text/platform_common.h"
 #include "text/sjis.h"
 #include "text/widepath.h"
@@ -294,6 +297,19 @@ bool platform::SameFileName(const std::string& a, const std::string& b) {
                                 static_cast<int>(wb.size()), TRUE) == CSTR_EQUAL;
 }
 
+std::string platform::FoldedFileName(const std::string& name) {
+  std::wstring wide = WidePath(name);
+  if (wide.empty()) return name;
+  // The ordinal upper case that SameFileName's comparison folds to.
+  const int size = ::LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, wide.c_str(),
+                                   static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr, 0);
+  if (size <= 0) return name;
+  std::wstring upper(static_cast<size_t>(size), L'\0');
+  ::LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, wide.c_str(),
+                  static_cast<int>(wide.size()), upper.data(), size, nullptr, nullptr, 0);
+  return Utf8OfPath(std::filesystem::path(upper));
+}
+
 EntryKind EntryKindOf(const std::string& path) {
   const DWORD attributes = AttributesOf(path);
   if (attributes == INVALID_FILE_ATTRIBUTES) {
@@ -484,9 +500,22 @@ BOOL WINAPI RemoveTemporaryFilesOnBreak(DWORD event) {
   return FALSE;  // the default handler ends the process as it would have
 }
 
+std::atomic<bool> interrupt_requested{false};
+
+// Handlers run last installed first: this one takes the first Ctrl-C and passes every
+// other event on to RemoveTemporaryFilesOnBreak.
+BOOL WINAPI RequestStopOnFirstBreak(DWORD event) {
+  if (event != CTRL_C_EVENT || interrupt_requested.exchange(true)) return FALSE;
+  return TRUE;
+}
+
 }  // namespace
 
 void InstallTemporaryFileCleanup() { ::SetConsoleCtrlHandler(RemoveTemporaryFilesOnBreak, TRUE); }
+
+void InstallInterruptRequest() { ::SetConsoleCtrlHandler(RequestStopOnFirstBreak, TRUE); }
+
+bool InterruptRequested() { return interrupt_requested.load(); }
 
 // ---- times ----
 
