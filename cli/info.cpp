@@ -3,7 +3,6 @@
 
 #include "cli/commands.h"
 #include "cli/session.h"
-#include "jww/globals.h"
 #include "jww/loadsave.h"
 
 namespace tessaly::cli {
@@ -97,7 +96,7 @@ int RunInfo(const InfoOptions& options, Console& console) {
       outcome.FileFailed(file, doc.LastError());
       continue;
     }
-    const size_t images = Globals().BindImages.size();
+    const size_t images = doc.Context.BindImages.size();
     if (options.json) {
       all.push_back(InfoJson(file, doc, images));
     } else {

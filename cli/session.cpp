@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "jww/globals.h"
 #include "text/pathtext.h"
 #include "text/scratchfolder.h"
 
@@ -18,26 +17,23 @@ std::string MakePrivateFolder() {
 
 }  // namespace
 
-ImageSession::ImageSession() : folder_(MakePrivateFolder()) {
-  ResetGlobals();
-  Globals().TempFolder = folder_ + "/";
-}
+ImageSession::ImageSession() : folder_(MakePrivateFolder()) {}
 
 ImageSession::~ImageSession() {
   DropImages();
   std::error_code ignored;
   std::filesystem::remove_all(PathOfUtf8(folder_), ignored);
-  ResetGlobals();
 }
 
-void ImageSession::DropImages() {
-  ReleaseBindImages();
-}
+void ImageSession::DropImages() { ReleaseBindImages(last_); }
 
 bool ImageSession::Load(TJwwData& doc, const std::string& path, bool images) {
   DropImages();
-  Globals().BindImagesEnabled = images;
-  return doc.Load(path);
+  doc.Context.TempFolder = folder_ + "/";
+  doc.Context.BindImagesEnabled = images;
+  const bool loaded = doc.Load(path);
+  if (images) last_ = doc.Context;
+  return loaded;
 }
 
 }  // namespace tessaly::cli

@@ -1,7 +1,6 @@
 #include "jww/convert.h"
 
 #include "jww/UFCopy.h"
-#include "jww/globals.h"
 #include "jww/vocabulary.h"
 #include "text/platform.h"
 
@@ -84,9 +83,8 @@ ConvertResult ConvertDestination(const TJwwData& source, TJwwData& destination,
   }
   CopySlots(source, destination, selection);
   if (on_step) on_step(ConvertStep::Save);
-  // A source loaded after the destination has turned the switch off; the
-  // destination's images must be written back.
-  Globals().BindImagesEnabled = true;
+  // The destination's images are written back, whatever its switch was at load.
+  destination.Context.BindImagesEnabled = true;
   result.Saved = destination.Save(destination_path, destination.Header.Version);
   if (!result.Saved) result.Error = destination.LastError();
   return result;

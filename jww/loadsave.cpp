@@ -17,11 +17,6 @@
 namespace tessaly {
 namespace {
 
-std::optional<uint64_t>& SaveFailureAfter() {
-  static std::optional<uint64_t> bytes;
-  return bytes;
-}
-
 std::string SystemMessage(int err) { return std::strerror(err); }
 
 // The file that a save at `path` replaces: when the path is a symbolic link, the
@@ -50,8 +45,6 @@ std::string VersionText(int32_t version) {
                 static_cast<long long>(v % 100));
   return text;
 }
-
-void SetSaveFailureAfter(std::optional<uint64_t> bytes) { SaveFailureAfter() = bytes; }
 
 bool TJwwData::Load(const std::string& path) {
   LastError_.clear();
@@ -128,7 +121,7 @@ bool TJwwData::Save(const std::string& path, int32_t version) {
     if (replacing) TakeOverPermissions(temp.Descriptor(), destination);
 
     ArchiveWriter out = ArchiveWriter::AdoptDescriptor(temp.Release());
-    if (SaveFailureAfter()) out.FailAfter(*SaveFailureAfter());
+    if (Context.SaveFailureAfter) out.FailAfter(*Context.SaveFailureAfter);
     WriteHeader(*this, out, version);
     WriteEntities(*this, out, version);
     out.Sync();

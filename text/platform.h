@@ -154,6 +154,7 @@ class AtomicFile {
  private:
   void Forget();
   int fd_ = -1;
+  int registry_entry_ = -1;
   std::string path_;
   std::string folder_;
 };
@@ -179,9 +180,11 @@ void SetBeforeCommitHook(BeforeCommitHook hook);
 // ---- temporary files and signals ----
 
 // The registry of temporary files that exist right now. Register and Unregister are
-// called by AtomicFile; the signal handler removes every registered file.
-void RegisterTemporaryFile(const std::string& path);
-void UnregisterTemporaryFile(const std::string& path);
+// called by AtomicFile; the signal handler removes every registered file. Register
+// returns the entry that Unregister takes back (-1 when the registry is full); an
+// entry is only ever read and changed by the thread that holds it.
+int RegisterTemporaryFile(const std::string& path);
+void UnregisterTemporaryFile(int entry);
 // Installs handlers for interrupt, termination and hang-up that remove the registered
 // files and then end the process with the same signal as it would have ended without
 // them. A signal that is ignored when this is called stays ignored.

@@ -59,17 +59,19 @@ AtomicFile::~AtomicFile() {
   if (fd_ >= 0) CloseDescriptor(fd_);
   if (!path_.empty()) {
     RemoveFile(path_);
-    UnregisterTemporaryFile(path_);
+    UnregisterTemporaryFile(registry_entry_);
   }
 }
 
 void AtomicFile::Forget() {
-  UnregisterTemporaryFile(path_);
+  UnregisterTemporaryFile(registry_entry_);
+  registry_entry_ = -1;
   path_.clear();
 }
 
 int AtomicFile::Create(const std::string& folder, unsigned mode) {
-  static std::mt19937_64 random{std::random_device{}() ^ platform::ProcessNumber()};
+  // One generator per thread: saves on several threads draw their names apart.
+  thread_local std::mt19937_64 random{std::random_device{}() ^ platform::ProcessNumber()};
   int err = EEXIST;
   for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
     char name[40];
@@ -78,7 +80,7 @@ int AtomicFile::Create(const std::string& folder, unsigned mode) {
     const std::string candidate = folder + name;
     const int fd = platform::CreateTemporaryFile(candidate, mode);
     if (fd >= 0) {
-      RegisterTemporaryFile(candidate);
+      registry_entry_ = RegisterTemporaryFile(candidate);
       fd_ = fd;
       path_ = candidate;
       folder_ = folder;
@@ -136,24 +138,20 @@ static_assert(std::atomic<int>::is_always_lock_free, "the handler reads the stat
 
 }  // namespace
 
-void RegisterTemporaryFile(const std::string& path) {
-  if (path.size() >= kPathCapacity) return;
+int RegisterTemporaryFile(const std::string& path) {
+  if (path.size() >= kPathCapacity) return -1;
   for (int i = 0; i < kRegistrySlots; ++i) {
     int expected = kFree;
     if (!slot_state[i].compare_exchange_strong(expected, kFilling)) continue;
     std::memcpy(slot_path[i], path.c_str(), path.size() + 1);
     slot_state[i].store(kLive);
-    return;
+    return i;
   }
+  return -1;
 }
 
-void UnregisterTemporaryFile(const std::string& path) {
-  for (int i = 0; i < kRegistrySlots; ++i) {
-    if (slot_state[i].load() == kLive && path == slot_path[i]) {
-      slot_state[i].store(kFree);
-      return;
-    }
-  }
+void UnregisterTemporaryFile(int entry) {
+  if (entry >= 0 && entry < kRegistrySlots) slot_state[entry].store(kFree);
 }
 
 void platform::ForEachTemporaryFile(void (*remove)(const char* path)) {

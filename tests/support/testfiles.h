@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "jww/jwwunit.h"
 #include "text/pathtext.h"
 
 namespace tessaly::test {
@@ -36,6 +37,10 @@ bool MakeLink(const std::filesystem::path& target, const std::filesystem::path& 
 // For a test that is about links: skips it where no link can be made.
 #define TESSALY_LINK_OR_SKIP(target, link) \
   if (!::tessaly::test::MakeLink(target, link)) GTEST_SKIP() << "this system makes no symbolic links here"
+
+// A new document that extracts its embedded images into `folder` (ending with '/')
+// when it loads, as the window's destination does.
+TJwwData DocumentWithImagesIn(const std::string& folder);
 
 // ../shared/samples beside the project; empty when that folder is absent.
 std::filesystem::path SamplesDir();
