@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 FUZZ_SECONDS ?= 300
 
-.PHONY: run test deps build build-asan test-release test-asan bench fuzz clean
+.PHONY: run test deps build build-asan build-tsan test-release test-asan test-tsan bench fuzz clean
 
 deps:
 	@bash scripts/install-deps
@@ -29,7 +29,16 @@ test-asan: build-asan
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
 	  ctest --output-on-failure -j $(JOBS)
 
-test: test-release test-asan
+# ThreadSanitizer: only the core and the suite that runs drawings on several threads.
+build-tsan: deps
+	@cmake -S . -B $(BUILD)/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSALY_SANITIZE=thread \
+	  -DTESSALY_WINDOW=OFF >/dev/null
+	@cmake --build $(BUILD)/tsan -j $(JOBS) --target thread_tests
+
+test-tsan: build-tsan
+	@TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 $(BUILD)/tsan/tests/thread_tests --gtest_brief=1
+
+test: test-release test-asan test-tsan
 
 bench: build
 	@$(BUILD)/release/tessaly-bench

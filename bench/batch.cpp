@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "cli/commands.h"
-#include "jww/globals.h"
 #include "jww/slotsheet.h"
 #include "text/archive.h"
 #include "text/sjis.h"
@@ -88,7 +87,6 @@ int RunBatch(const fs::path& dir, int copies, unsigned jobs, bool json) {
     files.push_back(to.string());
   }
   const fs::path standard = dir / "standard.csv";
-  Globals().BindImagesEnabled = false;
   WriteStandard(samples.front(), standard);
   const std::string j = std::to_string(jobs);
 

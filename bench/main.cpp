@@ -27,7 +27,6 @@
 
 #include "bench/batch.h"
 #include "bench/synthetic.h"
-#include "jww/globals.h"
 #include "jww/jwwunit.h"
 #include "text/archive.h"
 
@@ -109,6 +108,15 @@ long PeakRssKiB() {
   return usage.ru_maxrss;
 }
 
+// A new document whose images go to `dir`/TEMP, as the destination's go to the
+// window's scratch folder.
+std::unique_ptr<TJwwData> NewDocument(const fs::path& dir) {
+  auto doc = std::make_unique<TJwwData>();
+  doc->Context.TempFolder = (dir / "TEMP").string() + "/";
+  doc->Context.BindImagesEnabled = true;
+  return doc;
+}
+
 // The drawing as Load gives it back, so that the figures say what was measured.
 struct DrawingShape {
   size_t objects = 0;                 // the drawing's own objects
@@ -125,7 +133,7 @@ DrawingShape ShapeOf(const TJwwData& doc) {
   for (const TEntJwwBlockDef& def : doc.BlockDefs)
     s.placements_in_definitions += def.Lists().BlockInserts.size();
   s.tree_nodes = doc.BlockTree.size();
-  s.images = Globals().BindImages.size();
+  s.images = doc.Context.BindImages.size();
   return s;
 }
 
@@ -164,12 +172,12 @@ Figures Measure(const fs::path& dir, const bench::SyntheticShape& shape, int run
   bytes.reset();
 
   // Each Load into a new document, the previous one gone and its memory released.
-  auto doc = std::make_unique<TJwwData>();
+  auto doc = NewDocument(dir);
   auto load = [&] {
     if (!doc->Load(drawing)) throw std::runtime_error("load failed: " + doc->LastError());
   };
   f.load_ms = MedianMs(runs, load, [&] {
-    doc = std::make_unique<TJwwData>();
+    doc = NewDocument(dir);
     ReleaseFreedMemory();
   });
   // Load again into the same document: the pages of the previous drawing are reused.
@@ -335,8 +343,6 @@ int main(int argc, char** argv) {
   std::error_code ec;
   const fs::path dir = fs::temp_directory_path() / ("tessaly-bench-" + std::to_string(getpid()));
   fs::create_directories(dir / "TEMP", ec);
-  Globals().TempFolder = (dir / "TEMP").string() + "/";
-  Globals().BindImagesEnabled = true;
   if (batch > 0) {
     int status = 1;
     try {

@@ -114,8 +114,7 @@ class CopyRun {
 
   void RunAll() {
     // A dry run loads no images.
-    const unsigned jobs = options_.dry_run ? JobsToUse(options_.jobs)
-                                           : JobsForLoadsWithImages(options_.jobs);
+    const unsigned jobs = JobsToUse(options_.jobs);
     for (unsigned w = 0; w < std::min<size_t>(jobs, destinations_.size()); ++w) {
       sessions_.push_back(std::make_unique<ImageSession>());
     }

@@ -1,6 +1,5 @@
 #include "cli/session.h"
 
-#include "jww/globals.h"
 #include "text/pathtext.h"
 #include "text/scratchfolder.h"
 
@@ -16,35 +15,35 @@ std::string MakePrivateFolder() {
 
 }  // namespace
 
-ImageSession::ImageSession() : folder_(MakePrivateFolder()) {
-  ResetGlobals();
-  Globals().TempFolder = folder_ + "/";
-}
+ImageSession::ImageSession() : folder_(MakePrivateFolder()) {}
 
 ImageSession::~ImageSession() {
   DropImages();
   RemoveScratchFolder(PathOfUtf8(folder_));
-  ResetGlobals();
 }
 
-void ImageSession::DropImages() {
-  ReleaseBindImages();
-}
+void ImageSession::DropImages() { ReleaseBindImages(last_); }
 
-size_t ImageSession::ImageCount() const { return Globals().BindImages.size(); }
+size_t ImageSession::ImageCount() const { return last_.BindImages.size(); }
 
 bool ImageSession::Load(TJwwData& doc, const std::string& path, bool images) {
   DropImages();
-  Globals().BindImagesEnabled = images;
-  return doc.Load(path);
+  doc.Context.TempFolder = folder_ + "/";
+  doc.Context.BindImagesEnabled = images;
+  const bool loaded = doc.Load(path);
+  if (images) last_ = doc.Context;
+  return loaded;
 }
 
 }  // namespace tessaly::cli
 
 namespace tessaly::cli {
 
-void PrepareLoadsWithoutImages() { Globals().BindImagesEnabled = false; }
+void PrepareLoadsWithoutImages() {}
 
-bool LoadWithoutImages(TJwwData& doc, const std::string& path) { return doc.Load(path); }
+bool LoadWithoutImages(TJwwData& doc, const std::string& path) {
+  doc.Context.BindImagesEnabled = false;
+  return doc.Load(path);
+}
 
 }  // namespace tessaly::cli

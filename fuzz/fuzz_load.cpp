@@ -9,7 +9,6 @@
 #include <string>
 #include <unistd.h>
 
-#include "jww/globals.h"
 #include "jww/jwwunit.h"
 
 namespace {
@@ -51,22 +50,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string dir = ScratchFolder();
   const std::string input = dir + "input.jww";
   const std::string output = dir + "output.jww";
-  ResetGlobals();
-  Globals().TempFolder = dir + "TEMP/";
-  Globals().BindImagesEnabled = true;
   WriteInput(input, data, size);
 
   TJwwData doc;
+  doc.Context.TempFolder = dir + "TEMP/";
+  doc.Context.BindImagesEnabled = true;
+  TJwwData again;
+  again.Context = doc.Context;  // its images land on the same scratch files
   if (doc.Load(input)) {
     SlotUsage usage = doc.AllSlotUsage();
     (void)usage;
     if (doc.Save(output, doc.Header.Version)) {
-      TJwwData again;
       if (!again.Load(output)) __builtin_trap();
       if (again.EntityOrder.size() != doc.EntityOrder.size()) __builtin_trap();
       if (again.UsedBlockDefCount != doc.UsedBlockDefCount) __builtin_trap();
     }
   }
-  ReleaseBindImages();
+  ReleaseBindImages(again.Context);
+  ReleaseBindImages(doc.Context);
   return 0;
 }

@@ -136,7 +136,7 @@ std::string CopyToFreshFile(const std::string& source, const std::string& folder
   std::string path;
   OwnedDescriptor out(CreateFreshFile(folder, prefix, 0600, &path));
   if (!out.IsOpen()) Fail("cannot create a file in " + folder, errno, FileAccess::Writing, folder);
-  RegisterTemporaryFile(path);
+  const int registered = RegisterTemporaryFile(path);
   try {
     TakePermissions(out.Get(), source, path);
     CopyContent(in.Get(), out.Get(), source, path);
@@ -148,10 +148,10 @@ std::string CopyToFreshFile(const std::string& source, const std::string& folder
   } catch (...) {
     out.Close();
     RemoveFile(path);
-    UnregisterTemporaryFile(path);
+    UnregisterTemporaryFile(registered);
     throw;
   }
-  UnregisterTemporaryFile(path);
+  UnregisterTemporaryFile(registered);
   return path;
 }
 

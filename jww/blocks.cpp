@@ -120,7 +120,7 @@ void WriteBlockDefs(ArchiveWriter& out, const TJwwData& doc, int32_t target,
     if (!def.Used) continue;
     ++written;
     WriteClassTag(out, kKindBlockDef, target, state);
-    WriteAttr(out, target, def.Attr, kKindBlockDef);
+    WriteAttr(out, WriteTarget(target, doc.Context), def.Attr, kKindBlockDef);
     out.U32(MapBlockNumber(doc, def.Number), DefinitionWhat(written, "the number"));
     out.I32(def.Referenced, DefinitionWhat(written, "the referenced flag"));
     out.I32(def.Time, DefinitionWhat(written, "the time stamp"));

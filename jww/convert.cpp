@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "jww/UFCopy.h"
-#include "jww/globals.h"
 #include "jww/loadsave.h"
 #include "jww/vocabulary.h"
 #include "text/platform.h"
@@ -145,9 +144,8 @@ ConvertResult ConvertDestination(const TJwwData& source, TJwwData& destination,
   }
   CopySlots(source, destination, selection);
   if (on_step) on_step(ConvertStep::Save);
-  // A source loaded after the destination has turned the switch off; the
-  // destination's images must be written back.
-  Globals().BindImagesEnabled = true;
+  // The destination's images are written back, whatever its switch was at load.
+  destination.Context.BindImagesEnabled = true;
   // Inside the check, DiskStamp is still the loaded file's: Save sets it afterwards.
   result.Saved = destination.Save(destination_path, destination.Header.Version, [&] {
     if (ChangedSinceLoaded(destination, destination_path)) {

@@ -33,7 +33,7 @@ class PartReading {
 
 class PartWriting {
  public:
-  PartWriting(ArchiveWriter& out, int32_t target, StringForm form)
+  PartWriting(ArchiveWriter& out, WriteTarget target, StringForm form)
       : out_(out), target_(target), form_(form) {}
   // The block as the target takes it (WriteAttr translates and validates it).
   void Attr(const TEntJwwAttr& attr, int32_t kind) { WriteAttr(out_, target_, attr, kind); }
@@ -44,7 +44,7 @@ class PartWriting {
 
  private:
   ArchiveWriter& out_;
-  int32_t target_;
+  WriteTarget target_;
   StringForm form_;
 };
 
@@ -92,17 +92,17 @@ void FillMissingExtension(TEntJwwDimension& rec) {
 // The six extension parts as plain line and point objects, each framed like any
 // object of its class. The archive counter moves on before each one: the object
 // written before it (the dimension, then each part in turn) takes that index.
-void WriteExtensionObjects(ArchiveWriter& out, int32_t target, const TEntJwwDimension& rec,
+void WriteExtensionObjects(ArchiveWriter& out, WriteTarget target, const TEntJwwDimension& rec,
                            ArchiveClassState& state) {
   for (const TEntJwwLine* line : ExtLines(rec)) {
     ++state.Counter;
-    WriteClassTag(out, kKindLine, target, state);
+    WriteClassTag(out, kKindLine, target.Version, state);
     WriteLine(out, target, *line);
   }
   int n = 0;
   for (const TEntJwwPoint* point : ExtPoints(rec)) {
     ++state.Counter;
-    WriteClassTag(out, kKindPoint, target, state);
+    WriteClassTag(out, kKindPoint, target.Version, state);
     // The third and fourth points go out as temporary points, whatever they hold.
     if (++n >= 3) {
       TEntJwwPoint temporary = *point;
@@ -130,13 +130,13 @@ bool SplitsDimension(const TEntJwwDimension& rec, int32_t doc_version, int32_t t
   return target < kSlotTablesVersion && doc_version >= kSlotTablesVersion && rec.SxfMode != 0;
 }
 
-void WriteDimension(ArchiveWriter& out, int32_t target, int32_t doc_version, StringForm form,
+void WriteDimension(ArchiveWriter& out, WriteTarget target, int32_t doc_version, StringForm form,
                     const TEntJwwDimension& rec, ArchiveClassState& state) {
   PartWriting side(out, target, form);
   CommonParts(side, rec);
-  if (target >= kSlotTablesVersion) {
+  if (target.Version >= kSlotTablesVersion) {
     SxfParts(side, rec);
-  } else if (SplitsDimension(rec, doc_version, target)) {
+  } else if (SplitsDimension(rec, doc_version, target.Version)) {
     WriteExtensionObjects(out, target, rec, state);
   }
 }

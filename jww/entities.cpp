@@ -174,8 +174,9 @@ size_t ListSize(const TEntJwwEntityLists& lists, int32_t kind) {
 }
 
 void WriteObjectBody(ArchiveWriter& out, const TJwwData& doc, const TEntJwwEntityLists& lists,
-                     TEntJwwOrder entry, int32_t target, ArchiveClassState& state) {
+                     TEntJwwOrder entry, int32_t version, ArchiveClassState& state) {
   const auto i = static_cast<size_t>(entry.Index);
+  const WriteTarget target(version, doc.Context);
   switch (entry.Kind) {
     case kKindLine: return WriteLine(out, target, lists.Lines[i]);
     case kKindArc: return WriteArc(out, target, lists.Arcs[i]);
@@ -185,7 +186,7 @@ void WriteObjectBody(ArchiveWriter& out, const TJwwData& doc, const TEntJwwEntit
       return WriteDimension(out, target, doc.Header.Version, doc.Form, lists.Dimensions[i],
                             state);
     case kKindSolid: return WriteSolid(out, target, lists.Solids[i]);
-    case kKindBlockInsert: return WriteBlockInsert(out, doc, target, lists.BlockInserts[i]);
+    case kKindBlockInsert: return WriteBlockInsert(out, doc, version, lists.BlockInserts[i]);
     default: return;
   }
 }
@@ -317,8 +318,8 @@ void ReadEntities(TJwwData& doc, ArchiveReader& in) {
   uint64_t stopped = in.Offset();
   std::string why = "the drawing's last section ends there";
   if (version >= 700) {
-    if (Globals().BindImagesEnabled) {
-      stopped = ReadBindImages(in, &why);
+    if (doc.Context.BindImagesEnabled) {
+      stopped = ReadBindImages(in, doc.Context, &why);
     } else {
       stopped = SkipBindImages(in, why);
     }
@@ -335,7 +336,7 @@ void WriteEntities(const TJwwData& doc, ArchiveWriter& out, int32_t version) {
   WriteCount(out, WrittenObjectCount(doc, doc.Header.Version, version));
   WriteObjectList(out, doc, doc, version, state);
   WriteBlockDefs(out, doc, version, state);
-  if (version >= 700) WriteBindImages(out, doc, version);
+  if (version >= 700) WriteBindImages(out, doc);
 }
 
 }  // namespace tessaly

@@ -6,12 +6,26 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
-#include "jww/globals.h"
+#include "jww/context.h"
 #include "jww/jwwunit.h"
 #include "text/archive.h"
 
 namespace tessaly {
+
+// The version a record is written for, and the pens that replace those it cannot
+// hold (the drawing's Context; 1 and 1 when only a version is given).
+struct WriteTarget {
+  WriteTarget(int32_t version) : Version(version) {}  // NOLINT: a version is a target
+  WriteTarget(int32_t version, const TJwwContext& context)
+      : Version(version),
+        DefaultPenColor(context.DefaultPenColor),
+        DefaultPenStyle(context.DefaultPenStyle) {}
+  int32_t Version;
+  uint16_t DefaultPenColor = 1;
+  uint8_t DefaultPenStyle = 1;
+};
 
 // Class slots and the archive index of one ReadEntities or WriteEntities call, carried
 // from the drawing's list through the block-definition section.
@@ -54,7 +68,7 @@ void WriteObjectList(ArchiveWriter& out, const TJwwData& doc, const TEntJwwEntit
 
 void ReadAttr(ArchiveReader& in, int32_t version, TEntJwwAttr& attr);
 void CopyAttr(const TEntJwwAttr& from, TEntJwwAttr& to);
-void WriteAttr(ArchiveWriter& out, int32_t target, const TEntJwwAttr& attr, int32_t kind);
+void WriteAttr(ArchiveWriter& out, WriteTarget target, const TEntJwwAttr& attr, int32_t kind);
 
 void ReadLine(ArchiveReader& in, int32_t version, TEntJwwLine& rec);
 void ReadArc(ArchiveReader& in, int32_t version, TEntJwwArc& rec);
@@ -62,11 +76,11 @@ void ReadPoint(ArchiveReader& in, int32_t version, TEntJwwPoint& rec);
 void ReadSolid(ArchiveReader& in, int32_t version, TEntJwwSolid& rec);
 void ReadText(ArchiveReader& in, int32_t version, TEntJwwText& rec);
 
-void WriteLine(ArchiveWriter& out, int32_t target, const TEntJwwLine& rec);
-void WriteArc(ArchiveWriter& out, int32_t target, const TEntJwwArc& rec);
-void WritePoint(ArchiveWriter& out, int32_t target, const TEntJwwPoint& rec);
-void WriteSolid(ArchiveWriter& out, int32_t target, const TEntJwwSolid& rec);
-void WriteText(ArchiveWriter& out, int32_t target, StringForm form, const TEntJwwText& rec);
+void WriteLine(ArchiveWriter& out, WriteTarget target, const TEntJwwLine& rec);
+void WriteArc(ArchiveWriter& out, WriteTarget target, const TEntJwwArc& rec);
+void WritePoint(ArchiveWriter& out, WriteTarget target, const TEntJwwPoint& rec);
+void WriteSolid(ArchiveWriter& out, WriteTarget target, const TEntJwwSolid& rec);
+void WriteText(ArchiveWriter& out, WriteTarget target, StringForm form, const TEntJwwText& rec);
 
 void ReadBlockInsert(ArchiveReader& in, int32_t version, TEntJwwBlockInsert& rec);
 void WriteBlockInsert(ArchiveWriter& out, const TJwwData& doc, int32_t target,
@@ -77,7 +91,7 @@ void WriteBlockInsert(ArchiveWriter& out, const TJwwData& doc, int32_t target,
 void ReadDimension(ArchiveReader& in, int32_t version, TEntJwwDimension& rec);
 // The dimension body and, for a target below 4.20 of a 4.20-or-later document with a
 // non-zero SxfMode, the six objects that follow it.
-void WriteDimension(ArchiveWriter& out, int32_t target, int32_t doc_version, StringForm form,
+void WriteDimension(ArchiveWriter& out, WriteTarget target, int32_t doc_version, StringForm form,
                     const TEntJwwDimension& rec, ArchiveClassState& state);
 // True when WriteDimension follows the body with those six objects.
 bool SplitsDimension(const TEntJwwDimension& rec, int32_t doc_version, int32_t target);
@@ -91,16 +105,20 @@ uint32_t MapBlockNumber(const TJwwData& doc, uint32_t number);
 
 // ---- embedded images (images.cpp) ----
 
-// Returns the offset where reading stopped: the section's end, or the start of an
-// image whose data the file does not hold whole (with the reason in `why`).
-uint64_t ReadBindImages(ArchiveReader& in, std::string* why = nullptr);
+// Replaces context.BindImages with the section's images and extracts them to
+// context.TempFolder when context.BindImagesEnabled; otherwise reads nothing and
+// leaves the list alone. Returns the offset where reading stopped: the section's end,
+// or the start of an image whose data the file does not hold whole (with the reason
+// in `why`).
+uint64_t ReadBindImages(ArchiveReader& in, TJwwContext& context, std::string* why = nullptr);
 // Walks the image section without extracting anything (images disabled) and returns
 // the offset where reading stopped: the section's end, or the start of the first
 // entry (or the count) that the file does not hold whole, with the reason in `why`.
 uint64_t SkipBindImages(ArchiveReader& in, std::string& why);
-void WriteBindImages(ArchiveWriter& out, const TJwwData& doc, int32_t target);
-void ClearBindImages();
-void DeleteBindImageFiles();
+// Writes the images of doc.Context that the drawing's texts refer to (none when its
+// images are disabled) and returns, for each entry of doc.Context.BindImages, whether
+// it was written back.
+std::vector<bool> WriteBindImages(ArchiveWriter& out, const TJwwData& doc);
 // A plain file name: not empty, not "." or "..", no ":" or "/", no "\" of its own.
 bool IsUsableImageName(const JwwString& name);
 

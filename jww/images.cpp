@@ -1,6 +1,6 @@
 // The images embedded in a drawing of version 7.00 or later, carried through scratch
-// files in TempFolder: written out on load, read back on save for the images that
-// texts still refer to, deleted when the drawing is let go.
+// files in the drawing's TempFolder: written out on load, read back on save for the
+// images that texts still refer to, deleted when the drawing is let go.
 //
 // Scratch file names: TempFolder followed by the image's name. A name in the
 // Shift-JIS form is used as the system names files (FileNameOfShiftJis: its bytes as
@@ -16,7 +16,6 @@
 #include <string_view>
 
 #include "jww/format.h"
-#include "jww/globals.h"
 #include "jww/imageblocks.h"
 #include "text/platform.h"
 #include "text/sjis.h"
@@ -30,8 +29,8 @@ std::string ImageWhat(int32_t i, const char* part) {
   return std::string(part) + " of image " + std::to_string(i);
 }
 
-std::string ScratchPath(const JwwString& name) {
-  return Globals().TempFolder + (name.IsUnicode() ? ToUtf8(name) : FileNameOfShiftJis(name.bytes));
+std::string ScratchPath(const std::string& folder, const JwwString& name) {
+  return folder + (name.IsUnicode() ? ToUtf8(name) : FileNameOfShiftJis(name.bytes));
 }
 
 // A scratch file replaces whatever bears its name: a symbolic link is removed rather
@@ -62,8 +61,9 @@ IoError ImageFailure(int err, uint64_t offset, const std::string& what) {
 // Copies the image's data into its scratch file. Any failure (the file cannot be
 // created, a write is refused because the scratch folder is full) ends the load: a
 // drawing loaded without one of its images would be saved without it.
-uint64_t ExtractImage(ArchiveReader& in, const TBindImageType& image, int32_t i) {
-  const std::string path = ScratchPath(image.Name);
+uint64_t ExtractImage(ArchiveReader& in, const std::string& folder, const TBindImageType& image,
+                      int32_t i) {
+  const std::string path = ScratchPath(folder, image.Name);
   OwnedDescriptor file(CreateScratchFile(path));
   if (!file.IsOpen()) {
     throw ImageFailure(errno, in.Offset(),
@@ -84,9 +84,10 @@ uint64_t ExtractImage(ArchiveReader& in, const TBindImageType& image, int32_t i)
   return copied;
 }
 
-void WriteImage(ArchiveWriter& out, StringForm form, const TBindImageType& image, int32_t i) {
+void WriteImage(ArchiveWriter& out, StringForm form, const std::string& folder,
+                const TBindImageType& image, int32_t i) {
   WriteString(out, image.Name, form, ImageWhat(i, "the name"));
-  const std::string path = ScratchPath(image.Name);
+  const std::string path = ScratchPath(folder, image.Name);
   const std::string label = ImageLabel(image, i);
   const OwnedDescriptor file(OpenForReadingNoFollow(path));
   if (!file.IsOpen()) {
@@ -134,8 +135,8 @@ void WriteImage(ArchiveWriter& out, StringForm form, const TBindImageType& image
 // An image with data was extracted on load, so its scratch file must still be there:
 // one that is gone (or was replaced by something else than a file) fails the save
 // rather than leave the image out. An image without data never had one.
-bool HasScratchFile(const TBindImageType& image) {
-  const std::string path = ScratchPath(image.Name);
+bool HasScratchFile(const std::string& folder, const TBindImageType& image) {
+  const std::string path = ScratchPath(folder, image.Name);
   if (EntryKindOf(path) == EntryKind::Missing) {
     if (errno == ENOENT && image.Size == 0) return false;
     throw ImageFailure(errno, 0, "cannot write back the image " + ToUtf8(image.Name) +
@@ -180,13 +181,14 @@ std::optional<JwwString> ReferencedImage(const JwwString& content) {
 // the reference's string form.
 class ImageMatcher {
  public:
-  explicit ImageMatcher(std::vector<TBindImageType>& images) : images_(images) {}
+  ImageMatcher(const std::vector<TBindImageType>& images, std::vector<bool>& keep)
+      : images_(images), keep_(keep) {}
 
   void Keep(const JwwString& reference) {
     const auto& names = NamesIn(reference.form);
     for (size_t i = 0; i < names.size(); ++i) {
       if (names[i].bytes.starts_with(reference.bytes)) {
-        images_[i].Keep = 1;
+        keep_[i] = true;
         return;
       }
     }
@@ -205,7 +207,8 @@ class ImageMatcher {
     return *names;
   }
 
-  std::vector<TBindImageType>& images_;
+  const std::vector<TBindImageType>& images_;
+  std::vector<bool>& keep_;
   std::optional<std::vector<JwwString>> names_[2];
 };
 
@@ -252,28 +255,28 @@ bool IsUsableImageName(const JwwString& name) {
   return true;
 }
 
-void ClearBindImages() { Globals().BindImages = {}; }
+void ClearBindImages(TJwwContext& context) { context.BindImages = {}; }
 
-void ReleaseBindImages() {
-  DeleteBindImageFiles();
-  ClearBindImages();
+void ReleaseBindImages(TJwwContext& context) {
+  DeleteBindImageFiles(context);
+  ClearBindImages(context);
 }
 
-uint64_t ReadBindImages(ArchiveReader& in, std::string* why) {
-  JwwGlobals& globals = Globals();
-  if (!globals.BindImagesEnabled) return in.Offset();
-  ClearBindImages();
+uint64_t ReadBindImages(ArchiveReader& in, TJwwContext& context, std::string* why) {
+  if (!context.BindImagesEnabled) return in.Offset();
+  ClearBindImages(context);
   const int32_t count = in.I32("the image count");
   uint64_t cut_at = UINT64_MAX;
   // One entry per image actually read: the count is a claim and reserves nothing.
   for (int32_t i = 1; i <= count; ++i) {
     const uint64_t entry_start = in.Offset();
-    TBindImageType& image = globals.BindImages.emplace_back();
+    TBindImageType& image = context.BindImages.emplace_back();
     image.Name = ReadString(in, ImageWhat(i, "the name"));
     image.Size = in.I32(ImageWhat(i, "the size"));
     if (image.Name.empty() || image.Size == 0) continue;
-    const uint64_t copied = IsUsableImageName(image.Name) ? ExtractImage(in, image, i)
-                                                          : DropImageData(in, image.Size);
+    const uint64_t copied = IsUsableImageName(image.Name)
+                                ? ExtractImage(in, context.TempFolder, image, i)
+                                : DropImageData(in, image.Size);
     // The file ended inside the data: the image is kept as far as it goes, and the
     // drawing counts as read only up to the start of its entry.
     if (image.Size > 0 && copied < static_cast<uint64_t>(image.Size) && cut_at == UINT64_MAX) {
@@ -307,43 +310,46 @@ uint64_t SkipBindImages(ArchiveReader& in, std::string& why) {
   return in.Offset();
 }
 
-void WriteBindImages(ArchiveWriter& out, const TJwwData& doc, int32_t /*target*/) {
-  JwwGlobals& globals = Globals();
-  auto& images = globals.BindImages;
-  for (TBindImageType& image : images) image.Keep = 0;
-  if (globals.BindImagesEnabled) {
-    ImageMatcher matcher(images);
+std::vector<bool> WriteBindImages(ArchiveWriter& out, const TJwwData& doc) {
+  const TJwwContext& context = doc.Context;
+  const auto& images = context.BindImages;
+  // The marks are the save's own: the drawing, and so a drawing saved from two
+  // threads, stays as it is.
+  std::vector<bool> keep(images.size(), false);
+  if (context.BindImagesEnabled) {
+    ImageMatcher matcher(images, keep);
     KeepReferredImages(doc, matcher);
     for (const TEntJwwBlockDef& def : doc.BlockDefs) KeepReferredImages(def.Lists(), matcher);
   }
   int32_t count = 0;
-  for (TBindImageType& image : images) {
-    if (!image.Keep) continue;
-    if (IsUsableImageName(image.Name) && HasScratchFile(image)) {
+  for (size_t k = 0; k < images.size(); ++k) {
+    if (!keep[k]) continue;
+    if (IsUsableImageName(images[k].Name) && HasScratchFile(context.TempFolder, images[k])) {
       ++count;
     } else {
-      image.Keep = 0;  // a name that cannot be a file, or an image without data
+      keep[k] = false;  // a name that cannot be a file, or an image without data
     }
   }
   out.I32(count, "the image count");
   int32_t i = 0;
-  for (const TBindImageType& image : images) {
-    if (image.Keep) WriteImage(out, doc.Form, image, ++i);
+  for (size_t k = 0; k < images.size(); ++k) {
+    if (keep[k]) WriteImage(out, doc.Form, context.TempFolder, images[k], ++i);
   }
+  return keep;
 }
 
-void DeleteBindImageFiles() {
+void DeleteBindImageFiles(const TJwwContext& context) {
   // Failures are ignored: a file that is not there, or cannot go, is left alone.
-  const auto& images = Globals().BindImages;
+  const auto& images = context.BindImages;
   for (const TBindImageType& image : images) {
     if (IsUsableImageName(image.Name) && HasGzExtension(image.Name)) {
-      RemoveFile(ScratchPath(image.Name));
+      RemoveFile(ScratchPath(context.TempFolder, image.Name));
     }
   }
   for (const TBindImageType& image : images) {
     if (!IsUsableImageName(image.Name)) continue;
     const JwwString base = HasGzExtension(image.Name) ? WithoutGzExtension(image.Name) : image.Name;
-    if (IsUsableImageName(base)) RemoveFile(ScratchPath(base));
+    if (IsUsableImageName(base)) RemoveFile(ScratchPath(context.TempFolder, base));
   }
 }
 

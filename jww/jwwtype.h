@@ -311,7 +311,6 @@ struct TEntJwwHeader {
 struct TBindImageType {
   JwwString Name;
   int32_t Size = 0;
-  uint8_t Keep = 0;
 };
 
 }  // namespace tessaly

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "jww/context.h"
 #include "jww/jwwtype.h"
 #include "text/failure.h"
 #include "text/platform.h"
@@ -34,7 +35,7 @@ class TJwwData : public TEntJwwEntityLists {
   TJwwData(const TJwwData&) = default;
   TJwwData& operator=(const TJwwData&) = default;
 
-  // Every field back to its initial value.
+  // Every field back to its initial value; the Context stays as it is.
   void Clear();
   // Empties every block definition's lists, then Clear.
   void Release();
@@ -103,6 +104,9 @@ class TJwwData : public TEntJwwEntityLists {
   // The file as Load found it or Save left it, so that a conversion can tell whether
   // another program has written it since; nothing for a drawing made in memory.
   std::optional<FileStamp> DiskStamp;
+
+  // Where the drawing's images go and the pens its saves put in; set by its owner.
+  TJwwContext Context;
 
  private:
   // Sets LastFailure_ and LastError_ (its English description) together.

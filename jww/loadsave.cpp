@@ -18,11 +18,6 @@
 namespace tessaly {
 namespace {
 
-std::optional<uint64_t>& SaveFailureAfter() {
-  static std::optional<uint64_t> bytes;
-  return bytes;
-}
-
 std::string SystemMessage(int err) { return std::strerror(err); }
 
 // Gives the replacing file the owner and permissions of the file it replaces.
@@ -73,8 +68,6 @@ Failure SaveRefusal(const std::string& path) {
   if (int err = FolderWriteAccessError(FolderOf(destination))) return CannotCreate(path, err);
   return {};
 }
-
-void SetSaveFailureAfter(std::optional<uint64_t> bytes) { SaveFailureAfter() = bytes; }
 
 bool TJwwData::Load(const std::string& path) {
   ForgetFailure();
@@ -155,7 +148,7 @@ bool TJwwData::Save(const std::string& path, int32_t version,
     if (replacing) TakeOverPermissions(temp.Descriptor(), destination);
 
     ArchiveWriter out = ArchiveWriter::AdoptDescriptor(temp.Release());
-    if (SaveFailureAfter()) out.FailAfter(*SaveFailureAfter());
+    if (Context.SaveFailureAfter) out.FailAfter(*Context.SaveFailureAfter);
     WriteHeader(*this, out, version);
     WriteEntities(*this, out, version);
     out.Sync();

@@ -1,9 +1,7 @@
-// Helpers around Load and Save: the version as the user reads it, and the test hook
-// of the save.
+// Helpers around Load and Save: the version as the user reads it.
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "jww/vocabulary.h"  // kOldestReadableVersion, kNewestWritableVersion
@@ -19,10 +17,5 @@ std::string FileSavedAt(const std::string& path);
 // or this user may not write it or make files beside it. No failure when nothing
 // stands in the way (a save may still fail later, on a full disk for example).
 Failure SaveRefusal(const std::string& path);
-
-// Test hook: while set, every TJwwData::Save fails with "No space left on device"
-// once the new file would grow beyond `bytes` bytes, as a full disk does; the
-// temporary file exists by then. std::nullopt turns it off.
-void SetSaveFailureAfter(std::optional<uint64_t> bytes);
 
 }  // namespace tessaly

@@ -10,7 +10,6 @@
 // block of an insert, and the cleaning of texts.
 #include "jww/fieldlist.h"
 #include "jww/format.h"
-#include "jww/globals.h"
 #include "text/sjis.h"
 
 namespace tessaly {
@@ -129,17 +128,16 @@ void ValidateColor(TEntJwwAttr& a, int32_t kind, uint16_t fallback) {
 
 // The block as it is written for the target: old targets get standard line types and
 // colours, and values no target accepts are replaced. The document keeps its values.
-TEntJwwAttr AttrForTarget(const TEntJwwAttr& stored, int32_t target, int32_t kind) {
-  const JwwGlobals& g = Globals();
+TEntJwwAttr AttrForTarget(const TEntJwwAttr& stored, const WriteTarget& target, int32_t kind) {
   TEntJwwAttr a = stored;
-  if (target < 420) {
+  if (target.Version < 420) {
     if (kind == kKindLine || kind == kKindArc)
-      a.PenStyle = StyleForOldTarget(a.PenStyle, g.DefaultPenStyle);
+      a.PenStyle = StyleForOldTarget(a.PenStyle, target.DefaultPenStyle);
     if (kind >= kKindLine && kind <= kKindSolid)
-      a.PenColor = ColorForOldTarget(a.PenColor, g.DefaultPenColor);
+      a.PenColor = ColorForOldTarget(a.PenColor, target.DefaultPenColor);
   }
-  ValidateStyle(a, kind, g.DefaultPenStyle);
-  ValidateColor(a, kind, g.DefaultPenColor);
+  ValidateStyle(a, kind, target.DefaultPenStyle);
+  ValidateColor(a, kind, target.DefaultPenColor);
   if (a.Layer > 15) a.Layer = 0;
   if (a.LayerGroup > 15) a.LayerGroup = 0;
   if (a.PenWidth > 30000) a.PenWidth = 0;
@@ -188,11 +186,11 @@ void ReadExtension(ArchiveReader& in, Rec& rec, bool present, std::string_view w
 // Extension, in one transfer. `attr` is the block as written for the target
 // (AttrForTarget), not the stored one.
 template <class Rec, class List, class Extension = FieldList<>>
-void WriteBody(ArchiveWriter& out, int32_t target, const TEntJwwAttr& attr, const Rec& rec,
+void WriteBody(ArchiveWriter& out, const WriteTarget& target, const TEntJwwAttr& attr, const Rec& rec,
                std::string_view what, List, Extension = {}, bool with_extension = false) {
   uint8_t buf[kAttrBytes + List::kBytes + Extension::kBytes];
   SpanWriter w(buf);
-  AttrFields(w, attr, target);
+  AttrFields(w, attr, target.Version);
   List::Visit(w, rec);
   if (with_extension) Extension::Visit(w, rec);
   out.Write(buf, w.Size(), what);
@@ -211,11 +209,11 @@ void ReadAttr(ArchiveReader& in, int32_t version, TEntJwwAttr& attr) {
 
 void CopyAttr(const TEntJwwAttr& from, TEntJwwAttr& to) { to = from; }
 
-void WriteAttr(ArchiveWriter& out, int32_t target, const TEntJwwAttr& attr, int32_t kind) {
+void WriteAttr(ArchiveWriter& out, WriteTarget target, const TEntJwwAttr& attr, int32_t kind) {
   uint8_t buf[kAttrBytes];
   SpanWriter w(buf);
   const TEntJwwAttr written = AttrForTarget(attr, target, kind);
-  AttrFields(w, written, target);
+  AttrFields(w, written, target.Version);
   out.Write(buf, w.Size(), "an attribute block");
 }
 
@@ -254,15 +252,15 @@ void ReadBlockInsert(ArchiveReader& in, int32_t version, TEntJwwBlockInsert& rec
 
 // ---- writing ----
 
-void WriteLine(ArchiveWriter& out, int32_t target, const TEntJwwLine& rec) {
+void WriteLine(ArchiveWriter& out, WriteTarget target, const TEntJwwLine& rec) {
   WriteBody(out, target, AttrForTarget(rec.Attr, target, kKindLine), rec, "a line", kLineFields);
 }
 
-void WriteArc(ArchiveWriter& out, int32_t target, const TEntJwwArc& rec) {
+void WriteArc(ArchiveWriter& out, WriteTarget target, const TEntJwwArc& rec) {
   WriteBody(out, target, AttrForTarget(rec.Attr, target, kKindArc), rec, "an arc", kArcFields);
 }
 
-void WritePoint(ArchiveWriter& out, int32_t target, const TEntJwwPoint& rec) {
+void WritePoint(ArchiveWriter& out, WriteTarget target, const TEntJwwPoint& rec) {
   // Decided on the stored style: validation never turns 100 into another style, so
   // the block written in front agrees.
   const bool coded = rec.Attr.PenStyle == kCodedPointStyle;
@@ -270,14 +268,14 @@ void WritePoint(ArchiveWriter& out, int32_t target, const TEntJwwPoint& rec) {
             kPointFields, kPointCodeFields, coded);
 }
 
-void WriteSolid(ArchiveWriter& out, int32_t target, const TEntJwwSolid& rec) {
+void WriteSolid(ArchiveWriter& out, WriteTarget target, const TEntJwwSolid& rec) {
   // Decided on the stored colour, which validation keeps at 10.
   const bool colored = rec.Attr.PenColor == kColoredSolidColor;
   WriteBody(out, target, AttrForTarget(rec.Attr, target, kKindSolid), rec, "a solid",
             kSolidFields, kSolidColorFields, colored);
 }
 
-void WriteText(ArchiveWriter& out, int32_t target, StringForm form, const TEntJwwText& rec) {
+void WriteText(ArchiveWriter& out, WriteTarget target, StringForm form, const TEntJwwText& rec) {
   WriteBody(out, target, AttrForTarget(rec.Attr, target, kKindText), rec, "a text", kTextFields);
   // Cleaned on the way out: "^m" pairs and control characters are dropped.
   WriteCleanString(out, rec.FontName, form, "the font name of a text");
@@ -289,7 +287,8 @@ void WriteBlockInsert(ArchiveWriter& out, const TJwwData& doc, int32_t target,
   // The insert names its definition by the number the definition is saved under.
   TEntJwwBlockInsert renumbered = rec;
   renumbered.BlockNumber = MapBlockNumber(doc, rec.BlockNumber);
-  WriteBody(out, target, AttrForTarget(rec.Attr, target, kKindBlockInsert), renumbered,
+  const WriteTarget pens(target, doc.Context);
+  WriteBody(out, pens, AttrForTarget(rec.Attr, pens, kKindBlockInsert), renumbered,
             "a block insert", kBlockInsertFields);
 }
 

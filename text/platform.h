@@ -201,6 +201,7 @@ class AtomicFile {
  private:
   void Forget();
   int fd_ = -1;
+  int registry_entry_ = -1;
   std::string path_;
   std::string folder_;
 };
@@ -226,9 +227,11 @@ void SetBeforeCommitHook(BeforeCommitHook hook);
 // ---- temporary files and signals ----
 
 // The registry of temporary files that exist right now. Register and Unregister are
-// called by AtomicFile; the signal handler removes every registered file.
-void RegisterTemporaryFile(const std::string& path);
-void UnregisterTemporaryFile(const std::string& path);
+// called by AtomicFile; the signal handler removes every registered file. Register
+// returns the entry that Unregister takes back (-1 when the registry is full); an
+// entry is only ever read and changed by the thread that holds it.
+int RegisterTemporaryFile(const std::string& path);
+void UnregisterTemporaryFile(int entry);
 // The registry of scratch folders (MakeScratchFolder registers, RemoveScratchFolder
 // unregisters): the signal handler removes each with the files directly inside it.
 void RegisterScratchFolder(const std::string& path);

@@ -123,18 +123,20 @@ AtomicFile::~AtomicFile() {
   if (fd_ >= 0) CloseDescriptor(fd_);
   if (!path_.empty()) {
     RemoveFile(path_);
-    UnregisterTemporaryFile(path_);
+    UnregisterTemporaryFile(registry_entry_);
   }
 }
 
 void AtomicFile::Forget() {
-  UnregisterTemporaryFile(path_);
+  UnregisterTemporaryFile(registry_entry_);
+  registry_entry_ = -1;
   path_.clear();
 }
 
 int CreateFreshFile(const std::string& folder, const std::string& prefix, unsigned mode,
                     std::string* path) {
-  static std::mt19937_64 random{std::random_device{}() ^ platform::ProcessNumber()};
+  // One generator per thread: saves on several threads draw their names apart.
+  thread_local std::mt19937_64 random{std::random_device{}() ^ platform::ProcessNumber()};
   int err = EEXIST;
   for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
     char digits[20];
@@ -155,7 +157,7 @@ int AtomicFile::Create(const std::string& folder, unsigned mode) {
   std::string candidate;
   const int fd = CreateFreshFile(folder, ".tessaly-save-", mode, &candidate);
   if (fd < 0) return errno;
-  RegisterTemporaryFile(candidate);
+  registry_entry_ = RegisterTemporaryFile(candidate);
   fd_ = fd;
   path_ = candidate;
   folder_ = folder;
@@ -207,16 +209,23 @@ static_assert(std::atomic<int>::is_always_lock_free, "the handler reads the stat
 template <int Slots>
 class PathRegistry {
  public:
-  void Register(const std::string& path) {
-    if (path.size() >= kPathCapacity) return;
+  // The entry that Unregister takes back, -1 when the registry is full. An entry is
+  // only ever changed by the thread that holds it.
+  int Register(const std::string& path) {
+    if (path.size() >= kPathCapacity) return -1;
     for (int i = 0; i < Slots; ++i) {
       int expected = kFree;
       if (!state_[i].compare_exchange_strong(expected, kFilling)) continue;
       std::memcpy(path_[i], path.c_str(), path.size() + 1);
       state_[i].store(kLive);
-      return;
+      return i;
     }
+    return -1;
   }
+  void Unregister(int entry) {
+    if (entry >= 0 && entry < Slots) state_[entry].store(kFree);
+  }
+  // By name, for registrations that one thread makes and ends (scratch folders).
   void Unregister(const std::string& path) {
     for (int i = 0; i < Slots; ++i) {
       if (state_[i].load() == kLive && path == path_[i]) {
@@ -236,19 +245,20 @@ class PathRegistry {
   char path_[Slots][kPathCapacity];
 };
 
-PathRegistry<8> temporary_files;
+// One or two a thread: a save and a backup or restore copy.
+PathRegistry<64> temporary_files;
 // A process makes one or two (the window's, or the command line's session).
 PathRegistry<4> scratch_folders;
 
 }  // namespace
 
-void RegisterTemporaryFile(const std::string& path) { temporary_files.Register(path); }
-void UnregisterTemporaryFile(const std::string& path) { temporary_files.Unregister(path); }
+int RegisterTemporaryFile(const std::string& path) { return temporary_files.Register(path); }
+void UnregisterTemporaryFile(int entry) { temporary_files.Unregister(entry); }
 void platform::ForEachTemporaryFile(void (*remove)(const char* path)) {
   temporary_files.ForEach(remove);
 }
 
-void RegisterScratchFolder(const std::string& path) { scratch_folders.Register(path); }
+void RegisterScratchFolder(const std::string& path) { (void)scratch_folders.Register(path); }
 void UnregisterScratchFolder(const std::string& path) { scratch_folders.Unregister(path); }
 void platform::ForEachScratchFolder(void (*remove)(const char* path)) {
   scratch_folders.ForEach(remove);

@@ -76,6 +76,7 @@ class TForm1 : public QWidget {
   // The documents while the window is open (null before FormShow and after FormClose).
   const TJwwData* SourceDocument() const { return source_.Document.get(); }
   const TJwwData* DestinationDocument() const { return destination_.Document.get(); }
+  TJwwData* DestinationDocument() { return destination_.Document.get(); }
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 
-#include "jww/globals.h"
 #include "jww/slotrows.h"
 #include "jww/vocabulary.h"
 #include "window/Unit1.h"
@@ -72,7 +71,7 @@ QString DamagedNotice(bool destination, const TJwwData& doc) {
 void TForm1::ReleaseSide(DrawingSide& side) {
   side.Document->Release();
   // The destination's extracted images go with it.
-  if (side.KeepsImages()) ReleaseBindImages();
+  if (side.KeepsImages()) ReleaseBindImages(side.Document->Context);
 }
 
 void TForm1::EmptySide(DrawingSide& side) {
@@ -105,7 +104,7 @@ bool TForm1::OpenSide(DrawingSide& side, const QString& path) {
   ReleaseSide(side);
   // The source's images are skipped; the destination's go to the scratch folder, from
   // where the conversion's save writes them back.
-  Globals().BindImagesEnabled = side.KeepsImages();
+  doc.Context.BindImagesEnabled = side.KeepsImages();
   if (!doc.Load(CorePath(path))) {
     const QString reason = QString::fromStdString(doc.LastError());
     EmptySide(side);

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 
-#include "jww/globals.h"
 #include "text/scratchfolder.h"
 #include "window/Unit1.h"
 #include "window/framepos.h"
@@ -61,16 +60,13 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::FormShow() {
-  // The list starts empty; its files, if any, belong to whoever made them.
-  Globals().BindImages.clear();
-  Globals().BindImagesEnabled = false;
   scratch_folder_ = MakeWindowScratchFolder(places_);
-  Globals().TempFolder =
-      scratch_folder_.empty() ? NoScratchFolder() : scratch_folder_.string() + "/";
+  // Each document starts with no images, images off and the pens 1 and 1; only the
+  // destination's images go to the scratch folder.
   source_.Document = std::make_unique<TJwwData>();
   destination_.Document = std::make_unique<TJwwData>();
-  Globals().DefaultPenColor = 1;
-  Globals().DefaultPenStyle = 1;
+  destination_.Document->Context.TempFolder =
+      scratch_folder_.empty() ? NoScratchFolder() : scratch_folder_.string() + "/";
   // A file's missing lines keep the design values.
   if (const auto settings = ReadSettingsFile(places_.SettingsFile, CurrentSettings())) {
     ApplySettings(*settings);
@@ -99,7 +95,6 @@ void TForm1::FormClose() {
     if (side->Document) ReleaseSide(*side);
     side->Document.reset();
   }
-  Globals().BindImages.clear();
   RemoveWindowScratchFolder(places_, scratch_folder_);
   scratch_folder_.clear();
 }

@@ -20,8 +20,6 @@ using test::Bytes;
 constexpr uint16_t kNewClass = 0xFFFF;
 
 class BlockDefsTest : public ::testing::Test {
- protected:
-  void SetUp() override { ResetGlobals(); }
 };
 
 // A block insert body: attribute block, X, Y, ScaleX, ScaleY, Angle, BlockNumber.

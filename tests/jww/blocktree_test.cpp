@@ -31,8 +31,6 @@ std::chrono::nanoseconds ThreadCpuTime() {
 }
 
 class BlockTreeTest : public ::testing::Test {
- protected:
-  void SetUp() override { ResetGlobals(); }
 };
 
 TEntJwwBlockInsert Insert(uint32_t number, double x = 0, double y = 0, double sx = 1,

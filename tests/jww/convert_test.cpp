@@ -16,7 +16,6 @@
 #include <functional>
 #include <thread>
 
-#include "jww/globals.h"
 #include "jww/loadsave.h"
 #include "support/slotdrawing.h"
 #include "support/testfiles.h"
@@ -110,8 +109,7 @@ TEST(CopySlotsTest, IgnoresSlotsOutsideTheUserRange) {
 class ConvertDestinationTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetGlobals();
-    Globals().TempFolder = dir_.path().string() + "/";
+    destination_.Context.TempFolder = dir_.path().string() + "/";
     SlotDrawing drawing;
     drawing.version = 600;
     drawing.values = SlotHeaderValues("dst", 2, StringForm::ShiftJis);
@@ -122,7 +120,6 @@ class ConvertDestinationTest : public ::testing::Test {
     source_ = SlotHeaderValues("src", 1, StringForm::ShiftJis);
     selection_.ColorSlots = {17, 18};
   }
-  void TearDown() override { ResetGlobals(); }
 
   ScratchDir dir_;
   std::string path_ = dir_.file("plan.jww");
@@ -148,7 +145,7 @@ TEST_F(ConvertDestinationTest, BacksUpCopiesAndSavesAtTheDestinationsVersion) {
   // Each step is announced before it runs.
   EXPECT_EQ(backup_present_at_step, (std::vector<bool>{false, true}));
   EXPECT_EQ(ReadFile(dir_.file("plan.BAK")), original_bytes_);
-  EXPECT_TRUE(Globals().BindImagesEnabled);
+  EXPECT_TRUE(destination_.Context.BindImagesEnabled) << "its images are written back";
 
   TJwwData reloaded;
   ASSERT_TRUE(reloaded.Load(path_)) << reloaded.LastError();
@@ -170,9 +167,8 @@ TEST_F(ConvertDestinationTest, WithoutBackupNoBackupStepAndNoFile) {
 }
 
 TEST_F(ConvertDestinationTest, AFailedSaveSaysWhyAndLeavesTheFileAsItWas) {
-  SetSaveFailureAfter(100);
+  destination_.Context.SaveFailureAfter = 100;
   const ConvertResult result = ConvertDestination(source_, destination_, path_, selection_);
-  SetSaveFailureAfter(std::nullopt);
 
   EXPECT_FALSE(result.Saved);
   EXPECT_NE(result.Error.find("No space left on device"), std::string::npos) << result.Error;

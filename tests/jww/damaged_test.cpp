@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "jww/convert.h"
-#include "jww/globals.h"
 #include "jww/jwwunit.h"
 #include "support/drawingbytes.h"
 #include "support/testfiles.h"
@@ -24,17 +23,20 @@ namespace fs = std::filesystem;
 class DamagedTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetGlobals();
     fs::create_directories(dir_.path() / "TEMP");
-    Globals().TempFolder = dir_.file("TEMP") + "/";
   }
-  void TearDown() override { ResetGlobals(); }
+
+  // Sets `doc` to extract its images into the scratch folder, or to skip them.
+  void UseImages(TJwwData& doc, bool images) const {
+    doc.Context.TempFolder = dir_.file("TEMP") + "/";
+    doc.Context.BindImagesEnabled = images;
+  }
 
   // Loads `bytes` from a file; images extracted or skipped.
   bool LoadBytes(TJwwData& doc, const std::vector<uint8_t>& bytes, bool images) {
     const std::string path = dir_.file("drawing.jww");
     WriteFile(path, bytes);
-    Globals().BindImagesEnabled = images;
+    UseImages(doc, images);
     return doc.Load(path);
   }
 
@@ -163,8 +165,8 @@ TEST_F(DamagedTest, EverySampleIsReadToItsEnd) {
   for (const fs::path& sample : samples) {
     for (bool images : {false, true}) {
       SCOPED_TRACE(sample.filename().string() + (images ? ", images extracted" : ", skipped"));
-      Globals().BindImagesEnabled = images;
       TJwwData doc;
+      UseImages(doc, images);
       ASSERT_TRUE(doc.Load(sample.string())) << doc.LastError();
       EXPECT_EQ(doc.UnreadBytes(), 0u) << DamageError(doc);
     }

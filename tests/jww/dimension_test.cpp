@@ -5,7 +5,6 @@
 #include <string>
 
 #include "entitybytes.h"
-#include "jww/globals.h"
 
 namespace tessaly::test {
 namespace {

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "entitybytes.h"
-#include "jww/globals.h"
 
 namespace tessaly::test {
 namespace {
@@ -277,10 +276,10 @@ TEST(EntityFraming, HugeCountAllocatesNothing) {
 
 // The image section follows the block definitions from version 7.00 on only.
 TEST(EntityFraming, ImageSectionOnlyFrom700) {
-  Globals().BindImagesEnabled = true;  // so that the image count is read
   Bytes objects;
   objects.newClass("CDataSen", 700).append(Line(1));
-  TJwwData doc700 = ReadEntityPart(EntityPart(1, objects, 700), 700);
+  // Images enabled, so that the image count is read.
+  TJwwData doc700 = ReadEntityPart(EntityPart(1, objects, 700), 700, true);
   EXPECT_EQ(doc700.Lines.size(), 1u);
 
   Bytes part600 = EntityPart(1, objects, 600);
@@ -290,7 +289,6 @@ TEST(EntityFraming, ImageSectionOnlyFrom700) {
   ArchiveReader in = ArchiveReader::FromMemory(part600.data().data(), part600.size());
   ReadEntities(doc600, in);
   EXPECT_EQ(in.Offset(), part600.size() - 4);
-  ResetGlobals();
 
   EXPECT_EQ(WrittenEntityPart(doc700, 700), EntityPart(1, objects, 700).data());
 }

@@ -84,9 +84,11 @@ inline Bytes EntityPart(uint32_t count, const Bytes& objects, int32_t version) {
   return b;
 }
 
-inline TJwwData ReadEntityPart(const Bytes& part, int32_t version) {
+// `images`: the drawing's images are read (the part holds none to extract).
+inline TJwwData ReadEntityPart(const Bytes& part, int32_t version, bool images = false) {
   TJwwData doc;
   doc.Header.Version = version;
+  doc.Context.BindImagesEnabled = images;
   ArchiveReader in = ArchiveReader::FromMemory(part.data().data(), part.size());
   ReadEntities(doc, in);
   EXPECT_EQ(in.Offset(), part.size()) << "bytes used by ReadEntities";

@@ -8,7 +8,6 @@
 #include <filesystem>
 
 #include "jww/format.h"
-#include "jww/globals.h"
 #include "support/drawingbytes.h"
 #include "support/testfiles.h"
 
@@ -29,16 +28,9 @@ std::vector<fs::path> FuzzFixtures() {
 
 class FuzzRegression : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ResetGlobals();
-    Globals().TempFolder = scratch_.path().string() + "/images/";
-    fs::create_directories(Globals().TempFolder);
-    Globals().BindImagesEnabled = true;
-  }
-  void TearDown() override {
-    ReleaseBindImages();
-    ResetGlobals();
-  }
+  void SetUp() override { fs::create_directories(Images()); }
+  // The scratch folder of every document's images.
+  std::string Images() const { return scratch_.path().string() + "/images/"; }
   // Saves and reloads a drawing that loaded. A sound drawing then saves to the same
   // bytes again; a damaged one need not (the cleanings of texts are not idempotent:
   // "^^mm" is written as "^m", which the next save removes).
@@ -46,7 +38,7 @@ class FuzzRegression : public ::testing::Test {
     const std::string first = scratch_.file(name + ".saved");
     const std::string second = scratch_.file(name + ".again");
     EXPECT_TRUE(doc.Save(first, doc.Header.Version)) << doc.LastError();
-    TJwwData again;
+    TJwwData again = DocumentWithImagesIn(Images());
     EXPECT_TRUE(again.Load(first)) << again.LastError();
     EXPECT_EQ(again.EntityOrder.size(), doc.EntityOrder.size());
     EXPECT_EQ(again.UsedBlockDefCount, doc.UsedBlockDefCount);
@@ -55,6 +47,7 @@ class FuzzRegression : public ::testing::Test {
       EXPECT_EQ(FirstDifference(ReadFile(first), ReadFile(second)), std::string::npos)
           << "a saved drawing saves differently after loading it again";
     }
+    ReleaseBindImages(again.Context);
   }
 
   ScratchDir scratch_;
@@ -66,7 +59,7 @@ TEST_F(FuzzRegression, EveryFixtureLoadsOrFailsCleanly) {
   for (const fs::path& file : files) {
     const std::string name = file.filename().string();
     SCOPED_TRACE(name);
-    TJwwData doc;
+    TJwwData doc = DocumentWithImagesIn(Images());
     const bool loaded = doc.Load(file.string());
     // The seeds are sound drawings; a finding may be refused, but with a reason.
     const bool seed = name.starts_with("seed-");
@@ -82,7 +75,7 @@ TEST_F(FuzzRegression, EveryFixtureLoadsOrFailsCleanly) {
       for (uint32_t t = 47; t <= 62; ++t) EXPECT_EQ(usage.LineTypes[t - 47], doc.LineTypeUsage(t));
       SaveAndReload(doc, name, seed);
     }
-    ReleaseBindImages();
+    ReleaseBindImages(doc.Context);
   }
 }
 

@@ -9,7 +9,6 @@
 #include <filesystem>
 
 #include "jww/format.h"
-#include "jww/globals.h"
 #include "support/drawingbytes.h"
 #include "support/testfiles.h"
 
@@ -107,9 +106,6 @@ TEST(FuzzSeeds, FilesInTheTreeAreTheBuiltBytesAndLoad) {
   const fs::path folder = fs::path(TESSALY_SOURCE_DIR) / "tests" / "fixtures" / "fuzz";
   const char* write = std::getenv("TESSALY_WRITE_FIXTURES");
   ScratchDir scratch;
-  ResetGlobals();
-  Globals().TempFolder = scratch.path().string() + "/";
-  Globals().BindImagesEnabled = true;  // so that the image section is read
   for (const Seed& seed : Seeds()) {
     SCOPED_TRACE(seed.name);
     const std::string path = (folder / seed.name).string();
@@ -120,16 +116,16 @@ TEST(FuzzSeeds, FilesInTheTreeAreTheBuiltBytesAndLoad) {
     ASSERT_TRUE(fs::exists(path)) << path;
     EXPECT_EQ(FirstDifference(ReadFile(path), seed.drawing.Data()), std::string::npos);
 
-    TJwwData doc;
+    // Images extracted, so that the image section is read.
+    TJwwData doc = DocumentWithImagesIn(scratch.path().string() + "/");
     ASSERT_TRUE(doc.Load(path)) << doc.LastError();
     EXPECT_EQ(doc.EntityOrder.size(), seed.objects);
     ASSERT_EQ(doc.BlockDefs.size(), seed.definitions);
     if (seed.definitions > 0) {
       EXPECT_EQ(doc.BlockDefs[0].Lists().EntityOrder.size(), seed.first_definition_objects);
     }
-    ReleaseBindImages();
+    ReleaseBindImages(doc.Context);
   }
-  ResetGlobals();
 }
 
 }  // namespace

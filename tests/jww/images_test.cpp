@@ -50,11 +50,16 @@ TBindImageType Image(JwwString name, int32_t size = 0) {
 class ImagesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetGlobals();
-    Globals().TempFolder = dir_.path().string() + "/";
-    Globals().BindImagesEnabled = true;
+    context_.TempFolder = dir_.path().string() + "/";
+    context_.BindImagesEnabled = true;
   }
-  void TearDown() override { ResetGlobals(); }
+
+  // A drawing with the images of context_.
+  TJwwData Document() const {
+    TJwwData doc;
+    doc.Context = context_;
+    return doc;
+  }
 
   std::string Scratch(const std::string& name) const { return dir_.file(name); }
   bool Exists(const std::string& name) const {
@@ -64,11 +69,12 @@ class ImagesTest : public ::testing::Test {
   // Reads an image section; checks that the reader stopped where the section ends.
   void ReadSection(const Bytes& section, uint64_t expected_end) {
     ArchiveReader in = ArchiveReader::FromMemory(section.data().data(), section.size());
-    ReadBindImages(in);
+    ReadBindImages(in, context_);
     EXPECT_EQ(in.Offset(), expected_end);
   }
 
   ScratchDir dir_;
+  TJwwContext context_;  // images extracted into dir_
 };
 
 TEST(ImageNames, UsableRule) {
@@ -152,7 +158,7 @@ TEST_F(ImagesTest, LoadExtractsEveryUsableImage) {
   b.str("neg.bmp").i32(-7);
   ReadSection(b, b.size());
 
-  const auto& images = Globals().BindImages;
+  const auto& images = context_.BindImages;
   ASSERT_EQ(images.size(), 6u);
   EXPECT_EQ(images[0].Name, JwwString::Sjis("abc.bmp"));
   EXPECT_EQ(images[0].Size, 5000);
@@ -204,8 +210,8 @@ TEST_F(ImagesTest, ClaimedCountsAndSizesAllocateNothing) {
   Bytes many;
   many.i32(0x7FFFFFFF).str("one.bmp").i32(1).u8(42);
   ArchiveReader in = ArchiveReader::FromMemory(many.data().data(), many.size());
-  EXPECT_THROW(ReadBindImages(in), IoError);
-  EXPECT_EQ(Globals().BindImages.size(), 2u) << "only the entries actually reached";
+  EXPECT_THROW(ReadBindImages(in, context_), IoError);
+  EXPECT_EQ(context_.BindImages.size(), 2u) << "only the entries actually reached";
   EXPECT_EQ(ReadFile(Scratch("one.bmp")), std::vector<uint8_t>{42});
 
   Bytes big;
@@ -228,12 +234,12 @@ TEST_F(ImagesTest, AScratchFileReplacesALinkInsteadOfWritingThroughIt) {
 }
 
 TEST_F(ImagesTest, AScratchFileThatCannotBeCreatedFailsTheLoad) {
-  Globals().TempFolder = dir_.file("no-such-folder") + "/";
+  context_.TempFolder = dir_.file("no-such-folder") + "/";
   Bytes b;
   b.i32(1).str("pic.bmp").i32(2).bytes({9, 9});
   ArchiveReader in = ArchiveReader::FromMemory(b.data().data(), b.size());
   try {
-    ReadBindImages(in);
+    ReadBindImages(in, context_);
     FAIL() << "the load went on without its scratch file";
   } catch (const IoError& e) {
     EXPECT_EQ(e.Code(), ENOENT);
@@ -242,13 +248,13 @@ TEST_F(ImagesTest, AScratchFileThatCannotBeCreatedFailsTheLoad) {
 }
 
 TEST_F(ImagesTest, DisabledImagesReadNothingAndKeepTheList) {
-  Globals().BindImages = {Image(JwwString::Sjis("kept.bmp"), 3)};
-  Globals().BindImagesEnabled = false;
+  context_.BindImages = {Image(JwwString::Sjis("kept.bmp"), 3)};
+  context_.BindImagesEnabled = false;
   Bytes b;
   b.i32(1).str("x.bmp").i32(1).u8(0);
   ReadSection(b, 0);
-  ASSERT_EQ(Globals().BindImages.size(), 1u);
-  EXPECT_EQ(Globals().BindImages[0].Name, JwwString::Sjis("kept.bmp"));
+  ASSERT_EQ(context_.BindImages.size(), 1u);
+  EXPECT_EQ(context_.BindImages[0].Name, JwwString::Sjis("kept.bmp"));
   EXPECT_FALSE(Exists("x.bmp"));
 }
 
@@ -256,16 +262,16 @@ TEST_F(ImagesTest, DisabledImagesReadNothingAndKeepTheList) {
 // stays; a 7.00 drawing replaces it.
 TEST_F(ImagesTest, OnlyDrawingsFromVersion700ReadTheImageSection) {
   for (int32_t version : {600, 700}) {
-    Globals().BindImages = {Image(JwwString::Sjis("kept.bmp"), 3)};
+    context_.BindImages = {Image(JwwString::Sjis("kept.bmp"), 3)};
     Bytes part;
     part.u16(0).u16(0);  // no objects, no definitions
     if (version >= 700) part.i32(0);
-    TJwwData doc;
+    TJwwData doc = Document();
     doc.Header.Version = version;
     ArchiveReader in = ArchiveReader::FromMemory(part.data().data(), part.size());
     ReadEntities(doc, in);
     EXPECT_EQ(in.Offset(), part.size());
-    EXPECT_EQ(Globals().BindImages.size(), version >= 700 ? 0u : 1u) << version;
+    EXPECT_EQ(doc.Context.BindImages.size(), version >= 700 ? 0u : 1u) << version;
   }
 }
 
@@ -282,11 +288,14 @@ void AddText(TEntJwwEntityLists& lists, JwwString content) {
   lists.Texts.push_back(Text(std::move(content)));
 }
 
-std::vector<uint8_t> WrittenImages(const TJwwData& doc) {
+// The image section a save writes; `kept`, when given, receives which entries of
+// the list were written back.
+std::vector<uint8_t> WrittenImages(const TJwwData& doc, std::vector<bool>* kept = nullptr) {
   std::vector<uint8_t> sink;
   ArchiveWriter out = ArchiveWriter::ToMemory(sink);
-  WriteBindImages(out, doc, 700);
+  std::vector<bool> written = WriteBindImages(out, doc);
   out.Close();
+  if (kept) *kept = written;
   return sink;
 }
 
@@ -301,12 +310,12 @@ TEST_F(ImagesTest, SaveWritesBackTheReferredImagesFromTheirScratchFiles) {
   WriteFile(Scratch("abc.bmp"), {1});
   WriteFile(Scratch("unused.bmp"), {2});
   WriteFile(Scratch("pic.png"), pic);
-  Globals().BindImages = {Image(JwwString::Sjis("unused.bmp"), 1),
+  context_.BindImages = {Image(JwwString::Sjis("unused.bmp"), 1),
                           Image(JwwString::Sjis("abc.bmp.gz"), 3),  // the file has grown
                           Image(JwwString::Sjis("abc.bmp"), 1),
                           Image(JwwString::Sjis("pic.png"), 7),
                           Image(JwwString::Sjis("empty.bmp"), 0)};
-  TJwwData doc;
+  TJwwData doc = Document();
   doc.Header.Version = 700;
   AddText(doc, JwwString::Sjis("^@BM%temp%abc.bmp,100,50,0"));
   AddText(doc, JwwString::Sjis("^@BM%temp%,1"));
@@ -320,18 +329,17 @@ TEST_F(ImagesTest, SaveWritesBackTheReferredImagesFromTheirScratchFiles) {
   want.i32(2);
   want.str("abc.bmp.gz").i32(5000).raw(gz.data(), gz.size());
   want.str("pic.png").i32(7).raw(pic.data(), pic.size());
-  EXPECT_EQ(WrittenImages(doc), want.data());
-  std::vector<int> keep;
-  for (const auto& image : Globals().BindImages) keep.push_back(image.Keep);
-  EXPECT_EQ(keep, (std::vector<int>{0, 1, 0, 1, 0}));
+  std::vector<bool> kept;
+  EXPECT_EQ(WrittenImages(doc, &kept), want.data());
+  EXPECT_EQ(kept, (std::vector<bool>{false, true, false, true, false}));
 }
 
 TEST_F(ImagesTest, SaveComparesAcrossStringForms) {
   WriteFile(Scratch("\xE5\x9B\xB3.png"), {4, 5});
   WriteFile(Scratch("abc.bmp"), {6});
-  Globals().BindImages = {Image(JwwString::Utf16(u"\u56F3.png"), 2),
+  context_.BindImages = {Image(JwwString::Utf16(u"\u56F3.png"), 2),
                           Image(JwwString::Sjis("abc.bmp"), 1)};
-  TJwwData doc;
+  TJwwData doc = Document();
   doc.Header.Version = 700;
   doc.Form = StringForm::Unicode;
   AddText(doc, JwwString::Sjis("^@BM%temp%\x90\x7D.png,1"));  // 図 in Shift-JIS
@@ -343,13 +351,13 @@ TEST_F(ImagesTest, SaveComparesAcrossStringForms) {
 
 TEST_F(ImagesTest, SaveWithImagesDisabledWritesACountOfZero) {
   WriteFile(Scratch("abc.bmp"), {1});
-  Globals().BindImages = {Image(JwwString::Sjis("abc.bmp"), 1)};
-  Globals().BindImages[0].Keep = 1;
-  Globals().BindImagesEnabled = false;
-  TJwwData doc;
+  context_.BindImages = {Image(JwwString::Sjis("abc.bmp"), 1)};
+  context_.BindImagesEnabled = false;
+  TJwwData doc = Document();
   AddText(doc, JwwString::Sjis("^@BM%temp%abc.bmp,1"));
-  EXPECT_EQ(WrittenImages(doc), (std::vector<uint8_t>{0, 0, 0, 0}));
-  EXPECT_EQ(Globals().BindImages[0].Keep, 0);
+  std::vector<bool> kept;
+  EXPECT_EQ(WrittenImages(doc, &kept), (std::vector<uint8_t>{0, 0, 0, 0}));
+  EXPECT_EQ(kept, std::vector<bool>{false});
 }
 
 // An image that a text keeps must be written back: when its scratch file is gone, or
@@ -378,9 +386,9 @@ TEST_F(ImagesTest, SaveFailsWhenAKeptImageCannotBeWrittenBack) {
     fs::remove_all(Scratch("kept.bmp"));
     WriteFile(Scratch("other.bmp"), {4});
     c.spoil(Scratch("kept.bmp"));
-    Globals().BindImages = {Image(JwwString::Sjis("other.bmp"), 1),
+    context_.BindImages = {Image(JwwString::Sjis("other.bmp"), 1),
                             Image(JwwString::Sjis("kept.bmp"), 3)};
-    TJwwData doc;
+    TJwwData doc = Document();
     doc.SizeTables();
     doc.Header.Version = 700;
     AddText(doc, JwwString::Sjis("^@BM%temp%other.bmp,1"));
@@ -419,7 +427,7 @@ TEST_F(ImagesTest, AnImageThatCannotBeWrittenToItsScratchFileFailsTheLoad) {
   std::string message;
   int code = 0;
   try {
-    ReadBindImages(in);
+    ReadBindImages(in, context_);
   } catch (const IoError& e) {
     message = e.what();
     code = e.Code();
@@ -438,12 +446,12 @@ TEST_F(ImagesTest, AnImageThatCannotBeWrittenToItsScratchFileFailsTheLoad) {
 // Through a whole load: a 7.00 drawing whose image cannot be extracted does not load,
 // and says which image and why.
 TEST_F(ImagesTest, ALoadWhoseImageCannotBeExtractedFails) {
-  Globals().TempFolder = dir_.file("no-such-folder") + "/";
+  context_.TempFolder = dir_.file("no-such-folder") + "/";
   DrawingBytes d(700, StringForm::ShiftJis);
   d.Header(test::BlankHeaderValues()).Count(0).Count(0).Images({{"pic.bmp", "data"}});
   const std::string path = dir_.file("drawing.jww");
   WriteFile(path, d.Data());
-  TJwwData doc;
+  TJwwData doc = Document();
   EXPECT_FALSE(doc.Load(path));
   EXPECT_NE(doc.LastError().find("image 1 (pic.bmp)"), std::string::npos) << doc.LastError();
   EXPECT_NE(doc.LastError().find("No such file or directory"), std::string::npos)
@@ -455,7 +463,7 @@ TEST_F(ImagesTest, LoadAndSaveGiveBackTheSameBytes) {
   Bytes section;
   section.i32(1).str("round.bmp").i32(5000).raw(data.data(), data.size());
   ReadSection(section, section.size());
-  TJwwData doc;
+  TJwwData doc = Document();
   AddText(doc, JwwString::Sjis("^@BM%temp%round.bmp,1"));
   EXPECT_EQ(WrittenImages(doc), section.data());
 }
@@ -469,20 +477,20 @@ TEST_F(ImagesTest, DeletionRemovesTheScratchFilesAndTheirUnpackedForms) {
   for (const char* name : {"a.bmp.gz", "a.bmp", "b.bmp", "c.bmp", "D.GZ", "D"}) {
     WriteFile(Scratch(name), {1});
   }
-  Globals().BindImages = {Image(JwwString::Sjis("a.bmp.gz")), Image(JwwString::Sjis("b.bmp")),
+  context_.BindImages = {Image(JwwString::Sjis("a.bmp.gz")), Image(JwwString::Sjis("b.bmp")),
                           Image(JwwString::Sjis("missing.bmp")), Image(JwwString::Sjis("D.GZ")),
                           Image(JwwString::Sjis("../" + elsewhere.path().filename().string() +
                                                 "/outside.bmp")),
                           Image(JwwString::Sjis(".gz"))};
-  DeleteBindImageFiles();
+  DeleteBindImageFiles(context_);
   std::vector<std::string> left;
   for (const auto& entry : fs::directory_iterator(dir_.path()))
     left.push_back(entry.path().filename().string());
   EXPECT_EQ(left, std::vector<std::string>{"c.bmp"});
   EXPECT_TRUE(fs::exists(elsewhere.file("outside.bmp")));
-  EXPECT_EQ(Globals().BindImages.size(), 6u) << "deleting files leaves the list alone";
-  ClearBindImages();
-  EXPECT_TRUE(Globals().BindImages.empty());
+  EXPECT_EQ(context_.BindImages.size(), 6u) << "deleting files leaves the list alone";
+  ClearBindImages(context_);
+  EXPECT_TRUE(context_.BindImages.empty());
 }
 
 }  // namespace

@@ -17,7 +17,6 @@ TEST(InterruptedWriteTest, NeedsPosix) {
 #include <unistd.h>
 
 #include "jww/UFCopy.h"
-#include "jww/globals.h"
 #include "jww/jwwunit.h"
 #include "support/slotdrawing.h"
 #include "support/testfiles.h"
@@ -86,7 +85,6 @@ int KillMidWrite(const ScratchDir& dir, Writer writer, int signal_number, bool& 
 }
 
 TEST(InterruptedWriteTest, TheTemporaryFileIsRemovedAndTheSignalEndsTheProcess) {
-  ResetGlobals();
   SlotDrawing drawing;
   drawing.version = 600;
   drawing.values = SlotHeaderValues("d", 1, StringForm::ShiftJis);

@@ -17,7 +17,6 @@
 #include <unistd.h>
 #endif
 
-#include "jww/globals.h"
 #include "jww/jwwunit.h"
 #include "jww/loadsave.h"
 #include "support/drawingbytes.h"
@@ -87,12 +86,6 @@ unsigned ModeOf(const std::string& path) {
 }
 #endif
 
-class ScopedSaveFailure {
- public:
-  explicit ScopedSaveFailure(std::optional<uint64_t> bytes) { SetSaveFailureAfter(bytes); }
-  ~ScopedSaveFailure() { SetSaveFailureAfter(std::nullopt); }
-};
-
 #ifndef _WIN32
 class ScopedUmask {
  public:
@@ -107,12 +100,11 @@ class ScopedUmask {
 class LoadSaveTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetGlobals();
-    Globals().TempFolder = scratch_.file("images") + "/";
     fs::create_directory(scratch_.file("images"));
-    Globals().BindImagesEnabled = true;
   }
-  void TearDown() override { ResetGlobals(); }
+
+  // Its images go to the scratch folder.
+  TJwwData NewDocument() const { return DocumentWithImagesIn(scratch_.file("images") + "/"); }
 
   std::string Fixture(const std::string& name, const std::vector<uint8_t>& bytes) {
     std::string path = scratch_.file(name);
@@ -124,7 +116,7 @@ class LoadSaveTest : public ::testing::Test {
 };
 
 TEST_F(LoadSaveTest, MissingFileFailsWithACleanDocument) {
-  TJwwData doc;
+  TJwwData doc = NewDocument();
   ASSERT_TRUE(doc.Load(Fixture("a.jww", DrawingWithBlocks().bytes)));
   EXPECT_FALSE(doc.Load(scratch_.file("missing.jww")));
   EXPECT_EQ(doc.LastError(), "cannot open: No such file or directory");
@@ -140,7 +132,7 @@ TEST_F(LoadSaveTest, Version219StopsAfterTheVersion) {
   b.chars("JwwData.").i32(219);
   // A complete 2.20 header behind it would be readable: the gate must stop first.
   b.append(MinimalHeader(220)).u16(0).u16(0);
-  TJwwData doc;
+  TJwwData doc = NewDocument();
   EXPECT_FALSE(doc.Load(Fixture("old.jww", b.data())));
   EXPECT_EQ(doc.LastError(), "version 2.19 is below 2.20");
   EXPECT_EQ(doc.Header.Version, 219);
@@ -155,7 +147,7 @@ TEST_F(LoadSaveTest, FileCutInTheEntityListKeepsWhatWasReadAndBuildsTheTree) {
   BlockDrawing drawing = DrawingWithThreeLines();
   std::vector<uint8_t> cut(drawing.bytes.begin(),
                            drawing.bytes.begin() + drawing.third_line_body + 1);
-  TJwwData doc;
+  TJwwData doc = NewDocument();
   EXPECT_FALSE(doc.Load(Fixture("cut.jww", cut)));
   EXPECT_NE(doc.LastError().find("unexpected end of file at offset 0x"), std::string::npos)
       << doc.LastError();
@@ -173,12 +165,12 @@ TEST_F(LoadSaveTest, CutsThroughTheTopLevelListFail) {
   const std::vector<uint8_t>& whole = drawing.bytes;
   // A prime stride lands in every kind of field without loading the drawing 200 times.
   for (size_t size = drawing.header_end; size <= drawing.definitions + 1; size += 7) {
-    TJwwData doc;
+    TJwwData doc = NewDocument();
     std::vector<uint8_t> cut(whole.begin(), whole.begin() + size);
     EXPECT_FALSE(doc.Load(Fixture("cut.jww", cut))) << "cut at " << size;
     EXPECT_FALSE(doc.LastError().empty()) << "cut at " << size;
   }
-  TJwwData doc;
+  TJwwData doc = NewDocument();
   EXPECT_TRUE(doc.Load(Fixture("whole.jww", whole))) << doc.LastError();
 }
 
@@ -194,7 +186,7 @@ TEST_F(LoadSaveTest, CutInTheLastObjectOfTheLastDefinition) {
     size_t last_line = d.Size();
     d.Line({}, 5, 5, 6, 6);
     std::vector<uint8_t> cut(d.Data().begin(), d.Data().begin() + last_line + 2 + 20);
-    TJwwData doc;
+    TJwwData doc = NewDocument();
     bool loaded = doc.Load(Fixture("cut.jww", cut));
     EXPECT_EQ(loaded, version < 700) << version << ": " << doc.LastError();
     ASSERT_EQ(doc.BlockDefs.size(), 1u) << version;
@@ -206,7 +198,7 @@ TEST_F(LoadSaveTest, CutInTheLastObjectOfTheLastDefinition) {
 }
 
 TEST_F(LoadSaveTest, WellFormed600LoadsWithItsTree) {
-  TJwwData doc;
+  TJwwData doc = NewDocument();
   ASSERT_TRUE(doc.Load(Fixture("blocks.jww", DrawingWithBlocks(600).bytes))) << doc.LastError();
   EXPECT_EQ(doc.LastError(), "");
   EXPECT_EQ(doc.Header.Version, 600);
@@ -294,12 +286,13 @@ TEST_F(LoadSaveTest, SaveFailuresHaveAKind) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ScopedSaveFailure failure(c.fail_after);
+    doc.Context.SaveFailureAfter = c.fail_after;
     EXPECT_FALSE(doc.Save(c.path, 600));
     EXPECT_EQ(KindName(doc.LastFailure().Kind), KindName(c.kind)) << doc.LastError();
     EXPECT_EQ(doc.LastFailure().Access, FileAccess::Writing);
     EXPECT_EQ(doc.LastFailure().Path, c.path);
   }
+  doc.Context.SaveFailureAfter.reset();
   ASSERT_TRUE(doc.Save(scratch_.file("fine.jww"), 600)) << doc.LastError();
   EXPECT_FALSE(doc.LastFailure());
 }
@@ -307,7 +300,7 @@ TEST_F(LoadSaveTest, SaveFailuresHaveAKind) {
 TEST_F(LoadSaveTest, SavedAtOwnVersionReproducesTheFixture) {
   // Every value of this fixture survives the write rules unchanged.
   const std::vector<uint8_t> original = DrawingWithBlocks(700).bytes;
-  TJwwData doc;
+  TJwwData doc = NewDocument();
   ASSERT_TRUE(doc.Load(Fixture("a.jww", original)));
   const std::string out = scratch_.file("b.jww");
   ASSERT_TRUE(doc.Save(out, 700)) << doc.LastError();
@@ -315,7 +308,7 @@ TEST_F(LoadSaveTest, SavedAtOwnVersionReproducesTheFixture) {
 }
 
 TEST_F(LoadSaveTest, SaveAt420OfA600Drawing) {
-  TJwwData doc;
+  TJwwData doc = NewDocument();
   ASSERT_TRUE(doc.Load(Fixture("a.jww", DrawingWithBlocks(600).bytes)));
   const std::string out = scratch_.file("b.jww");
   ASSERT_TRUE(doc.Save(out, 420)) << doc.LastError();
@@ -326,14 +319,14 @@ TEST_F(LoadSaveTest, SaveAt420OfA600Drawing) {
   // The same drawing laid out for 4.20.
   EXPECT_EQ(FirstDifference(saved, DrawingWithBlocks(420, 3).bytes), std::string::npos);
 
-  TJwwData reloaded;
+  TJwwData reloaded = NewDocument();
   ASSERT_TRUE(reloaded.Load(out)) << reloaded.LastError();
   EXPECT_EQ(reloaded.Header.Version, 420);
   EXPECT_EQ(doc.Header.Version, 600);  // the document keeps its own version
 }
 
 TEST_F(LoadSaveTest, SaveToAMissingFolderCreatesNothing) {
-  TJwwData doc;
+  TJwwData doc = NewDocument();
   ASSERT_TRUE(doc.Load(Fixture("a.jww", DrawingWithBlocks().bytes)));
   EXPECT_FALSE(doc.Save(scratch_.file("missing/b.jww"), 600));
   EXPECT_EQ(doc.LastError(), "cannot create: No such file or directory");
@@ -341,14 +334,14 @@ TEST_F(LoadSaveTest, SaveToAMissingFolderCreatesNothing) {
 }
 
 TEST_F(LoadSaveTest, DocumentWithoutHeaderIsNotSaved) {
-  TJwwData doc;
+  TJwwData doc = NewDocument();
   EXPECT_FALSE(doc.Save(scratch_.file("b.jww"), 600));
   EXPECT_EQ(doc.LastError(), "the drawing has no header");
   EXPECT_FALSE(fs::exists(scratch_.file("b.jww")));
 }
 
 TEST_F(LoadSaveTest, FailedSaveLeavesThePreviousFileAndNoTemporaryFile) {
-  TJwwData doc;
+  TJwwData doc = NewDocument();
   const std::string path = Fixture("a.jww", DrawingWithBlocks(600).bytes);
   ASSERT_TRUE(doc.Load(path));
   const std::vector<uint8_t> previous = {'p', 'r', 'e', 'v', 'i', 'o', 'u', 's'};
@@ -357,21 +350,21 @@ TEST_F(LoadSaveTest, FailedSaveLeavesThePreviousFileAndNoTemporaryFile) {
   for (uint64_t limit : {uint64_t{0}, uint64_t{9}, uint64_t{header / 2}, uint64_t{header + 3},
                          uint64_t{full - 1}}) {
     WriteFile(path, previous);
-    ScopedSaveFailure failure(limit);
+    doc.Context.SaveFailureAfter = limit;
     EXPECT_FALSE(doc.Save(path, 600)) << "failing after " << limit;
     EXPECT_NE(doc.LastError().find("No space left on device"), std::string::npos)
         << doc.LastError();
     EXPECT_EQ(ReadFile(path), previous) << "failing after " << limit;
     EXPECT_EQ(FolderListing(scratch_.path()), (std::vector<std::string>{"a.jww", "images"}));
   }
-  ScopedSaveFailure enough(full);  // the hook alone decides: a limit that fits passes
+  doc.Context.SaveFailureAfter = full;  // the hook alone decides: a limit that fits passes
   EXPECT_TRUE(doc.Save(path, 600)) << doc.LastError();
   EXPECT_EQ(ReadFile(path).size(), full);
 }
 
 #ifndef _WIN32  // Windows files have access lists and a read-only flag, no mode bits
 TEST_F(LoadSaveTest, NewFileGetsTheUsualPermissions) {
-  TJwwData doc;
+  TJwwData doc = NewDocument();
   ASSERT_TRUE(doc.Load(Fixture("a.jww", DrawingWithBlocks().bytes)));
   for (mode_t mask : {mode_t{022}, mode_t{077}}) {
     ScopedUmask umask(mask);
@@ -382,7 +375,7 @@ TEST_F(LoadSaveTest, NewFileGetsTheUsualPermissions) {
 }
 
 TEST_F(LoadSaveTest, ReplacedFileKeepsItsPermissions) {
-  TJwwData doc;
+  TJwwData doc = NewDocument();
   const std::string path = Fixture("a.jww", DrawingWithBlocks().bytes);
   ASSERT_TRUE(doc.Load(path));
   ScopedUmask umask(022);
@@ -398,7 +391,7 @@ TEST_F(LoadSaveTest, ReadOnlyFileIsNotReplaced) {
 #ifndef _WIN32
   if (::geteuid() == 0) GTEST_SKIP() << "the superuser may write any file";
 #endif
-  TJwwData doc;
+  TJwwData doc = NewDocument();
   ASSERT_TRUE(doc.Load(Fixture("a.jww", DrawingWithBlocks().bytes)));
   const std::string path = Fixture("locked.jww", {'o', 'l', 'd'});
   // On Windows: the read-only flag.
@@ -409,7 +402,7 @@ TEST_F(LoadSaveTest, ReadOnlyFileIsNotReplaced) {
 }
 
 TEST_F(LoadSaveTest, SaveThroughALinkReplacesTheLinkedFile) {
-  TJwwData doc;
+  TJwwData doc = NewDocument();
   const std::string real = Fixture("real.jww", {'o', 'l', 'd'});
   const std::string link = scratch_.file("link.jww");
   TESSALY_LINK_OR_SKIP("real.jww", link);
@@ -420,7 +413,7 @@ TEST_F(LoadSaveTest, SaveThroughALinkReplacesTheLinkedFile) {
 }
 
 TEST_F(LoadSaveTest, SaveOverAFolderFailsAndKeepsIt) {
-  TJwwData doc;
+  TJwwData doc = NewDocument();
   ASSERT_TRUE(doc.Load(Fixture("a.jww", DrawingWithBlocks().bytes)));
   fs::create_directory(scratch_.file("folder.jww"));
   EXPECT_FALSE(doc.Save(scratch_.file("folder.jww"), 600));
@@ -468,7 +461,7 @@ TEST_F(LoadSaveTest, ClaimsBeyondTheFileFailWithoutTakingMemory) {
   cases.push_back(header());
   cases.back().Count(0).Count(0).Raw().i32(1).u8(0xFF).u16(0xFFFF).u32(0xFFFFFFF0);  // name
   for (size_t i = 0; i < cases.size(); ++i) {
-    TJwwData doc;
+    TJwwData doc = NewDocument();
     EXPECT_FALSE(doc.Load(Fixture("claims.jww", cases[i].Data()))) << "case " << i;
   }
   EXPECT_LT(PeakMemoryKiB() - before, 256 * 1024) << "KiB taken by a few small files";
@@ -489,7 +482,7 @@ TEST_F(LoadSaveTest, DamagedFilesLoadOrFailWithoutHarm) {
       bytes[at] = static_cast<uint8_t>(random() % 3 == 0 ? 0xFF : random());
     }
     if (random() % 3 == 0) bytes.resize(header + random() % (bytes.size() - header));
-    TJwwData doc;
+    TJwwData doc = NewDocument();
     bool ok = doc.Load(Fixture("damaged.jww", bytes));
     EXPECT_EQ(ok, doc.LastError().empty()) << "round " << round << ": " << doc.LastError();
   }

@@ -10,6 +10,7 @@ TEST(OutOfMemoryTest, NeedsPosix) {
 #else
 #include <gtest/gtest.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -66,6 +67,11 @@ std::string LoadMessageWithin(const std::string& path, unsigned long long headro
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(fds[0]);
+#ifdef __GLIBC__
+    // Large blocks from new mappings, not from what the tests run before in this
+    // process freed and the allocator kept: the cap then bites whatever ran before.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     TJwwData doc;
     const unsigned long long cap = VirtualSize() + headroom;
     const rlimit limit{cap, cap};

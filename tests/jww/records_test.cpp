@@ -6,7 +6,6 @@
 #include <tuple>
 
 #include "entitybytes.h"
-#include "jww/globals.h"
 
 namespace tessaly::test {
 namespace {
@@ -23,7 +22,6 @@ void ExpectAttr(const TEntJwwAttr& got, int32_t version) {
 
 class RecordBodies : public ::testing::TestWithParam<int32_t> {
  protected:
-  void TearDown() override { ResetGlobals(); }
   int32_t V() const { return GetParam(); }
 };
 
@@ -146,9 +144,11 @@ TEST_P(RecordBodies, SolidColourValueOnlyWithPenColor10) {
   EXPECT_EQ(Written([&](ArchiveWriter& out) { WriteSolid(out, V(), rec); }), fixture.data());
 
   // Colour 11 is no solid colour: written as DefaultPenColor, and no colour value.
-  Globals().DefaultPenColor = 4;
+  TJwwContext pens;
+  pens.DefaultPenColor = 4;
   rec.Attr.PenColor = 11;
-  std::vector<uint8_t> written = Written([&](ArchiveWriter& out) { WriteSolid(out, V(), rec); });
+  std::vector<uint8_t> written =
+      Written([&](ArchiveWriter& out) { WriteSolid(out, WriteTarget(V(), pens), rec); });
   ASSERT_EQ(written.size(), plain.size());
   EXPECT_EQ(written[5], 4);
   written[5] = 10;
@@ -260,8 +260,9 @@ TEST_P(RecordBodies, BlockInsertWritesTheMappedNumber) {
 // line types and colours for targets below 4.20, then the validity rules of each kind.
 TEST(WriteAttr, TranslationAndValidity) {
   // Distinct from the literal 1 that some rules write.
-  Globals().DefaultPenStyle = 5;
-  Globals().DefaultPenColor = 6;
+  TJwwContext pens;
+  pens.DefaultPenStyle = 5;
+  pens.DefaultPenColor = 6;
   const uint8_t kDs = 5;
   const uint16_t kDc = 6;
 
@@ -326,7 +327,9 @@ TEST(WriteAttr, TranslationAndValidity) {
     Bytes expected;
     expected.attr(c.target, want);
     TEntJwwAttr stored = MakeAttr(a);
-    EXPECT_EQ(Written([&](ArchiveWriter& out) { WriteAttr(out, c.target, stored, c.kind); }),
+    EXPECT_EQ(Written([&](ArchiveWriter& out) {
+                WriteAttr(out, WriteTarget(c.target, pens), stored, c.kind);
+              }),
               expected.data())
         << "kind " << c.kind << " target " << c.target << " style " << int{c.style}
         << " colour " << c.color;
@@ -345,12 +348,13 @@ TEST(WriteAttr, TranslationAndValidity) {
       want.width = static_cast<uint16_t>(want_width);
       Bytes expected;
       expected.attr(600, want);
-      EXPECT_EQ(Written([&](ArchiveWriter& out) { WriteAttr(out, 600, MakeAttr(a), kind); }),
+      EXPECT_EQ(Written([&](ArchiveWriter& out) {
+                  WriteAttr(out, WriteTarget(600, pens), MakeAttr(a), kind);
+                }),
                 expected.data())
           << "kind " << kind << " layer " << layer << " width " << width;
     }
   }
-  ResetGlobals();
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <bit>
 #include <map>
 
-#include "jww/globals.h"
 #include "jww/jwwunit.h"
 #include "support/drawingbytes.h"
 #include "support/testfiles.h"
@@ -170,12 +169,11 @@ class Samples : public ::testing::Test {
   void SetUp() override {
     drawings_ = SampleDrawings();
     if (drawings_.empty()) GTEST_SKIP() << "no sample drawings in ../shared/samples";
-    ResetGlobals();
     fs::create_directory(scratch_.file("images"));
-    Globals().TempFolder = scratch_.file("images") + "/";
-    Globals().BindImagesEnabled = true;
   }
-  void TearDown() override { ResetGlobals(); }
+
+  // Its images go to the scratch folder.
+  TJwwData NewDocument() const { return DocumentWithImagesIn(scratch_.file("images") + "/"); }
 
   // Loads the sample into `doc` and saves it at its own version into `out`, a file of
   // the scratch folder named like the sample.
@@ -192,7 +190,7 @@ class Samples : public ::testing::Test {
 TEST_F(Samples, LoadWithTheCountsOfTheirTable) {
   for (const fs::path& path : drawings_) {
     SCOPED_TRACE(path.filename().string());
-    TJwwData doc;
+    TJwwData doc = NewDocument();
     ASSERT_TRUE(doc.Load(Utf8OfPath(path))) << doc.LastError();
     EXPECT_EQ(doc.Header.Version, 700);
     EXPECT_EQ(doc.Form, path.filename().string().starts_with("unicode")
@@ -213,7 +211,7 @@ TEST_F(Samples, LoadWithTheCountsOfTheirTable) {
 TEST_F(Samples, SavedAtTheirOwnVersionKeepTheirEntityPart) {
   for (const fs::path& path : drawings_) {
     SCOPED_TRACE(path.filename().string());
-    TJwwData doc;
+    TJwwData doc = NewDocument();
     std::string out;
     ASSERT_NO_FATAL_FAILURE(LoadAndSave(path, doc, out));
     EXPECT_EQ(FirstDifference(EntityPart(out), EntityPart(Utf8OfPath(path))), std::string::npos);
@@ -223,10 +221,10 @@ TEST_F(Samples, SavedAtTheirOwnVersionKeepTheirEntityPart) {
 TEST_F(Samples, SavedFilesLoadAsTheSameDrawing) {
   for (const fs::path& path : drawings_) {
     SCOPED_TRACE(path.filename().string());
-    TJwwData doc;
+    TJwwData doc = NewDocument();
     std::string out;
     ASSERT_NO_FATAL_FAILURE(LoadAndSave(path, doc, out));
-    TJwwData again;
+    TJwwData again = NewDocument();
     ASSERT_TRUE(again.Load(out)) << again.LastError();
     EXPECT_EQ(again.Form, doc.Form);
     ExpectSameHeader(doc, again);
@@ -246,7 +244,7 @@ TEST_F(Samples, SavedFilesLoadAsTheSameDrawing) {
 TEST_F(Samples, OneWalkGivesTheCountersOfEveryQuery) {
   for (const fs::path& path : drawings_) {
     SCOPED_TRACE(path.filename().string());
-    TJwwData doc;
+    TJwwData doc = NewDocument();
     ASSERT_TRUE(doc.Load(Utf8OfPath(path))) << doc.LastError();
     const SlotUsage all = doc.AllSlotUsage();
     for (uint32_t n = 117; n <= 356; ++n) EXPECT_EQ(all.Colors[n - 117], doc.ColorUsage(n));

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "jww/globals.h"
 #include "support/slotdrawing.h"
 #include "support/testfiles.h"
 #include "text/sjis.h"
@@ -91,7 +90,6 @@ class SlotChangesTest : public ::testing::Test {
     return path;
   }
   static TJwwData Load(const std::string& path) {
-    Globals().BindImagesEnabled = false;
     TJwwData doc;
     EXPECT_TRUE(doc.Load(path)) << doc.LastError();
     return doc;

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "jww/globals.h"
 #include "jww/slotbytes.h"
 #include "support/bytebuilder.h"
 #include "support/slotdrawing.h"
@@ -38,7 +37,6 @@ class SlotDiffTest : public ::testing::Test {
   TJwwData Read(const SlotDrawing& drawing) {
     const std::string path = dir_.file("drawing" + std::to_string(files_++) + ".jww");
     test::WriteFile(path, test::SlotDrawingBytes(drawing));
-    Globals().BindImagesEnabled = false;
     TJwwData doc;
     EXPECT_TRUE(doc.Load(path)) << doc.LastError();
     return doc;

@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "jww/globals.h"
 #include "support/slotdrawing.h"
 #include "support/testfiles.h"
 #include "text/sjis.h"
@@ -20,7 +19,6 @@ using test::SlotHeaderValues;
 TJwwData LoadBytes(const test::ScratchDir& dir, const std::string& name, const SlotDrawing& d) {
   const std::string path = dir.file(name);
   test::WriteFile(path, test::SlotDrawingBytes(d));
-  Globals().BindImagesEnabled = false;
   TJwwData doc;
   EXPECT_TRUE(doc.Load(path)) << doc.LastError();
   return doc;

@@ -76,6 +76,13 @@ fs::path SamplesDir() {
   return fs::is_directory(p, ec) ? p : fs::path();
 }
 
+TJwwData DocumentWithImagesIn(const std::string& folder) {
+  TJwwData doc;
+  doc.Context.TempFolder = folder;
+  doc.Context.BindImagesEnabled = true;
+  return doc;
+}
+
 std::vector<fs::path> SampleDrawings() {
   std::vector<fs::path> out;
   fs::path dir = SamplesDir();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "jww/jwwunit.h"
 #include "text/pathtext.h"
 
 namespace tessaly::test {
@@ -43,6 +44,10 @@ bool MakeLink(const std::filesystem::path& target, const std::filesystem::path& 
 // a full disk would stop a write: the write that crosses it fails with EFBIG.
 void WithFileSizeLimit(uint64_t bytes, const std::function<void()>& run);
 #endif
+
+// A new document that extracts its embedded images into `folder` (ending with '/')
+// when it loads, as the window's destination does.
+TJwwData DocumentWithImagesIn(const std::string& folder);
 
 // ../shared/samples beside the project; empty when that folder is absent.
 std::filesystem::path SamplesDir();

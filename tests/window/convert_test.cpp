@@ -8,7 +8,6 @@
 #include <filesystem>
 
 #include "formfixture.h"
-#include "jww/globals.h"
 #include "jww/loadsave.h"
 #include "text/sjis.h"
 
@@ -122,11 +121,8 @@ void ExpectSameLineType(const TEntJwwLineTypeExNo& a, const TEntJwwLineTypeExNo&
 
 // A drawing read on its own, without touching the scratch folder of the window.
 TJwwData LoadQuietly(const std::string& path) {
-  const bool images = Globals().BindImagesEnabled;
-  Globals().BindImagesEnabled = false;
-  TJwwData doc;
+  TJwwData doc;  // its images are skipped
   EXPECT_TRUE(doc.Load(path)) << doc.LastError();
-  Globals().BindImagesEnabled = images;
   return doc;
 }
 
@@ -149,10 +145,11 @@ TEST_P(FullConversionTest, CopiesTheTickedColoursBacksUpAndReloads) {
   const TJwwData original = LoadQuietly(destination_);
   LoadSource(source_);
   LoadDestination(destination_);
-  // A source loaded after the destination turns the image switch off; the save must
-  // write the destination's image all the same.
+  // A source loaded after the destination, with its images off, leaves the
+  // destination's images alone: the save must write them all the same.
   LoadSource(source_);
-  ASSERT_FALSE(Globals().BindImagesEnabled);
+  ASSERT_FALSE(Form().SourceDocument()->Context.BindImagesEnabled);
+  ASSERT_TRUE(DestinationContext().BindImagesEnabled);
   for (int row : {0, 5, 239}) List("CheckListBox1")->SetTicked(row, true);
   QStringList statuses;
   QObject::connect(Find<QStatusBar>("StatusBar1"), &QStatusBar::messageChanged,
@@ -204,8 +201,8 @@ TEST_P(FullConversionTest, CopiesTheTickedColoursBacksUpAndReloads) {
     EXPECT_EQ(List("ListBox1")->item(0)->text(), QStringLiteral("赤：RGB=(255,0,0)　N=1(0)"));
     EXPECT_TRUE(List("ListBox1")->item(1)->text().startsWith(QStringLiteral("dstc18：")));
     EXPECT_EQ(List("ListBox2")->count(), 16);
-    ASSERT_EQ(Globals().BindImages.size(), 1u);
-    const std::vector<uint8_t> image = ReadFile(Globals().TempFolder + "pic.bmp");
+    ASSERT_EQ(DestinationContext().BindImages.size(), 1u);
+    const std::vector<uint8_t> image = ReadFile(DestinationContext().TempFolder + "pic.bmp");
     EXPECT_EQ(std::string(image.begin(), image.end()), ImageBytes());
   }
   EXPECT_EQ(TickedRows("CheckListBox1"), (std::vector<int>{0, 5, 239}));
@@ -330,10 +327,10 @@ TEST_F(ConvertTest, AFailedSaveSaysWhyAndLeavesTheFileAsItWas) {
   LoadDestination(destination_);
   Click("Button3");
   const std::vector<uint8_t> before = ReadFile(destination_);
-  SetSaveFailureAfter(100);  // the disk fills up during the save
+  DestinationContext().SaveFailureAfter = 100;  // the disk fills up during the save
 
   Click("Button9");
-  SetSaveFailureAfter(std::nullopt);
+  DestinationContext().SaveFailureAfter.reset();
 
   const QString failed = QStringLiteral("JWW図面を変換中にエラーしました。確認して下さい。");
   EXPECT_EQ(StatusText(), failed);

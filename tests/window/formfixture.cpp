@@ -4,7 +4,6 @@
 #include <QMouseEvent>
 #include <QStyleFactory>
 
-#include "jww/globals.h"
 
 namespace tessaly::test {
 namespace {
@@ -62,14 +61,10 @@ SlotDrawing DestinationDrawing(StringForm form) {
 }
 
 FormTest::FormTest() {
-  ResetGlobals();
   places_ = window::PlacesIn(QString::fromStdString(dir_.path().string()), QStringLiteral("tessaly"));
 }
 
-FormTest::~FormTest() {
-  form_.reset();
-  ResetGlobals();
-}
+FormTest::~FormTest() { form_.reset(); }
 
 window::TForm1& FormTest::Form() {
   if (!form_) form_ = std::make_unique<window::TForm1>(places_, dialogs_);

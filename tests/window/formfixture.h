@@ -69,6 +69,8 @@ class FormTest : public ::testing::Test {
   window::TForm1& Form();
   // Shows it (FormShow runs).
   window::TForm1& Show();
+  // Where the destination's images are and its save settings (the window is shown).
+  TJwwContext& DestinationContext() { return Form().DestinationDocument()->Context; }
   void CloseByCloseBox();
 
   template <typename T = QWidget>

@@ -12,9 +12,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <utility>
 
 #include "formfixture.h"
-#include "jww/globals.h"
 #include "text/scratchfolder.h"
 
 namespace tessaly::test {
@@ -33,9 +33,9 @@ void WriteText(const std::string& path, const std::string& text) {
 
 using LifecycleTest = FormTest;
 
-// The scratch folder the window points the image list at, without the final '/'.
-fs::path ScratchFolder() {
-  const std::string folder = Globals().TempFolder;
+// The scratch folder of the window's destination images, without the final '/'.
+fs::path ScratchFolder(const window::TForm1& form) {
+  const std::string folder = form.DestinationDocument()->Context.TempFolder;
   EXPECT_FALSE(folder.empty());
   return fs::path(folder).parent_path();
 }
@@ -62,13 +62,17 @@ TEST_F(LifecycleTest, FirstRunStartsAtTheDesignPlaceAndCloseWritesTenLines) {
   EXPECT_TRUE(Edit("Edit1")->text().isEmpty());
   EXPECT_TRUE(Edit("Edit2")->text().isEmpty());
   EXPECT_EQ(StatusText(), QStringLiteral("コピー元となるJWW図面ファイルを[参照]ボタンで指定して下さい"));
-  EXPECT_EQ(Globals().TempFolder.back(), '/');
-  ExpectOwnFolderIn(ScratchFolder(), dir_.file("TEMP"));
-  EXPECT_FALSE(Globals().BindImagesEnabled);
-  EXPECT_EQ(Globals().DefaultPenColor, 1);
-  EXPECT_EQ(Globals().DefaultPenStyle, 1);
   ASSERT_NE(form.SourceDocument(), nullptr);
   ASSERT_NE(form.DestinationDocument(), nullptr);
+  EXPECT_EQ(form.DestinationDocument()->Context.TempFolder.back(), '/');
+  ExpectOwnFolderIn(ScratchFolder(form), dir_.file("TEMP"));
+  EXPECT_TRUE(form.SourceDocument()->Context.TempFolder.empty()) << "its images go nowhere";
+  for (const TJwwData* doc : {form.SourceDocument(), std::as_const(form).DestinationDocument()}) {
+    EXPECT_FALSE(doc->Context.BindImagesEnabled);
+    EXPECT_TRUE(doc->Context.BindImages.empty());
+    EXPECT_EQ(doc->Context.DefaultPenColor, 1);
+    EXPECT_EQ(doc->Context.DefaultPenStyle, 1);
+  }
   for (const char* list : {"CheckListBox1", "CheckListBox2", "ListBox1", "ListBox2"}) {
     EXPECT_EQ(List(list)->count(), 0) << list;
   }
@@ -93,8 +97,7 @@ TEST_F(LifecycleTest, FirstRunStartsAtTheDesignPlaceAndCloseWritesTenLines) {
 // The window removes its own folder with what is left in it, and TEMP only when
 // nothing else is in it.
 TEST_F(LifecycleTest, CloseRemovesTheOwnFolderAndLeavesTheRestOfTemp) {
-  Show();
-  const fs::path own = ScratchFolder();
+  const fs::path own = ScratchFolder(Show());
   WriteText((own / "left.bmp").string(), "x");
   WriteText(dir_.file("TEMP/other.bmp"), "x");
   CloseByCloseBox();
@@ -103,22 +106,18 @@ TEST_F(LifecycleTest, CloseRemovesTheOwnFolderAndLeavesTheRestOfTemp) {
   EXPECT_TRUE(fs::exists(dir_.file("tessaly.dat")));
 }
 
-// Each running program has process-wide values of its own; two windows in one test
-// stand for two programs by taking turns with them.
+// A running program: two windows in one test stand for two programs, which share
+// nothing but the folder they were started from.
 class Program {
  public:
   explicit Program(const window::WindowPlaces& places, window::Dialogs& dialogs)
       : form_(places, dialogs) {}
-  // Runs `step` with this program's process-wide values in place.
   template <typename Step>
   void Run(Step step) {
-    std::swap(Globals(), globals_);
     step(form_);
-    std::swap(Globals(), globals_);
   }
 
  private:
-  JwwGlobals globals_;
   window::TForm1 form_;
 };
 
@@ -131,18 +130,12 @@ void LoadInto(window::TForm1& form, const char* edit, const std::string& path) {
   }
 }
 
-// The bytes of the image `name` stored in the drawing at `path`, read with
-// process-wide values of their own into a folder of their own.
+// The bytes of the image `name` stored in the drawing at `path`, extracted into a
+// folder of their own.
 std::string StoredImage(const std::string& path, const std::string& name) {
   ScratchDir images;
-  JwwGlobals reader;
-  reader.TempFolder = images.path().string() + "/";
-  reader.BindImagesEnabled = true;
-  std::swap(Globals(), reader);
-  TJwwData doc;
-  const bool loaded = doc.Load(path);
-  std::swap(Globals(), reader);
-  EXPECT_TRUE(loaded) << doc.LastError();
+  TJwwData doc = DocumentWithImagesIn(images.path().string() + "/");
+  EXPECT_TRUE(doc.Load(path)) << doc.LastError();
   const fs::path file = images.path() / name;
   if (!fs::exists(file)) return {};
   const std::vector<uint8_t> bytes = ReadFile(file.string());
@@ -167,13 +160,13 @@ TEST_F(LifecycleTest, TwoWindowsFromOneFolderNeverShareAnImageFile) {
 
   a.Run([&](window::TForm1& form) {
     form.show();
-    folder_a = ScratchFolder();
+    folder_a = ScratchFolder(form);
     LoadInto(form, "Edit1", source);
     LoadInto(form, "Edit2", destination_a);
   });
   b.Run([&](window::TForm1& form) {
     form.show();
-    folder_b = ScratchFolder();
+    folder_b = ScratchFolder(form);
     LoadInto(form, "Edit1", source);
     LoadInto(form, "Edit2", destination_b);
   });
@@ -238,7 +231,7 @@ TEST_F(LifecycleTest, AnUntrustedTempIsNeverUsed) {
                                          QStringLiteral("tessaly")),
                         dialogs);
     form.show();
-    const fs::path own = ScratchFolder();
+    const fs::path own = ScratchFolder(form);
     ExpectOwnFolderIn(own, SystemTempFolder());
 
     LoadInto(form, "Edit2", destination);
@@ -411,7 +404,7 @@ TEST_F(LifecycleTest, WithoutAnyPrivateFolderNoImageIsWrittenAnywhere) {
   const EnvironmentValue tmpdir("TMPDIR", open_tmp.string());
 
   window::TForm1& form = Show();
-  EXPECT_EQ(Globals().TempFolder, NoScratchFolder());
+  EXPECT_EQ(form.DestinationDocument()->Context.TempFolder, NoScratchFolder());
   LoadInto(form, "Edit2", destination);
 
   EXPECT_EQ(List("ListBox1")->count(), 0);

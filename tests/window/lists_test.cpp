@@ -10,7 +10,6 @@
 #include <functional>
 
 #include "formfixture.h"
-#include "jww/globals.h"
 
 namespace tessaly::test {
 namespace {
@@ -62,7 +61,7 @@ TEST_F(ListsTest, LoadingASideFillsItsListsAndSaysWhatToDoNext) {
   EXPECT_EQ(List("CheckListBox1")->item(239)->text().left(10), QStringLiteral("srcc256：RG"));
   EXPECT_TRUE(TickedRows("CheckListBox1").empty());
   EXPECT_EQ(StatusText(), QStringLiteral("コピー先となるJWW図面ファイルを[参照]ボタンで指定して下さい"));
-  EXPECT_FALSE(Globals().BindImagesEnabled);
+  EXPECT_FALSE(Form().SourceDocument()->Context.BindImagesEnabled);
 
   LoadDestination(destination_);
   EXPECT_EQ(List("ListBox1")->count(), 240);
@@ -71,14 +70,14 @@ TEST_F(ListsTest, LoadingASideFillsItsListsAndSaysWhatToDoNext) {
   EXPECT_TRUE(List("ListBox2")->item(1)->text().endsWith(QStringLiteral("N=1(0)")));
   EXPECT_EQ(StatusText(), QStringLiteral("コピーする線色・線種設定にチェックを入れ[変換]ボタンをクリックして下さい"));
   // The destination's images went to the scratch folder.
-  EXPECT_TRUE(Globals().BindImagesEnabled);
-  EXPECT_EQ(ReadFile(Globals().TempFolder + "pic.bmp").size(), 3000u);
+  EXPECT_TRUE(DestinationContext().BindImagesEnabled);
+  EXPECT_EQ(ReadFile(DestinationContext().TempFolder + "pic.bmp").size(), 3000u);
 
   // A new source leaves the destination's lists and scratch files alone.
   LoadSource(source_);
   EXPECT_EQ(List("ListBox1")->count(), 240);
-  EXPECT_TRUE(fs::exists(Globals().TempFolder + "pic.bmp"));
-  EXPECT_EQ(Globals().BindImages.size(), 1u);
+  EXPECT_TRUE(fs::exists(DestinationContext().TempFolder + "pic.bmp"));
+  EXPECT_EQ(DestinationContext().BindImages.size(), 1u);
   EXPECT_TRUE(dialogs_.notices.empty());
 }
 
@@ -343,8 +342,8 @@ TEST_F(ListsTest, AFileThatDoesNotLoadEmptiesTheSideAndSaysWhy) {
     // The other side still shows its drawing.
     EXPECT_EQ(List(c.destination ? "CheckListBox1" : "ListBox1")->count(), 240);
     if (c.destination) {
-      EXPECT_TRUE(Globals().BindImages.empty());
-      EXPECT_FALSE(fs::exists(Globals().TempFolder + "pic.bmp"));
+      EXPECT_TRUE(DestinationContext().BindImages.empty());
+      EXPECT_FALSE(fs::exists(DestinationContext().TempFolder + "pic.bmp"));
     }
   }
 }

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "jww/globals.h"
 #include "support/slotdrawing.h"
 #include "support/testfiles.h"
 
@@ -24,7 +23,6 @@ TEST(DrawingFactsTest, VersionStringFormAndObjects) {
       {600, StringForm::ShiftJis, 0, 0, "バージョン 6.00・Shift-JIS・図形 0 個"},
   };
   ScratchDir dir;
-  Globals().BindImagesEnabled = false;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.facts);
     SlotDrawing d;

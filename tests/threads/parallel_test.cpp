@@ -1,0 +1,144 @@
+// Drawings load, count and save on several threads at once with nothing shared: what
+// each thread gets equals what the same work gives done alone. `make test-tsan` runs
+// this suite under ThreadSanitizer, which reports any access that two threads make
+// to the same memory without ordering.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "jww/jwwunit.h"
+#include "support/slotdrawing.h"
+#include "support/testfiles.h"
+
+namespace tessaly::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What one drawing gives. The pens differ per drawing (`pen`): lines of user colours
+// and line types saved for 3.51 carry them, so a save that took another drawing's
+// pens would show.
+struct Outcome {
+  std::string error;  // of the load or a save; empty when all went well
+  SlotUsage usage;
+  size_t images = 0;
+  std::vector<uint8_t> saved;      // at the drawing's own version
+  std::vector<uint8_t> saved_351;  // with SXF pens replaced
+  std::vector<uint8_t> images_bytes;  // the extracted images, in name order
+
+  bool operator==(const Outcome& o) const {
+    return error == o.error && usage.Colors == o.usage.Colors &&
+           usage.LineTypes == o.usage.LineTypes && images == o.images && saved == o.saved &&
+           saved_351 == o.saved_351 && images_bytes == o.images_bytes;
+  }
+};
+
+// The bytes of every file in `folder`, in the order of their names.
+std::vector<uint8_t> FolderBytes(const fs::path& folder) {
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(folder)) files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  std::vector<uint8_t> bytes;
+  for (const fs::path& file : files) {
+    const std::vector<uint8_t> more = ReadFile(Utf8OfPath(file));
+    bytes.insert(bytes.end(), more.begin(), more.end());
+  }
+  return bytes;
+}
+
+// Loads, counts and saves `drawing` twice, with every file of its own in `work`.
+Outcome Process(const std::string& drawing, const fs::path& work, int pen) {
+  fs::create_directories(work / "images");
+  TJwwData doc = DocumentWithImagesIn(Utf8OfPath(work / "images") + "/");
+  doc.Context.DefaultPenColor = static_cast<uint16_t>(pen);
+  doc.Context.DefaultPenStyle = static_cast<uint8_t>(pen);
+  Outcome out;
+  const std::string saved = Utf8OfPath(work / "saved.jww");
+  const std::string saved_351 = Utf8OfPath(work / "saved-351.jww");
+  if (!doc.Load(drawing) || !doc.Save(saved, doc.Header.Version) || !doc.Save(saved_351, 351)) {
+    out.error = doc.LastError();
+    return out;
+  }
+  out.usage = doc.AllSlotUsage();
+  out.images = doc.Context.BindImages.size();
+  out.saved = ReadFile(saved);
+  out.saved_351 = ReadFile(saved_351);
+  out.images_bytes = FolderBytes(work / "images");
+  ReleaseBindImages(doc.Context);
+  return out;
+}
+
+// Small drawings of several versions and string forms, two with an image each, and
+// the shared samples when they are there.
+std::vector<std::string> WriteDrawings(const ScratchDir& dir) {
+  std::vector<SlotDrawing> made(4);
+  made[0].version = 420;
+  made[1].version = 600;
+  made[3].form = StringForm::Unicode;
+  for (size_t i = 0; i < made.size(); ++i) {
+    SlotDrawing& d = made[i];
+    const auto seed = static_cast<int32_t>(i + 1);
+    d.values = SlotHeaderValues("t" + std::to_string(i), seed, d.form);
+    d.lines = {Attr{0, 1, static_cast<uint16_t>(117 + i)}, Attr{0, 47, 1},
+               Attr{0, static_cast<uint8_t>(48 + i), static_cast<uint16_t>(200 + i)}};
+    d.texts = {"plain"};
+    if (d.version >= 700) {
+      d.texts.push_back("^@BM%temp%pic.bmp,100,50,0,0,1,0");
+      d.images = {{"pic.bmp", std::string(3000 + 100 * i, static_cast<char>('a' + i))}};
+    }
+  }
+  std::vector<std::string> paths;
+  for (size_t i = 0; i < made.size(); ++i) {
+    paths.push_back(dir.file("drawing" + std::to_string(i) + ".jww"));
+    WriteFile(paths.back(), SlotDrawingBytes(made[i]));
+  }
+  for (const fs::path& sample : SampleDrawings()) paths.push_back(Utf8OfPath(sample));
+  return paths;
+}
+
+TEST(Parallel, DrawingsLoadCountAndSaveOnSeveralThreadsAsTheyDoAlone) {
+  ScratchDir dir;
+  const std::vector<std::string> drawings = WriteDrawings(dir);
+  auto pen_of = [](size_t drawing) { return static_cast<int>(2 + drawing % 8); };
+  std::vector<Outcome> alone;
+  for (size_t d = 0; d < drawings.size(); ++d) {
+    alone.push_back(Process(drawings[d], dir.path() / ("alone-" + std::to_string(d)), pen_of(d)));
+    ASSERT_EQ(alone.back().error, "") << drawings[d];
+  }
+  ASSERT_GT(alone[2].images, 0u) << "an image is extracted";
+
+  // Every thread takes the drawings in its own order, several times over.
+  constexpr size_t kThreads = 4;
+  constexpr size_t kRounds = 3;
+  std::vector<std::vector<Outcome>> got(kThreads);
+  std::vector<std::thread> threads;
+  for (size_t t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      for (size_t r = 0; r < kRounds; ++r) {
+        for (size_t k = 0; k < drawings.size(); ++k) {
+          const size_t d = (k + t) % drawings.size();
+          const std::string work = "t" + std::to_string(t) + "-r" + std::to_string(r) + "-d" +
+                                   std::to_string(d);
+          got[t].push_back(Process(drawings[d], dir.path() / work, pen_of(d)));
+        }
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+
+  for (size_t t = 0; t < kThreads; ++t) {
+    ASSERT_EQ(got[t].size(), kRounds * drawings.size());
+    for (size_t i = 0; i < got[t].size(); ++i) {
+      const size_t d = (i % drawings.size() + t) % drawings.size();
+      EXPECT_TRUE(got[t][i] == alone[d])
+          << "thread " << t << ", " << drawings[d] << ": " << got[t][i].error;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tessaly::test
