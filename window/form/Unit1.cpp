@@ -49,8 +49,10 @@ void TForm1::BuildLayout() {
   SetAlign(Splitter1, Align::Left);
 
   Panel3 = Named(new Panel(this, kCommandColor, Bevel::Lowered, Bevel::Lowered), "Panel3");
-  Panel3->setGeometry(388, 0, 74, 435);
+  Panel3->setGeometry(388, 0, kCommandWidth, 435);
   SetAlign(Panel3, Align::Client);
+  // A wider window widens the two drawings, not the commands.
+  SetKeepsChosenSize(Panel3);
 
   destination_ = new DrawingSide(this, SideRole::Destination);
   destination_->setGeometry(465, 0, 288, 435);

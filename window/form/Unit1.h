@@ -33,6 +33,8 @@ class TForm1 : public QWidget {
   // pixels each side, a caption of 23): the settings file keeps outer sizes.
   static constexpr int kFrameWidth = 8;
   static constexpr int kFrameHeight = 27;
+  // The design width of the command column between the two sides.
+  static constexpr int kCommandWidth = 74;
 
   TForm1(const WindowPlaces& places, Dialogs& dialogs, QWidget* parent = nullptr);
   ~TForm1() override;

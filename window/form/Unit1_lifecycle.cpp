@@ -100,29 +100,42 @@ void TForm1::ApplySettings(const WindowSettings& s) {
                                   minimumSize() + QSize(kFrameWidth, kFrameHeight));
   resize(outer.width() - kFrameWidth, outer.height() - kFrameHeight);
   MoveFrameTo(this, outer.topLeft());
-  // No part becomes smaller than its least size; the parts a splitter resizes give
-  // way to the middle column and to the line-type lists.
-  source_->resize(s.SourceColumnWidth, source_->height());
-  destination_->resize(s.DestinationColumnWidth, destination_->height());
+  // The file keeps the sizes the user chose; the window shows them as far as its room
+  // allows, no part smaller than its least size.
+  SetChosenSize(source_, {std::max(s.SourceColumnWidth, source_->minimumWidth()), source_->height()});
+  SetChosenSize(destination_,
+                {std::max(s.DestinationColumnWidth, destination_->minimumWidth()), destination_->height()});
+  // The middle column's width is not kept: what the window leaves it, as far as its
+  // design width, so that a window saved wider than its columns gives the extra to them.
+  const int middle = width() - Splitter1->width() - Splitter2->width() - s.SourceColumnWidth -
+                     s.DestinationColumnWidth;
+  SetChosenSize(Panel3, {std::clamp(middle, Panel3->minimumWidth(), std::max(Panel3->minimumWidth(), kCommandWidth)),
+                         Panel3->height()});
   ArrangeAligned(this, rect());
-  source_->ColorList()->resize(source_->ColorList()->width(), s.SourceColorListHeight);
-  source_->Arrange();
-  destination_->ColorList()->resize(destination_->ColorList()->width(), s.DestinationColorListHeight);
-  destination_->Arrange();
+  for (auto [side, height] : {std::pair{source_, s.SourceColorListHeight},
+                              std::pair{destination_, s.DestinationColorListHeight}}) {
+    SlotList* list = side->ColorList();
+    SetChosenSize(list, {list->width(), std::max(height, list->minimumHeight())});
+    side->Arrange();
+  }
   source_->PathBox()->setText(s.SourcePath);
   destination_->PathBox()->setText(s.DestinationPath);
 }
 
 WindowSettings TForm1::CurrentSettings() const {
   WindowSettings s;
-  s.Left = x();
-  s.Top = y();
-  s.Width = width() + kFrameWidth;
-  s.Height = height() + kFrameHeight;
-  s.SourceColumnWidth = source_->width();
-  s.DestinationColumnWidth = destination_->width();
-  s.SourceColorListHeight = source_->ColorList()->height();
-  s.DestinationColorListHeight = destination_->ColorList()->height();
+  // A maximised window keeps the place and size it goes back to.
+  const QRect client = isMaximized() ? normalGeometry() : geometry();
+  const QPoint frame_offset = geometry().topLeft() - pos();
+  s.Left = client.x() - frame_offset.x();
+  s.Top = client.y() - frame_offset.y();
+  s.Width = client.width() + kFrameWidth;
+  s.Height = client.height() + kFrameHeight;
+  // What the user chose, not what a small window squeezes it to.
+  s.SourceColumnWidth = ChosenSize(source_).width();
+  s.DestinationColumnWidth = ChosenSize(destination_).width();
+  s.SourceColorListHeight = ChosenSize(source_->ColorList()).height();
+  s.DestinationColorListHeight = ChosenSize(destination_->ColorList()).height();
   s.SourcePath = source_->PathBox()->text();
   s.DestinationPath = destination_->PathBox()->text();
   return s;

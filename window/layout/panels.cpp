@@ -1,5 +1,7 @@
 #include "window/layout/panels.h"
 
+#include "window/layout/chosensizes.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -10,6 +12,8 @@ namespace tessaly::window {
 namespace {
 
 constexpr char kAlignProperty[] = "tessalyAlign";
+constexpr char kChosenProperty[] = "tessalyChosenSize";
+constexpr char kKeepsChosenProperty[] = "tessalyKeepsChosenSize";
 
 // In the order they stand, counted from the edge they are aligned to.
 std::vector<QWidget*> AlignedChildren(QWidget* parent, Align align) {
@@ -72,35 +76,56 @@ bool IsSplitterTarget(const QWidget* parent, const QWidget* w) {
   return false;
 }
 
-// When the client control would get less than its least size along one direction,
-// the controls that a splitter resizes give way down to their own least sizes: those
-// aligned to the far edge (right, bottom) first, each side from the client outwards.
-void GiveWayToClient(QWidget* parent, const QRect& area, bool vertical) {
-  QWidget* client = ClientChild(parent);
-  if (!client) return;
-  int left_over = vertical ? area.height() : area.width();
-  for (QObject* child : parent->children()) {
-    auto* w = qobject_cast<QWidget*>(child);
-    if (w && !w->isWindow() && Along(AlignOf(w), vertical)) left_over -= SizeAlong(w, vertical);
-  }
-  int missing = LeastAlong(client, vertical) - left_over;
+// The controls that splitters resize along one direction, in the order they give way
+// to the client: those aligned to the far edge (right, bottom) first, each side from
+// the client outwards.
+std::vector<QWidget*> SizedChildren(QWidget* parent, bool vertical) {
+  std::vector<QWidget*> sized;
   const Align far = vertical ? Align::Bottom : Align::Right;
   const Align near = vertical ? Align::Top : Align::Left;
   for (Align side : {far, near}) {
     std::vector<QWidget*> line = AlignedChildren(parent, side);
-    for (auto it = line.rbegin(); it != line.rend() && missing > 0; ++it) {
-      QWidget* w = *it;
-      if (!IsSplitterTarget(parent, w)) continue;
-      const int given = std::min(missing, SizeAlong(w, vertical) - LeastAlong(w, vertical));
-      if (given <= 0) continue;
-      if (vertical) {
-        w->resize(w->width(), w->height() - given);
-      } else {
-        w->resize(w->width() - given, w->height());
-      }
-      missing -= given;
+    for (auto it = line.rbegin(); it != line.rend(); ++it) {
+      if (IsSplitterTarget(parent, *it)) sized.push_back(*it);
     }
   }
+  return sized;
+}
+
+int ChosenAlong(const QWidget* w, bool vertical) {
+  const QSize chosen = ChosenSize(w);
+  return vertical ? chosen.height() : chosen.width();
+}
+
+void ResizeAlong(QWidget* w, bool vertical, int size) {
+  if (vertical) {
+    w->resize(w->width(), size);
+  } else {
+    w->resize(size, w->height());
+  }
+}
+
+// Sizes the controls that splitters resize from the sizes the user chose, lending
+// them room or taking it back as the parent's area allows (ShareRoom).
+void FitChosenSizes(QWidget* parent, const QRect& area, bool vertical) {
+  QWidget* client = ClientChild(parent);
+  if (!client) return;
+  const std::vector<QWidget*> sized = SizedChildren(parent, vertical);
+  if (sized.empty()) return;
+  int room = vertical ? area.height() : area.width();
+  for (QObject* child : parent->children()) {
+    auto* w = qobject_cast<QWidget*>(child);
+    if (w && !w->isWindow() && Along(AlignOf(w), vertical) &&
+        std::find(sized.begin(), sized.end(), w) == sized.end()) {
+      room -= SizeAlong(w, vertical);
+    }
+  }
+  std::vector<ChosenPart> parts;
+  for (const QWidget* w : sized) parts.push_back({ChosenAlong(w, vertical), LeastAlong(w, vertical)});
+  const bool keeps = client->property(kKeepsChosenProperty).toBool();
+  const ChosenPart rest{keeps ? ChosenAlong(client, vertical) : 0, LeastAlong(client, vertical)};
+  const SharedRoom shared = ShareRoom(parts, rest, keeps, room);
+  for (size_t i = 0; i < sized.size(); ++i) ResizeAlong(sized[i], vertical, shared.Sized[i]);
 }
 
 }  // namespace
@@ -109,14 +134,36 @@ void SetAlign(QWidget* control, Align align) {
   control->setProperty(kAlignProperty, static_cast<int>(align));
 }
 
+void SetChosenSize(QWidget* control, QSize size) { control->setProperty(kChosenProperty, size); }
+
+QSize ChosenSize(const QWidget* control) {
+  const QVariant value = control->property(kChosenProperty);
+  return value.isValid() ? value.toSize() : control->size();
+}
+
+void SetKeepsChosenSize(QWidget* client) {
+  client->setProperty(kKeepsChosenProperty, true);
+  SetChosenSize(client, client->size());
+}
+
+void KeepPresentSizes(QWidget* parent) {
+  for (QObject* child : parent->children()) {
+    auto* w = qobject_cast<QWidget*>(child);
+    if (!w || w->isWindow()) continue;
+    if (IsSplitterTarget(parent, w) || (AlignOf(w) == Align::Client && w->property(kKeepsChosenProperty).toBool())) {
+      SetChosenSize(w, w->size());
+    }
+  }
+}
+
 Align AlignOf(const QWidget* control) {
   const QVariant value = control->property(kAlignProperty);
   return value.isValid() ? static_cast<Align>(value.toInt()) : Align::None;
 }
 
 void ArrangeAligned(QWidget* parent, const QRect& area) {
-  GiveWayToClient(parent, area, true);
-  GiveWayToClient(parent, area, false);
+  FitChosenSizes(parent, area, true);
+  FitChosenSizes(parent, area, false);
   int top = area.top();
   int bottom = area.top() + area.height();
   int left = area.left();
@@ -176,7 +223,9 @@ void Panel::resizeEvent(QResizeEvent*) {
 }
 
 Splitter::Splitter(QWidget* parent, QWidget* target, const QColor& color)
-    : QWidget(parent), target_(target), color_(color) {}
+    : QWidget(parent), target_(target), color_(color) {
+  SetChosenSize(target, target->size());
+}
 
 bool Splitter::Horizontal() const {
   const Align a = AlignOf(this);
@@ -197,11 +246,20 @@ int Splitter::ClientLeast() const {
 
 int Splitter::TargetLeast() const { return std::max(kMinSize, LeastAlong(target_, Horizontal())); }
 
+// The sizes shown become the user's choice, with the target at its new size; a client
+// that keeps its size gives or takes the difference.
 void Splitter::SetTargetSize(int size) {
-  if (Horizontal()) {
-    target_->resize(target_->width(), size);
-  } else {
-    target_->resize(size, target_->height());
+  QWidget* parent = parentWidget();
+  KeepPresentSizes(parent);
+  const bool vertical = Horizontal();
+  const int change = size - TargetSize();
+  ResizeAlong(target_, vertical, size);
+  SetChosenSize(target_, target_->size());
+  QWidget* client = ClientChild(parent);
+  if (client && client->property(kKeepsChosenProperty).toBool()) {
+    QSize chosen = ChosenSize(client);
+    (vertical ? chosen.rheight() : chosen.rwidth()) -= change;
+    SetChosenSize(client, chosen);
   }
   if (auto* panel = qobject_cast<Panel*>(parentWidget())) {
     panel->Arrange();

@@ -13,13 +13,27 @@ enum class Align { None, Top, Bottom, Left, Right, Client };
 void SetAlign(QWidget* control, Align align);
 Align AlignOf(const QWidget* control);
 
+// The size the user chose for a control that a splitter resizes (taken from its size
+// when the splitter is made, changed by dragging the splitter), or for a client
+// control that keeps its size. The layout derives the size shown from it and from the
+// room there is (window/layout/chosensizes.h); a squeeze never changes it.
+void SetChosenSize(QWidget* control, QSize size);
+QSize ChosenSize(const QWidget* control);
+// The client control keeps its chosen size when its parent has more room: the
+// controls its splitters resize share the extra instead.
+void SetKeepsChosenSize(QWidget* client);
+// The sizes shown of the parent's splitter-sized controls and of its keeping client
+// become their chosen sizes.
+void KeepPresentSizes(QWidget* parent);
+
 // Places the aligned children of `parent` inside `area`: the top ones from the top
 // down, the bottom ones from the bottom up, then the left ones from the left and the
 // right ones from the right, the client one in what remains. Controls of one
 // alignment keep the order of their present positions (ties: the order they were
-// created in) and their height (top, bottom) or width (left, right), except that the
-// controls a splitter resizes give way, down to their minimum sizes, when the client
-// control would otherwise get less than its minimum size.
+// created in) and their height (top, bottom) or width (left, right), except the
+// controls a splitter resizes: their sizes come from their chosen sizes and the room
+// (ShareRoom), giving way down to their minimum sizes when the client control would
+// otherwise get less than its minimum size.
 void ArrangeAligned(QWidget* parent, const QRect& area);
 
 enum class Bevel { None, Raised, Lowered };
