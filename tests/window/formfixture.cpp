@@ -64,6 +64,7 @@ SlotDrawing DestinationDrawing(StringForm form) {
 FormTest::FormTest() {
   ResetGlobals();
   places_ = window::PlacesIn(QString::fromStdString(dir_.path().string()), QStringLiteral("tessaly"));
+  places_.DocumentsFolder = QString::fromStdString(dir_.file("Documents"));
 }
 
 FormTest::~FormTest() {

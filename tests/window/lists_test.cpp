@@ -74,9 +74,11 @@ TEST_F(ListsTest, LoadingASideFillsItsListsAndSaysWhatToDoNext) {
   EXPECT_TRUE(Globals().BindImagesEnabled);
   EXPECT_EQ(ReadFile(Globals().TempFolder + "pic.bmp").size(), 3000u);
 
-  // A new source leaves the destination's lists and scratch files alone.
+  // A new source leaves the destination's lists and scratch files alone, and the
+  // status bar still says what to do with both drawings there.
   LoadSource(source_);
   EXPECT_EQ(List("ListBox1")->count(), 240);
+  EXPECT_EQ(StatusText(), QStringLiteral("コピーする線色・線種設定にチェックを入れ[変換]ボタンをクリックして下さい"));
   EXPECT_TRUE(fs::exists(Globals().TempFolder + "pic.bmp"));
   EXPECT_EQ(Globals().BindImages.size(), 1u);
   EXPECT_TRUE(dialogs_.notices.empty());
@@ -364,11 +366,21 @@ TEST_F(ListsTest, DoubleClickLoadsOnlyAnExistingDrawingName) {
   EXPECT_EQ(List("CheckListBox1")->count(), 240);
 }
 
+// The status bar always says what to do next with the sides as they are: a
+// destination alone asks for a source.
+TEST_F(ListsTest, TheStatusAsksForWhatIsMissing) {
+  LoadDestination(destination_);
+  EXPECT_EQ(StatusText(), QStringLiteral("コピー元となるJWW図面ファイルを[参照]ボタンで指定して下さい"));
+  LoadSource(source_);
+  EXPECT_EQ(StatusText(), QStringLiteral("コピーする線色・線種設定にチェックを入れ[変換]ボタンをクリックして下さい"));
+}
+
 TEST_F(ListsTest, TheFileDialogOpensAtTheBoxsFileAndLoadsWhatIsChosen) {
   fs::copy_file(source_, dir_.file("PLAN.JWW"));
   dialogs_.chosen = QString::fromStdString(dir_.file("PLAN.JWW"));
   Click("Button1");
-  EXPECT_EQ(dialogs_.opened_in, QStringList{QStringLiteral("|")});  // empty box: no folder, no name
+  // Nothing chosen yet: the user's Documents, no name.
+  EXPECT_EQ(dialogs_.opened_in, QStringList{places_.DocumentsFolder + QStringLiteral("|")});
   EXPECT_EQ(Edit("Edit1")->text(), dialogs_.chosen);
   EXPECT_EQ(List("CheckListBox1")->count(), 240);
 
@@ -380,9 +392,12 @@ TEST_F(ListsTest, TheFileDialogOpensAtTheBoxsFileAndLoadsWhatIsChosen) {
     EXPECT_EQ(Edit("Edit1")->text(), QString::fromStdString(dir_.file("PLAN.JWW")));
   }
   EXPECT_EQ(dialogs_.opened_in.back(), QString::fromStdString(dir_.path().string()) + QStringLiteral("|PLAN.JWW"));
+  EXPECT_EQ(StatusText(), QStringLiteral("other.jww.bak はJWW図面ファイル(*.jww)ではないため読み込みませんでした"));
 
+  // The destination's first dialog opens where the source is.
   dialogs_.chosen = QString::fromStdString(destination_);
   Click("Button2");
+  EXPECT_EQ(dialogs_.opened_in.back(), QString::fromStdString(dir_.path().string()) + QStringLiteral("|"));
   EXPECT_EQ(Edit("Edit2")->text(), dialogs_.chosen);
   EXPECT_EQ(List("ListBox1")->count(), 240);
   EXPECT_TRUE(dialogs_.notices.empty());

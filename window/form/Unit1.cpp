@@ -117,6 +117,7 @@ void TForm1::ConnectHandlers() {
     connect(side, &DrawingSide::DrawingDropped, this,
             [this, side](const QString& path) { LoadSide(*side, path); });
     connect(side, &DrawingSide::Changed, this, &TForm1::SidesChanged);
+    connect(side, &DrawingSide::DropRefused, this, &TForm1::Status);
   }
 }
 

@@ -100,7 +100,10 @@ class TForm1 : public QWidget {
   void ChooseFile(DrawingSide& side);
   void ReloadFromBox(DrawingSide& side);
   void LoadRememberedDrawings();
+  QString LoadRemembered(DrawingSide& side);
+  QString LoadFailureText(const DrawingSide& side, const SideLoad& load) const;
   void SidesChanged();
+  QString StateText() const;
 
   // The copy command.
   void ConversionDone(const SlotSelection& selection, const ConvertResult& result,

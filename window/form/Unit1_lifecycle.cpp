@@ -13,6 +13,7 @@
 
 #include "jww/globals.h"
 #include "text/scratchfolder.h"
+#include "window/corepath.h"
 #include "window/form/Unit1.h"
 #include "window/form/framepos.h"
 #include "window/layout/panels.h"
@@ -75,7 +76,6 @@ void TForm1::FormShow() {
   if (const auto settings = ReadSettingsFile(places_.SettingsFile, CurrentSettings())) {
     ApplySettings(*settings);
   }
-  Status(QStringLiteral("コピー元となるJWW図面ファイルを[参照]ボタンで指定して下さい"));
   LoadRememberedDrawings();
 }
 
@@ -118,8 +118,8 @@ void TForm1::ApplySettings(const WindowSettings& s) {
     SetChosenSize(list, {list->width(), std::max(height, list->minimumHeight())});
     side->Arrange();
   }
-  source_->PathBox()->setText(s.SourcePath);
-  destination_->PathBox()->setText(s.DestinationPath);
+  source_->PathBox()->setText(ShownPath(s.SourcePath));
+  destination_->PathBox()->setText(ShownPath(s.DestinationPath));
 }
 
 WindowSettings TForm1::CurrentSettings() const {

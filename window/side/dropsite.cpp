@@ -4,6 +4,7 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QStringList>
 #include <QUrl>
 #include <QWidget>
 
@@ -12,8 +13,9 @@ namespace {
 
 class DropSite : public QObject {
  public:
-  DropSite(QObject* parent, std::function<void(const QString&)> choose)
-      : QObject(parent), choose_(std::move(choose)) {}
+  DropSite(QObject* parent, std::function<void(const QString&)> choose,
+           std::function<void(const QString&)> refuse)
+      : QObject(parent), choose_(std::move(choose)), refuse_(std::move(refuse)) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -21,7 +23,9 @@ class DropSite : public QObject {
       case QEvent::DragEnter:
       case QEvent::DragMove: {
         auto* drag = static_cast<QDropEvent*>(event);
-        if (DroppedDrawing(drag->mimeData()).isEmpty()) {
+        // Local files are let through to the drop, so that the user learns why any
+        // but one drawing is refused; a text or a remote file never lands.
+        if (LocalFiles(drag->mimeData()).isEmpty()) {
           drag->ignore();
         } else {
           drag->acceptProposedAction();
@@ -33,6 +37,7 @@ class DropSite : public QObject {
         const QString path = DroppedDrawing(drop->mimeData());
         if (path.isEmpty()) {
           drop->ignore();
+          refuse_(DropRefusal(drop->mimeData()));
           return true;
         }
         drop->acceptProposedAction();
@@ -49,25 +54,48 @@ class DropSite : public QObject {
 
  private:
   std::function<void(const QString&)> choose_;
+  std::function<void(const QString&)> refuse_;
 };
+
+QString FileName(const QString& path) { return QFileInfo(path).fileName(); }
 
 }  // namespace
 
-QString DroppedDrawing(const QMimeData* data) {
+QStringList LocalFiles(const QMimeData* data) {
   if (!data || !data->hasUrls()) return {};
-  const QList<QUrl> urls = data->urls();
-  if (urls.size() != 1 || !urls.front().isLocalFile()) return {};
-  const QString path = urls.front().toLocalFile();
-  const QFileInfo info(path);
+  QStringList paths;
+  for (const QUrl& url : data->urls()) {
+    if (!url.isLocalFile()) return {};
+    paths << url.toLocalFile();
+  }
+  return paths;
+}
+
+QString DroppedDrawing(const QMimeData* data) {
+  const QStringList paths = LocalFiles(data);
+  if (paths.size() != 1) return {};
+  const QFileInfo info(paths.front());
   if (!info.isFile() || info.suffix().compare(QStringLiteral("jww"), Qt::CaseInsensitive) != 0) {
     return {};
   }
-  return path;
+  return paths.front();
+}
+
+QString DropRefusal(const QMimeData* data) {
+  const QStringList paths = LocalFiles(data);
+  if (paths.size() > 1) return QStringLiteral("JWW図面ファイルは1つずつドロップして下さい");
+  if (paths.isEmpty()) return QStringLiteral("ドロップされたものはファイルではありません");
+  const QFileInfo info(paths.front());
+  if (!info.exists()) return QStringLiteral("%1 が見つかりません").arg(FileName(paths.front()));
+  if (!info.isFile()) return QStringLiteral("%1 はファイルではありません").arg(FileName(paths.front()));
+  return QStringLiteral("%1 はJWW図面ファイル(*.jww)ではないため読み込みませんでした")
+      .arg(FileName(paths.front()));
 }
 
 void AcceptDrawingDrops(std::initializer_list<QWidget*> targets,
-                        std::function<void(const QString&)> choose) {
-  auto* site = new DropSite(*targets.begin(), std::move(choose));
+                        std::function<void(const QString&)> choose,
+                        std::function<void(const QString&)> refuse) {
+  auto* site = new DropSite(*targets.begin(), std::move(choose), std::move(refuse));
   for (QWidget* target : targets) {
     QWidget* receiver = target;
     if (auto* area = qobject_cast<QAbstractScrollArea*>(target)) receiver = area->viewport();

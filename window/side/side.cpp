@@ -80,7 +80,8 @@ DrawingSide::DrawingSide(QWidget* parent, SideRole role)
   connect(this, &Panel::Resized, this, &DrawingSide::FitPathBox);
   path_box_->installEventFilter(this);
   AcceptDrawingDrops({this, path_box_, colors_, line_types_},
-                     [this](const QString& path) { emit DrawingDropped(path); });
+                     [this](const QString& path) { emit DrawingDropped(ShownPath(path)); },
+                     [this](const QString& why) { emit DropRefused(why); });
 }
 
 DrawingSide::~DrawingSide() = default;

@@ -109,6 +109,8 @@ class DrawingSide : public Panel {
   void PathBoxDoubleClicked();
   // A drawing was dropped on the column.
   void DrawingDropped(const QString& path);
+  // Something else was dropped there: why it is not taken.
+  void DropRefused(const QString& why);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
