@@ -3,6 +3,7 @@
 #include <new>
 
 #include "cli/commands.h"
+#include "cli/failuretext.h"
 #include "cli/session.h"
 #include "cli/slotchoice.h"
 #include "jww/convert.h"
@@ -101,7 +102,7 @@ class CopyRun {
   // Loads a drawing that must hold the slot tables.
   bool LoadWithTables(TJwwData& doc, const std::string& path, bool images) {
     if (!session_.Load(doc, path, images)) {
-      outcome_.FileFailed(path, doc.LastError());
+      outcome_.FileFailed(path, doc.LastFailure());
       return false;
     }
     if (doc.Header.Version < kSlotTablesVersion) {
@@ -128,11 +129,11 @@ class CopyRun {
     const ConvertResult result =
         ConvertDestination(source_, dest, path, selection_, !options_.no_backup);
     if (result.BackupFailed) {
-      outcome_.FileFailed(path, result.Error + "; the drawing was not changed");
+      outcome_.FileFailed(path, FailureText(result.Reason) + "; the drawing was not changed");
       return;
     }
     if (!result.Saved) {
-      outcome_.FileFailed(path, result.Error);
+      outcome_.FileFailed(path, result.Reason);
       return;
     }
     console_.out << path << ": copied "

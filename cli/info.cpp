@@ -94,7 +94,7 @@ int RunInfo(const InfoOptions& options, Console& console) {
   for (const std::string& file : options.files) {
     TJwwData doc;
     if (!session.Load(doc, file, true)) {
-      outcome.FileFailed(file, doc.LastError());
+      outcome.FileFailed(file, doc.LastFailure());
       continue;
     }
     const size_t images = Globals().BindImages.size();

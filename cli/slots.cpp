@@ -83,7 +83,7 @@ int RunSlots(const SlotsOptions& options, Console& console) {
   ImageSession session;  // the slots need no images: they are skipped
   TJwwData doc;
   if (!session.Load(doc, options.file, false)) {
-    outcome.FileFailed(options.file, doc.LastError());
+    outcome.FileFailed(options.file, doc.LastFailure());
     return outcome.ExitStatus();
   }
   const SlotUsage usage = doc.AllSlotUsage();

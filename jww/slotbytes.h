@@ -18,6 +18,11 @@ std::vector<uint8_t> WrittenSlotBytes(const TEntJwwColorExNo& slot, int number, 
 std::vector<uint8_t> WrittenSlotBytes(const TEntJwwLineTypeExNo& slot, int number,
                                       StringForm form, int32_t version);
 
+// The slot as Save writes it in a drawing of string form `form`: the write rules
+// applied to its fields (generated names, print colours, default line types).
+TEntJwwColorExNo WrittenSlot(const TEntJwwColorExNo& slot, int number, StringForm form);
+TEntJwwLineTypeExNo WrittenSlot(const TEntJwwLineTypeExNo& slot, int number, StringForm form);
+
 // The same slot's fields as they are, without the write rules: the bytes that the
 // file it was read from holds for it (names as read).
 std::vector<uint8_t> StoredSlotBytes(const TEntJwwColorExNo& slot, int number, StringForm form,
