@@ -109,7 +109,7 @@ class TForm1 : public QWidget {
   void ConversionDone(const SlotSelection& selection, const ConvertResult& result,
                       bool backup_kept);
 
-  void Notice(const QString& text);
+  void Notice(const QString& text, const QString& details = {});
   void Status(const QString& text);
 
   WindowPlaces places_;

@@ -7,6 +7,7 @@
 #include "jww/vocabulary.h"
 #include "window/corepath.h"
 #include "window/form/Unit1.h"
+#include "window/notices/failurewording.h"
 #include "window/side/differences.h"
 
 namespace tessaly::window {
@@ -18,12 +19,12 @@ bool HasDrawingExtension(const QString& path) {
 
 // A drawing not read to its end still shows its settings (a source can still give
 // them), but the user learns that it is damaged and that it will not be written over.
-QString DamagedNotice(bool destination, const TJwwData& doc) {
+QString DamagedNotice(bool destination) {
   QString text = QStringLiteral("このJWW図面ファイルは破損しています（最後まで読み込めませんでした）。");
   if (destination) {
     text += QStringLiteral("\nコピー先として変換することは出来ません。");
   }
-  return text + QStringLiteral("\n") + QString::fromStdString(DamageError(doc));
+  return text;
 }
 
 }  // namespace
@@ -68,8 +69,8 @@ bool TForm1::OpenSide(DrawingSide& side, const QString& path) {
   if (load.Result == SideLoad::Outcome::TooOld) {
     Notice(QString::fromUtf8(kNoSlotTablesNotice));
   } else {
-    Notice(QStringLiteral("JWW図面ファイルを読み込めませんでした。\n%1\n理由: %2")
-               .arg(path, QString::fromStdString(load.Error)));
+    const FailureWords words = WordFailure(load.Reason);
+    Notice(QStringLiteral("JWW図面ファイルを読み込めませんでした。\n") + words.Text, words.Details);
   }
   return false;
 }
@@ -77,7 +78,9 @@ bool TForm1::OpenSide(DrawingSide& side, const QString& path) {
 // A drawing not read to its end is shown, and the user learns that it is damaged.
 void TForm1::SideLoaded(const DrawingSide& side) {
   const TJwwData& doc = *side.Document();
-  if (doc.UnreadBytes() != 0) Notice(DamagedNotice(!side.IsSource(), doc));
+  if (doc.UnreadBytes() == 0) return;
+  Notice(DamagedNotice(!side.IsSource()),
+         WordFailure(DamageFailure(doc, CorePath(side.LoadedPath()))).Details);
 }
 
 // The folder the file dialog opens in: the side's own drawing's, else the other

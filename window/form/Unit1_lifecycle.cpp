@@ -141,7 +141,7 @@ WindowSettings TForm1::CurrentSettings() const {
   return s;
 }
 
-void TForm1::Notice(const QString& text) { dialogs_.Notice(this, text); }
+void TForm1::Notice(const QString& text, const QString& details) { dialogs_.Notice(this, text, details); }
 
 void TForm1::Status(const QString& text) {
   StatusBar1->showMessage(text);

@@ -218,7 +218,7 @@ SideLoad DrawingSide::Load(const QString& path) {
   SideLoad load;
   if (!doc.Load(CorePath(path))) {
     load.Result = SideLoad::Outcome::Unreadable;
-    load.Error = doc.LastError();
+    load.Reason = doc.LastFailure();
     Empty();
     return load;
   }

@@ -32,7 +32,7 @@ enum class SideRole { Source, Destination };
 struct SideLoad {
   enum class Outcome { Loaded, Unreadable, TooOld };
   Outcome Result = Outcome::Unreadable;
-  std::string Error;  // why the drawing could not be read (Unreadable)
+  tessaly::Failure Reason;  // why the drawing could not be read (Unreadable)
   bool Loaded() const { return Result == Outcome::Loaded; }
 };
 
