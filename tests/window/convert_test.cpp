@@ -336,9 +336,11 @@ TEST_F(ConvertTest, AFailedSaveSaysWhyAndLeavesTheFileAsItWas) {
   EXPECT_EQ(StatusText(), failed);
   ASSERT_EQ(dialogs_.notices.size(), 1);
   const QString notice = dialogs_.notices.front();
-  EXPECT_TRUE(notice.startsWith(QStringLiteral("%1\n%2\n理由: ").arg(failed, QString::fromStdString(destination_))))
+  EXPECT_TRUE(notice.startsWith(QStringLiteral("%1\ndestination.jww\nディスクの空きが足りません").arg(failed)))
       << notice.toStdString();
-  EXPECT_TRUE(notice.contains(QStringLiteral("No space left on device"))) << notice.toStdString();
+  EXPECT_FALSE(HasEnglishWord(notice, {QStringLiteral("destination.jww")})) << notice.toStdString();
+  EXPECT_TRUE(dialogs_.details.front().contains(QStringLiteral("No space left on device")))
+      << dialogs_.details.front().toStdString();
   EXPECT_EQ(ReadFile(destination_), before);
 }
 

@@ -93,7 +93,8 @@ TEST_F(DropTest, ADrawingDroppedOnAnyPartOfASideIsChosenForThatSide) {
 }
 
 // Only one local plain file whose name ends in .jww is taken; everything else is
-// refused at once (the cursor says so) and changes nothing.
+// refused and changes nothing: local files in the status bar, which says why, other
+// drags at once (the cursor says so).
 TEST_F(DropTest, AnythingButOneLocalDrawingIsRefused) {
   Show();
   WriteFile(dir_.file("notes.txt"), {'x'});
@@ -103,19 +104,23 @@ TEST_F(DropTest, AnythingButOneLocalDrawingIsRefused) {
   struct Case {
     const char* name;
     std::unique_ptr<QMimeData> data;
+    const char* status;  // why, for local files; a text or a remote file never lands
   };
   Case cases[] = {
-      {"two drawings", Files({Local(source_), Local(destination_)})},
-      {"a remote file", Files({QUrl(QStringLiteral("https://example.com/plan.jww"))})},
-      {"another kind of file", Files({Local(dir_.file("notes.txt"))})},
-      {"a folder named like a drawing", Files({Local(dir_.file("folder.jww"))})},
-      {"a drawing that is not there", Files({Local(dir_.file("gone.jww"))})},
-      {"the path as text", std::move(text)},
+      {"two drawings", Files({Local(source_), Local(destination_)}), "JWW図面ファイルは1つずつドロップして下さい"},
+      {"a remote file", Files({QUrl(QStringLiteral("https://example.com/plan.jww"))}), nullptr},
+      {"another kind of file", Files({Local(dir_.file("notes.txt"))}),
+       "notes.txt はJWW図面ファイル(*.jww)ではないため読み込みませんでした"},
+      {"a folder named like a drawing", Files({Local(dir_.file("folder.jww"))}), "folder.jww はファイルではありません"},
+      {"a drawing that is not there", Files({Local(dir_.file("gone.jww"))}), "gone.jww が見つかりません"},
+      {"the path as text", std::move(text), nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    const QString before = StatusText();
     for (const char* part : {"Panel1", "Edit1", "CheckListBox2", "Edit2", "ListBox1"}) {
       EXPECT_FALSE(DragAndDrop(Find(part), *c.data)) << part;
+      EXPECT_EQ(StatusText(), c.status ? QString::fromUtf8(c.status) : before) << part;
     }
     EXPECT_TRUE(Edit("Edit1")->text().isEmpty());
     EXPECT_TRUE(Edit("Edit2")->text().isEmpty());

@@ -1,6 +1,6 @@
 // Every kind of failure in plain Japanese, naming the file, with the technical
 // details apart.
-#include "window/failurewording.h"
+#include "window/notices/failurewording.h"
 
 #include <gtest/gtest.h>
 
