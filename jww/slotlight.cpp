@@ -1,0 +1,23 @@
+#include "jww/slotlight.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace tessaly {
+namespace {
+
+template <typename Shape>
+size_t LitIn(const std::vector<Shape>& shapes, const SlotHighlight& lit) {
+  return static_cast<size_t>(std::count_if(shapes.begin(), shapes.end(),
+                                           [&](const Shape& s) { return lit.Lights(s.Pen); }));
+}
+
+}  // namespace
+
+size_t CountLit(const ShapeList& shapes, const SlotHighlight& lit) {
+  if (!lit.Any()) return 0;
+  return LitIn(shapes.Lines, lit) + LitIn(shapes.Arcs, lit) + LitIn(shapes.Points, lit) +
+         LitIn(shapes.Solids, lit) + LitIn(shapes.Texts, lit) + LitIn(shapes.Images, lit);
+}
+
+}  // namespace tessaly
