@@ -13,11 +13,12 @@ struct Options {
   SlotsOptions slots;
   ResaveOptions resave;
   CopyOptions copy;
+  RenderOptions render;
 };
 
 constexpr const char* kSummary =
     "tessaly-cli: inspect Jw_cad drawings (.jww), list their user colour and line-type "
-    "slots, rewrite them, and copy slots from one drawing into others.";
+    "slots, rewrite them, copy slots from one drawing into others, and draw them.";
 
 constexpr const char* kFooter = R"(Commands:
   info FILE... [--json]
@@ -50,6 +51,15 @@ constexpr const char* kFooter = R"(Commands:
       folder or a FIFO, a full disk ...) is left unchanged and fails (status 1).
       A DST whose backup would replace SRC (copy a.BAK a.jww) is refused with
       status 2 before anything is written: copy the backup under another name.
+  render FILE -o OUT [--size WxH] [--highlight SLOTS] [--black]
+      Draws FILE as the window shows it, fitted to WxH pixels (default
+      1600x1200), into OUT: .png or .pdf (through Qt's painter; not in builds
+      without it) or .svg (one element per drawn object, texts as text).
+      Colours and widths come from the drawing's pen colour and SXF colour
+      tables, dashes from its line types. --highlight color:27,linetype:20-22
+      draws the objects using those slots (also inside placed blocks) in full
+      colour and thick and the rest pale, and prints how many are lit. After
+      color: and linetype: come slot numbers and ranges, all or used.
 
 Exit status: 0 when everything succeeded, 1 when a file failed (the others are still
 processed), 2 for a command line that cannot be run. Failures are reported on the
@@ -68,7 +78,7 @@ void AddSlots(CLI::App& app, SlotsOptions& o) {
 }
 
 const char* CommandName(const CLI::App& app) {
-  for (const char* name : {"info", "slots", "resave", "copy"}) {
+  for (const char* name : {"info", "slots", "resave", "copy", "render"}) {
     if (app.got_subcommand(name)) return name;
   }
   return "the command";
@@ -87,6 +97,7 @@ int RunCommand(const CLI::App& app, const Options& options, Console& console) {
   if (app.got_subcommand("info")) return RunInfo(options.info, console);
   if (app.got_subcommand("slots")) return RunSlots(options.slots, console);
   if (app.got_subcommand("resave")) return RunResave(options.resave, console);
+  if (app.got_subcommand("render")) return RunRender(options.render, console);
   return RunCopy(options.copy, console);
 }
 
@@ -112,6 +123,16 @@ void AddCopy(CLI::App& app, CopyOptions& o) {
   c->add_flag("--dry-run", o.dry_run, "List the slots that would change; write nothing");
 }
 
+void AddRender(CLI::App& app, RenderOptions& o) {
+  CLI::App* c = app.add_subcommand("render", "Draw a drawing to PNG, SVG or PDF");
+  c->add_option("FILE", o.file, "The drawing")->required();
+  c->add_option("-o,--output", o.out, "The picture: .png, .svg or .pdf")->required();
+  c->add_option("--size", o.size, "Pixels, WIDTHxHEIGHT")->capture_default_str();
+  c->add_option("--highlight", o.highlight, "Slots to light, e.g. color:27,linetype:20-22")
+      ->type_name("SLOTS");
+  c->add_flag("--black", o.black, "Black background instead of white");
+}
+
 }  // namespace
 
 int Run(int argc, const char* const* argv, Console& console) {
@@ -122,6 +143,7 @@ int Run(int argc, const char* const* argv, Console& console) {
   AddSlots(app, options.slots);
   AddResave(app, options.resave);
   AddCopy(app, options.copy);
+  AddRender(app, options.render);
   app.footer(kFooter);  // after the commands: they would inherit it
 
   try {

@@ -207,6 +207,9 @@ class Walker {
       if (Finite(s.Corner) && Finite(s.Width) && Finite(s.Height)) visitor_.Image(s);
       return;
     }
+    // Jw_cad keeps some settings of its own as texts ("Printer_Orientation = 0") whose
+    // end is their start; it does not show them, and neither do we.
+    if (r.EndX == r.StartX && r.EndY == r.StartY) return;
     TextShape s;
     s.Pen = pen;
     s.Start = start;

@@ -94,7 +94,8 @@ class GeometryVisitor {
 // tree node that resolves to a definition (the tree is bounded, so is the walk).
 // Dimensions give their line (with end ticks), their text and, with the SXF extension,
 // their two extension lines and four points. Objects on a hidden layer or layer
-// group, and objects whose coordinates are not finite, are skipped.
+// group, objects whose coordinates are not finite and texts whose end is their start
+// (settings Jw_cad keeps as texts) are skipped.
 void WalkGeometry(const TJwwData& doc, GeometryVisitor& visitor);
 
 // The user slots an object's attribute block stands for, by the use counts' rule.

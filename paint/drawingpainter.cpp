@@ -1,0 +1,332 @@
+#include "paint/drawingpainter.h"
+
+#include <QFontMetricsF>
+#include <QLineF>
+#include <QPolygonF>
+#include <QTransform>
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <numbers>
+#include <unordered_map>
+#include <vector>
+
+namespace tessaly::paint {
+namespace {
+
+constexpr double kArcTolerance = 0.3;  // pixels between an arc and its chords
+constexpr int kMaxArcSegments = 720;
+constexpr double kTickLength = 5;      // pixels, each side of a dimension line's end
+constexpr double kSmallestGlyphs = 4;  // pixels: below, a text is a bar
+constexpr double kMinDashCycle = 3;    // pixels: a finer pattern draws solid
+
+// The paper box the device shows, widened by `slack` millimetres on each side.
+PaperBox Seen(const PaperView& view, const QSizeF& device, double slack) {
+  PaperBox box;
+  box.Add(view.ToPaper({0, 0}));
+  box.Add(view.ToPaper({device.width(), device.height()}));
+  box.MinX -= slack;
+  box.MinY -= slack;
+  box.MaxX += slack;
+  box.MaxY += slack;
+  return box;
+}
+
+bool Outside(const PaperBox& seen, double min_x, double min_y, double max_x, double max_y) {
+  return max_x < seen.MinX || min_x > seen.MaxX || max_y < seen.MinY || min_y > seen.MaxY;
+}
+
+// One pass over every object of one shade: the pale ones first, then the lit ones on
+// top of them (or all of them normal when nothing is lit).
+class Pass {
+ public:
+  Pass(QPainter& painter, const QSizeF& device, const ScreenPalette& palette, const PaperView& view,
+       const PaintOptions& options, Shade shade)
+      : p_(painter),
+        palette_(palette),
+        view_(view),
+        options_(options),
+        shade_(shade),
+        seen_(Seen(view, device, 4 / view.Scale)) {}
+
+  void Run(const ShapeList& shapes) {
+    for (const SolidShape& s : shapes.Solids) {
+      if (Takes(s.Pen)) Solid(s);
+    }
+    for (const ImageShape& s : shapes.Images) {
+      if (Takes(s.Pen)) Image(s);
+    }
+    for (const LineShape& s : shapes.Lines) {
+      if (Takes(s.Pen)) Line(s);
+    }
+    for (const ArcShape& s : shapes.Arcs) {
+      if (Takes(s.Pen)) Arc(s);
+    }
+    Flush();
+    for (const PointShape& s : shapes.Points) {
+      if (Takes(s.Pen)) Point(s);
+    }
+    for (const TextShape& s : shapes.Texts) {
+      if (Takes(s.Pen)) Text(s);
+    }
+  }
+
+ private:
+  QPointF Dev(const PaperPoint& p) const {
+    const DevicePoint d = view_.ToDevice(p);
+    return {d.X, d.Y};
+  }
+
+  bool Takes(const ShapePen& pen) const {
+    switch (shade_) {
+      case Shade::Normal:
+        return true;
+      case Shade::Lit:
+        return options_.Lit.Lights(pen);
+      case Shade::Pale:
+        return !options_.Lit.Lights(pen);
+    }
+    return false;
+  }
+
+  QColor Color(uint16_t pen_color) const {
+    return ToQColor(ShownColor(palette_.Pen(pen_color).Color, options_.BlackBackground, shade_));
+  }
+
+  // The dashes of a line type at this scale, in units of the pen's width as Qt takes
+  // them; empty for a solid line.
+  QList<qreal> Dashes(uint8_t style, int width) const {
+    const DashPattern& dash = palette_.Dash(style);
+    QList<qreal> out;
+    double cycle = 0;
+    for (double length : dash.Lengths) {
+      const double px = dash.PaperMm ? length * view_.Scale : length;
+      out.push_back(std::max(px, 0.0) / width);
+      cycle += px;
+    }
+    if (cycle < kMinDashCycle) out.clear();
+    return out;
+  }
+
+  const QPen& PenFor(const ShapePen& pen) {
+    const uint32_t key = (uint32_t{pen.PenColor} << 8) | pen.PenStyle;
+    auto it = pens_.find(key);
+    if (it != pens_.end()) return it->second;
+    const int width = ShownWidth(palette_.Pen(pen.PenColor).Width, shade_);
+    QPen q(Color(pen.PenColor), width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    q.setCosmetic(true);
+    const QList<qreal> dashes = Dashes(pen.PenStyle, width);
+    if (!dashes.isEmpty()) q.setDashPattern(dashes);
+    return pens_.emplace(key, q).first->second;
+  }
+
+  // Lines of one solid pen are drawn together; a change of pen draws what was kept.
+  void Keep(const ShapePen& pen, const QLineF& line) {
+    const uint32_t key = (uint32_t{pen.PenColor} << 8) | pen.PenStyle;
+    if (key != batch_key_) {
+      Flush();
+      batch_key_ = key;
+      batch_pen_ = &PenFor(pen);
+    }
+    batch_.push_back(line);
+  }
+  void Flush() {
+    if (batch_.empty()) return;
+    p_.setPen(*batch_pen_);
+    p_.drawLines(batch_.data(), static_cast<int>(batch_.size()));
+    batch_.clear();
+  }
+
+  void Line(const LineShape& s) {
+    if (Outside(seen_, std::min(s.From.X, s.To.X), std::min(s.From.Y, s.To.Y),
+                std::max(s.From.X, s.To.X), std::max(s.From.Y, s.To.Y))) {
+      return;
+    }
+    const QLineF line(Dev(s.From), Dev(s.To));
+    Keep(s.Pen, line);
+    if (s.EndTicks && line.length() > 2 * kTickLength) {
+      const QPointF d = (line.p2() - line.p1()) / line.length() * kTickLength;
+      const QPointF tick(d.x() - d.y(), d.y() + d.x());  // 45 degrees across the line
+      for (const QPointF& end : {line.p1(), line.p2()}) Keep(s.Pen, QLineF(end - tick, end + tick));
+    }
+  }
+
+  void Arc(const ArcShape& s) {
+    const double reach = std::hypot(s.Axis1.X, s.Axis2.X) + std::hypot(s.Axis1.Y, s.Axis2.Y);
+    if (Outside(seen_, s.Center.X - reach, s.Center.Y - reach, s.Center.X + reach,
+                s.Center.Y + reach)) {
+      return;
+    }
+    const double radius =
+        std::max(std::hypot(s.Axis1.X, s.Axis1.Y), std::hypot(s.Axis2.X, s.Axis2.Y)) * view_.Scale;
+    if (radius < 0.5) {
+      const QPointF c = Dev(s.Center);
+      Keep(s.Pen, QLineF(c, c + QPointF(0.5, 0)));
+      return;
+    }
+    const double step = 2 * std::acos(std::max(-1.0, 1 - kArcTolerance / radius));
+    const int n =
+        std::clamp(static_cast<int>(std::ceil(std::abs(s.Sweep) / step)), 2, kMaxArcSegments);
+    QPolygonF chords;
+    chords.reserve(n + 1);
+    for (int i = 0; i <= n; ++i) {
+      const double t = s.Start + s.Sweep * i / n;
+      chords.push_back(Dev({s.Center.X + s.Axis1.X * std::cos(t) + s.Axis2.X * std::sin(t),
+                            s.Center.Y + s.Axis1.Y * std::cos(t) + s.Axis2.Y * std::sin(t)}));
+    }
+    const QPen& pen = PenFor(s.Pen);
+    if (pen.style() == Qt::SolidLine) {
+      for (int i = 0; i < n; ++i) Keep(s.Pen, QLineF(chords[i], chords[i + 1]));
+      return;
+    }
+    Flush();  // a dashed arc keeps its pattern along the whole curve
+    p_.setPen(pen);
+    p_.drawPolyline(chords);
+  }
+
+  void Point(const PointShape& s) {
+    if (Outside(seen_, s.At.X, s.At.Y, s.At.X, s.At.Y)) return;
+    const QPointF at = Dev(s.At);
+    QPen pen = PenFor(s.Pen);
+    pen.setStyle(Qt::SolidLine);
+    p_.setPen(pen);
+    if (s.Temporary) {  // a small cross: shown on screen, never printed
+      p_.drawLine(at + QPointF(-2, -2), at + QPointF(2, 2));
+      p_.drawLine(at + QPointF(-2, 2), at + QPointF(2, -2));
+      return;
+    }
+    pen.setWidth(std::max(3, pen.width() + 1));
+    pen.setCapStyle(Qt::SquareCap);
+    p_.setPen(pen);
+    p_.drawPoint(at);
+  }
+
+  void Solid(const SolidShape& s) {
+    PaperBox box;
+    for (const PaperPoint& c : s.Corners) box.Add(c);
+    if (Outside(seen_, box.MinX, box.MinY, box.MaxX, box.MaxY)) return;
+    const Rgb own = s.Pen.PenColor == 10 ? RgbOf(s.OwnColor) : palette_.Pen(s.Pen.PenColor).Color;
+    QPolygonF corners;
+    for (const PaperPoint& c : s.Corners) corners.push_back(Dev(c));
+    p_.setPen(Qt::NoPen);
+    p_.setBrush(ToQColor(ShownColor(own, options_.BlackBackground, shade_)));
+    p_.drawPolygon(corners);
+    p_.setBrush(Qt::NoBrush);
+  }
+
+  void Text(const TextShape& s) {
+    const double ux = -std::sin(s.Angle) * s.Height, uy = std::cos(s.Angle) * s.Height;
+    PaperBox box;
+    for (const PaperPoint& c : {s.Start, s.End, PaperPoint{s.Start.X + ux, s.Start.Y + uy},
+                                PaperPoint{s.End.X + ux, s.End.Y + uy}}) {
+      box.Add(c);
+    }
+    if (Outside(seen_, box.MinX, box.MinY, box.MaxX, box.MaxY)) return;
+    const double pixels = s.Height * view_.Scale;
+    const QPointF start = Dev(s.Start);
+    const QPointF end = Dev(s.End);
+    QPen pen(Color(s.Pen.PenColor), shade_ == Shade::Lit ? 2 : 1);
+    pen.setCosmetic(true);
+    p_.setPen(pen);
+    if (pixels < kSmallestGlyphs) {
+      const QPointF half = Dev({s.Start.X + ux / 2, s.Start.Y + uy / 2}) - start;
+      p_.drawLine(start + half,
+                  (s.End.X == s.Start.X && s.End.Y == s.Start.Y ? start : end) + half);
+      return;
+    }
+    const QString text = QString::fromStdString(s.Utf8);
+    QFont font(QStringLiteral("MS Gothic"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
+    if (shade_ == Shade::Lit) font.setBold(true);
+    p_.setFont(font);
+    const QFontMetricsF metrics(font);
+    const double advance = metrics.horizontalAdvance(text);
+    const double length = QLineF(start, end).length();
+    p_.save();
+    p_.translate(start);
+    p_.rotate(-s.Angle * 180 / std::numbers::pi);
+    if (advance > 0 && length > 1) p_.scale(length / advance, 1);
+    p_.drawText(QPointF(0, -metrics.descent()), text);
+    p_.restore();
+  }
+
+  void Image(const ImageShape& s) {
+    const PaperPoint& c = s.Corner;
+    QPolygonF frame;
+    PaperBox box;
+    for (const PaperPoint& corner :
+         {c, PaperPoint{c.X + s.Width.X, c.Y + s.Width.Y},
+          PaperPoint{c.X + s.Width.X + s.Height.X, c.Y + s.Width.Y + s.Height.Y},
+          PaperPoint{c.X + s.Height.X, c.Y + s.Height.Y}}) {
+      frame.push_back(Dev(corner));
+      box.Add(corner);
+    }
+    if (Outside(seen_, box.MinX, box.MinY, box.MaxX, box.MaxY)) return;
+    const QImage picture = Picture(s.Reference);
+    if (!picture.isNull()) {
+      const double w = picture.width(), h = picture.height(), k = view_.Scale;
+      const QPointF top_left = Dev({c.X + s.Height.X, c.Y + s.Height.Y});
+      const QTransform onto(s.Width.X * k / w, -s.Width.Y * k / w, -s.Height.X * k / h,
+                            s.Height.Y * k / h, top_left.x(), top_left.y());
+      p_.save();
+      p_.setTransform(onto, true);
+      if (shade_ == Shade::Pale) p_.setOpacity(0.3);
+      p_.drawImage(QPointF(0, 0), picture);
+      p_.restore();
+    }
+    QPen pen(Color(s.Pen.PenColor), ShownWidth(1, shade_));
+    pen.setCosmetic(true);
+    p_.setPen(pen);
+    p_.drawPolygon(frame);
+    if (picture.isNull()) {  // the place of a picture that cannot be read
+      p_.drawLine(frame[0], frame[2]);
+      p_.drawLine(frame[1], frame[3]);
+    }
+  }
+
+  const QImage& Picture(const std::string& reference) {
+    auto it = pictures_.find(reference);
+    if (it == pictures_.end()) {
+      it = pictures_.emplace(reference, options_.Pictures ? options_.Pictures(reference) : QImage())
+               .first;
+    }
+    return it->second;
+  }
+
+  QPainter& p_;
+  const ScreenPalette& palette_;
+  const PaperView& view_;
+  const PaintOptions& options_;
+  Shade shade_;
+  PaperBox seen_;
+  std::unordered_map<uint32_t, QPen> pens_;
+  std::map<std::string, QImage> pictures_;
+  std::vector<QLineF> batch_;
+  uint32_t batch_key_ = UINT32_MAX;
+  const QPen* batch_pen_ = nullptr;
+};
+
+}  // namespace
+
+QColor ToQColor(const Rgb& rgb) { return QColor(rgb.R, rgb.G, rgb.B); }
+
+void PaintDrawing(QPainter& painter, const QSizeF& device, const ShapeList& shapes,
+                  const ScreenPalette& palette, const PaperView& view,
+                  const PaintOptions& options) {
+  painter.save();
+  painter.fillRect(QRectF(QPointF(0, 0), device),
+                   options.BlackBackground ? QColor(Qt::black) : QColor(Qt::white));
+  painter.setRenderHint(QPainter::Antialiasing, options.Antialias);
+  painter.setRenderHint(QPainter::TextAntialiasing, options.Antialias);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, options.Antialias);
+  if (options.Lit.Any()) {
+    Pass(painter, device, palette, view, options, Shade::Pale).Run(shapes);
+    Pass(painter, device, palette, view, options, Shade::Lit).Run(shapes);
+  } else {
+    Pass(painter, device, palette, view, options, Shade::Normal).Run(shapes);
+  }
+  painter.restore();
+}
+
+}  // namespace tessaly::paint
