@@ -1,34 +1,30 @@
 // PNG and PDF through Qt's painter, on the offscreen platform: the command line shows
 // no window, and needs Qt's fonts for the texts.
 #include <QBuffer>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <cstdio>
-#include <memory>
 
 #include "cli/render.h"
 #include "paint/drawingpainter.h"
+#include "paint/offscreen.h"
+#include "text/archive.h"
 
 namespace tessaly::cli {
 namespace {
 
-// Qt's notes about its own set-up (no XDG_RUNTIME_DIR ...) are not the command's
-// output; its errors still are.
-void QuietNotes(QtMsgType type, const QMessageLogContext&, const QString& message) {
-  if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
-}
-
-void EnsureApplication() {
-  if (QGuiApplication::instance() != nullptr) return;
-  qInstallMessageHandler(QuietNotes);
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "tessaly-cli";
-  static char* argv[] = {name, nullptr};
-  static std::unique_ptr<QGuiApplication> app = std::make_unique<QGuiApplication>(argc, argv);
+// The file's bytes through the platform layer; a null image when they cannot be read
+// or decoded (a ".gz" picture is kept compressed: it stays a frame).
+QImage PictureFile(const std::string& path) {
+  try {
+    ArchiveReader in = ArchiveReader::OpenFile(path);
+    QByteArray bytes(static_cast<qsizetype>(in.Size()), '\0');
+    in.Read(bytes.data(), static_cast<size_t>(bytes.size()), "a picture");
+    return QImage::fromData(bytes);
+  } catch (const std::exception&) {
+    return QImage();
+  }
 }
 
 // Only the pictures the drawing carries itself ("%temp%" names, extracted to the
@@ -43,7 +39,7 @@ paint::PictureSource PicturesIn(const std::string& folder) {
         name.find('\\') != std::string::npos) {
       return QImage();
     }
-    return QImage(QString::fromStdString(folder + name));
+    return PictureFile(folder + name);
   };
 }
 
@@ -63,7 +59,7 @@ std::vector<uint8_t> Bytes(const QByteArray& data) {
 }  // namespace
 
 std::vector<uint8_t> RasterOf(const Picture& picture, bool pdf) {
-  EnsureApplication();
+  paint::EnsureOffscreenApplication();
   QByteArray data;
   QBuffer buffer(&data);
   buffer.open(QIODevice::WriteOnly);
