@@ -1,4 +1,4 @@
-#include "window/slotlist.h"
+#include "window/side/slotlist.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "window/hints.h"
+#include "window/side/hints.h"
 
 namespace tessaly::window {
 namespace {

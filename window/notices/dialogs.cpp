@@ -1,4 +1,4 @@
-#include "window/dialogs.h"
+#include "window/notices/dialogs.h"
 
 #include <QDir>
 #include <QFileDialog>

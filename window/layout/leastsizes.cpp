@@ -1,4 +1,4 @@
-#include "window/leastsizes.h"
+#include "window/layout/leastsizes.h"
 
 #include <QLineEdit>
 #include <QScrollBar>
@@ -6,16 +6,11 @@
 
 #include <algorithm>
 
-#include "window/panels.h"
-#include "window/slotlist.h"
+#include "window/layout/panels.h"
+#include "window/side/slotlist.h"
 
 namespace tessaly::window {
 namespace {
-
-template <typename T = QWidget>
-T* Child(QWidget* form, const char* name) {
-  return form->findChild<T*>(QString::fromLatin1(name));
-}
 
 // The width of a bar's controls from its left edge: a path box counts at its least
 // width, as it stretches with the column; controls aligned to the bar's edges stretch
@@ -39,8 +34,8 @@ int LeastListHeight(const SlotList* list) {
 // The width of the bevels of a panel, both sides together.
 int BevelsAcross(const Panel* panel) { return panel->width() - panel->AlignRect().width(); }
 
-// A side column: as wide as its widest bar, as high as its bars, splitters and lists
-// at their least heights.
+}  // namespace
+
 void SetColumnLeast(Panel* column) {
   int width = 0;
   int height = BevelsAcross(column);
@@ -57,8 +52,6 @@ void SetColumnLeast(Panel* column) {
   column->setMinimumSize(width + BevelsAcross(column), height);
 }
 
-// The middle column: its buttons at least kLeastCommandWidth wide with their margin on
-// both sides, and as high as they reach.
 void SetCommandColumnLeast(Panel* column) {
   int margin = column->width();
   int bottom = 0;
@@ -67,24 +60,6 @@ void SetCommandColumnLeast(Panel* column) {
     bottom = std::max(bottom, w->y() + w->height());
   }
   column->setMinimumSize(2 * margin + kLeastCommandWidth, bottom + BevelsAcross(column));
-}
-
-}  // namespace
-
-void SetLeastSizes(QWidget* form) {
-  auto* source = Child<Panel>(form, "Panel1");
-  auto* destination = Child<Panel>(form, "Panel2");
-  auto* commands = Child<Panel>(form, "Panel3");
-  SetColumnLeast(source);
-  SetColumnLeast(destination);
-  SetCommandColumnLeast(commands);
-  const int width = source->minimumWidth() + Child(form, "Splitter1")->width() +
-                    commands->minimumWidth() + Child(form, "Splitter2")->width() +
-                    destination->minimumWidth();
-  const int height = Child<QStatusBar>(form, "StatusBar1")->height() +
-                     std::max({source->minimumHeight(), destination->minimumHeight(),
-                               commands->minimumHeight()});
-  form->setMinimumSize(width, height);
 }
 
 }  // namespace tessaly::window

@@ -1,4 +1,4 @@
-#include "window/framepos.h"
+#include "window/form/framepos.h"
 
 #include <QWidget>
 #include <QWindow>

@@ -1,4 +1,4 @@
-#include "window/sideinfo.h"
+#include "window/side/sideinfo.h"
 
 #include "jww/loadsave.h"
 

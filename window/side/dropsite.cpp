@@ -1,4 +1,4 @@
-#include "window/dropsite.h"
+#include "window/side/dropsite.h"
 
 #include <QAbstractScrollArea>
 #include <QDropEvent>

@@ -1,4 +1,4 @@
-#include "window/confirmation.h"
+#include "window/notices/confirmation.h"
 
 #include <QStringList>
 

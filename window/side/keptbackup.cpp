@@ -1,6 +1,4 @@
-#include "window/keptbackup.h"
-
-#include "jww/convert.h"
+#include "window/side/keptbackup.h"
 
 namespace tessaly::window {
 
@@ -9,7 +7,7 @@ namespace tessaly::window {
 bool KeptBackup::HoldsOriginalOf(const std::string& destination) const {
   if (!kept_) return false;
   return StampOfPath(destination) == kept_->Destination &&
-         StampOfPath(BackupPathFor(destination)) == kept_->Backup;
+         StampOfPath(kept_->BackupPath) == kept_->Backup;
 }
 
 void KeptBackup::Remember(const FileStamp& saved, const std::string& backup) {
@@ -18,7 +16,9 @@ void KeptBackup::Remember(const FileStamp& saved, const std::string& backup) {
     kept_.reset();
     return;
   }
-  kept_ = Kept{saved, *backup_stamp};
+  kept_ = Kept{saved, *backup_stamp, backup};
 }
+
+std::string KeptBackup::Path() const { return kept_ ? kept_->BackupPath : std::string(); }
 
 }  // namespace tessaly::window

@@ -1,4 +1,4 @@
-#include "window/settingsfile.h"
+#include "window/settings/settingsfile.h"
 
 #include <QFile>
 #include <QFileInfo>

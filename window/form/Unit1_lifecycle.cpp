@@ -13,11 +13,11 @@
 
 #include "jww/globals.h"
 #include "text/scratchfolder.h"
-#include "window/Unit1.h"
-#include "window/framepos.h"
-#include "window/panels.h"
-#include "window/settingsfile.h"
-#include "window/slotlist.h"
+#include "window/form/Unit1.h"
+#include "window/form/framepos.h"
+#include "window/layout/panels.h"
+#include "window/settings/settingsfile.h"
+#include "window/side/slotlist.h"
 
 namespace tessaly::window {
 namespace {
@@ -67,22 +67,13 @@ void TForm1::FormShow() {
   scratch_folder_ = MakeWindowScratchFolder(places_);
   Globals().TempFolder =
       scratch_folder_.empty() ? NoScratchFolder() : scratch_folder_.string() + "/";
-  source_.Document = std::make_unique<TJwwData>();
-  destination_.Document = std::make_unique<TJwwData>();
+  source_->CreateDocument();
+  destination_->CreateDocument();
   Globals().DefaultPenColor = 1;
   Globals().DefaultPenStyle = 1;
   // A file's missing lines keep the design values.
   if (const auto settings = ReadSettingsFile(places_.SettingsFile, CurrentSettings())) {
     ApplySettings(*settings);
-  }
-  // The source's rows are selected to be ticked, Shift and Ctrl taking several.
-  for (DrawingSide* side : {&source_, &destination_}) {
-    const auto mode = side->IsSource() ? QAbstractItemView::ExtendedSelection
-                                       : QAbstractItemView::SingleSelection;
-    for (SlotList* list : {side->ColorList, side->LineTypeList}) {
-      list->SetRows({});
-      list->setSelectionMode(mode);
-    }
   }
   Status(QStringLiteral("コピー元となるJWW図面ファイルを[参照]ボタンで指定して下さい"));
   LoadRememberedDrawings();
@@ -95,10 +86,8 @@ void TForm1::FormClose() {
   for (const char* picture : {"tmp.bmp", "$IMGTEMP.BMP"}) {
     QFile::remove(places_.ProgramFolder + QString::fromLatin1(picture));
   }
-  for (DrawingSide* side : {&destination_, &source_}) {
-    if (side->Document) ReleaseSide(*side);
-    side->Document.reset();
-  }
+  destination_->FreeDocument();
+  source_->FreeDocument();
   Globals().BindImages.clear();
   RemoveWindowScratchFolder(places_, scratch_folder_);
   scratch_folder_.clear();
@@ -113,15 +102,15 @@ void TForm1::ApplySettings(const WindowSettings& s) {
   MoveFrameTo(this, outer.topLeft());
   // No part becomes smaller than its least size; the parts a splitter resizes give
   // way to the middle column and to the line-type lists.
-  Panel1->resize(s.SourceColumnWidth, Panel1->height());
-  Panel2->resize(s.DestinationColumnWidth, Panel2->height());
+  source_->resize(s.SourceColumnWidth, source_->height());
+  destination_->resize(s.DestinationColumnWidth, destination_->height());
   ArrangeAligned(this, rect());
-  source_.ColorList->resize(source_.ColorList->width(), s.SourceColorListHeight);
-  Panel1->Arrange();
-  destination_.ColorList->resize(destination_.ColorList->width(), s.DestinationColorListHeight);
-  Panel2->Arrange();
-  source_.PathBox->setText(s.SourcePath);
-  destination_.PathBox->setText(s.DestinationPath);
+  source_->ColorList()->resize(source_->ColorList()->width(), s.SourceColorListHeight);
+  source_->Arrange();
+  destination_->ColorList()->resize(destination_->ColorList()->width(), s.DestinationColorListHeight);
+  destination_->Arrange();
+  source_->PathBox()->setText(s.SourcePath);
+  destination_->PathBox()->setText(s.DestinationPath);
 }
 
 WindowSettings TForm1::CurrentSettings() const {
@@ -130,12 +119,12 @@ WindowSettings TForm1::CurrentSettings() const {
   s.Top = y();
   s.Width = width() + kFrameWidth;
   s.Height = height() + kFrameHeight;
-  s.SourceColumnWidth = Panel1->width();
-  s.DestinationColumnWidth = Panel2->width();
-  s.SourceColorListHeight = source_.ColorList->height();
-  s.DestinationColorListHeight = destination_.ColorList->height();
-  s.SourcePath = source_.PathBox->text();
-  s.DestinationPath = destination_.PathBox->text();
+  s.SourceColumnWidth = source_->width();
+  s.DestinationColumnWidth = destination_->width();
+  s.SourceColorListHeight = source_->ColorList()->height();
+  s.DestinationColorListHeight = destination_->ColorList()->height();
+  s.SourcePath = source_->PathBox()->text();
+  s.DestinationPath = destination_->PathBox()->text();
   return s;
 }
 

@@ -1,14 +1,16 @@
-#include "window/places.h"
+#include "window/settings/places.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QOperatingSystemVersion>
 #include <QStandardPaths>
 
 #include <stdexcept>
 
 #include "text/scratchfolder.h"
+#include "window/corepath.h"
 
 namespace tessaly::window {
 namespace {
@@ -25,15 +27,8 @@ QString SettingsName(const QString& program_name) {
 
 constexpr char kScratchPrefix[] = "tessaly-";
 
-std::filesystem::path LocalPath(const QString& path) {
-  // Without the trailing '/': the folder itself, not an empty name inside it.
-#ifdef _WIN32
-  // Windows paths are UTF-16; encodeName would go through the ANSI code page.
-  return QDir::cleanPath(path).toStdWString();
-#else
-  return QFile::encodeName(QDir::cleanPath(path)).toStdString();
-#endif
-}
+// Without the trailing '/': the folder itself, not an empty name inside it.
+std::filesystem::path LocalPath(const QString& path) { return FileSystemPath(QDir::cleanPath(path)); }
 
 // Whether the settings file can be written where it is: by trying. A folder's
 // writable flag is no proof: under Program Files, Windows answers yes and then
@@ -68,12 +63,11 @@ WindowPlaces PlacesFor(const QString& folder, const QString& program_name,
 
 WindowPlaces DefaultPlaces() {
   const QFileInfo program(QCoreApplication::applicationFilePath());
-#ifdef _WIN32
-  // %APPDATA%\tessaly: the per-user folder that moves with the user's profile.
-  const QString config = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-#else
-  const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-#endif
+  // On Windows %APPDATA%\tessaly: the per-user folder that moves with the user's
+  // profile (the configuration location there is the local one, which stays behind).
+  const bool windows = QOperatingSystemVersion::currentType() == QOperatingSystemVersion::Windows;
+  const QString config = QStandardPaths::writableLocation(
+      windows ? QStandardPaths::AppDataLocation : QStandardPaths::AppConfigLocation);
   const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
   return PlacesFor(program.absolutePath(), program.fileName(), config, cache);
 }

@@ -6,16 +6,16 @@
 
 #include "jww/convert.h"
 #include "jww/restore.h"
-#include "window/Unit1.h"
+#include "window/form/Unit1.h"
 #include "window/corepath.h"
 
 namespace tessaly::window {
 
 void TForm1::ButtonRestoreClick() {
-  const QString path = destination_.PathBox->text();
+  const QString path = destination_->PathBox()->text();
   if (path.isEmpty()) {
     Notice(QStringLiteral("コピー先のJWW図面ファイルを指定して下さい。"));
-    destination_.ChooseButton->setFocus();
+    destination_->ChooseButton()->setFocus();
     return;
   }
   const std::string local = CorePath(path);
@@ -39,15 +39,15 @@ void TForm1::ButtonRestoreClick() {
   }
   // The backup now holds the drawing that was replaced, not the one from before this
   // session's first conversion: a later conversion backs up afresh.
-  kept_backup_.Forget();
+  destination_->Backup().Forget();
   if (!result.KeptAt.empty()) {
     Notice(QStringLiteral("コピー先のJWW図面ファイルを元に戻しましたが、今までの図面をバックアップに"
                           "出来ませんでした。\n今までの図面: %1\n理由: %2")
                .arg(WindowPath(result.KeptAt),
                     QString::fromStdString(result.Error)));
   }
-  if (OpenSide(destination_, path)) {
-    SideLoaded(destination_);
+  if (OpenSide(*destination_, path)) {
+    SideLoaded(*destination_);
     Status(QStringLiteral("コピー先のJWW図面ファイルをバックアップから元に戻しました"));
   }
 }

@@ -20,11 +20,14 @@ class KeptBackup {
   // it was before this session converted it.
   void Remember(const FileStamp& saved, const std::string& backup);
   void Forget() { kept_.reset(); }
+  // The backup remembered, as the conversion that made it named it; empty when none.
+  std::string Path() const;
 
  private:
   struct Kept {
     FileStamp Destination;
     FileStamp Backup;
+    std::string BackupPath;
   };
   std::optional<Kept> kept_;
 };

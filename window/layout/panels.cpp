@@ -1,4 +1,4 @@
-#include "window/panels.h"
+#include "window/layout/panels.h"
 
 #include <QMouseEvent>
 #include <QPainter>

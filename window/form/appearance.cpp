@@ -1,4 +1,4 @@
-#include "window/appearance.h"
+#include "window/form/appearance.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -2,7 +2,7 @@
 // differently, so that the user sees what a copy would change before ticking.
 #pragma once
 
-#include "window/side.h"
+#include "window/side/side.h"
 
 namespace tessaly::window {
 

@@ -6,12 +6,10 @@
 
 #include "jww/convert.h"
 #include "jww/slotdiff.h"
-#include "jww/slotrows.h"
-#include "jww/vocabulary.h"
-#include "window/Unit1.h"
 #include "window/corepath.h"
-#include "window/confirmation.h"
-#include "window/slotlist.h"
+#include "window/form/Unit1.h"
+#include "window/notices/confirmation.h"
+#include "window/side/slotlist.h"
 
 namespace tessaly::window {
 namespace {
@@ -29,21 +27,6 @@ bool SamePathText(const QString& a, const QString& b) {
   return true;
 }
 
-bool AnyTicked(const SlotList* list) {
-  for (int r = 0; r < list->count(); ++r) {
-    if (list->IsTicked(r)) return true;
-  }
-  return false;
-}
-
-std::vector<int> TickedSlots(const SlotList* list) {
-  std::vector<int> found;
-  for (int r = 0; r < list->count(); ++r) {
-    if (list->IsTicked(r)) found.push_back(SlotOfRow(r));
-  }
-  return found;
-}
-
 constexpr char16_t kNoSource[] = u"コピー元のJWW図面ファイルを指定して下さい。";
 constexpr char16_t kNoDestination[] = u"コピー先のJWW図面ファイルを指定して下さい。";
 
@@ -55,18 +38,18 @@ void TForm1::Button9Click() {
     const char16_t* notice;
     QWidget* focus;
   };
-  const QString source_path = source_.PathBox->text();
-  const QString destination_path = destination_.PathBox->text();
+  const QString source_path = source_->PathBox()->text();
+  const QString destination_path = destination_->PathBox()->text();
+  const SlotSelection selection = source_->Ticked();
   const Check checks[] = {
-      {source_path.isEmpty(), kNoSource, source_.ChooseButton},
-      {destination_path.isEmpty(), kNoDestination, destination_.ChooseButton},
+      {source_path.isEmpty(), kNoSource, source_->ChooseButton()},
+      {destination_path.isEmpty(), kNoDestination, destination_->ChooseButton()},
       {SamePathText(source_path, destination_path),
        u"コピー元とコピー先のJWW図面ファイルが同じになっています。確認して下さい。",
-       destination_.ChooseButton},
-      {!source_.IsListed(), kNoSource, source_.ChooseButton},
-      {!destination_.IsListed(), kNoDestination, destination_.ChooseButton},
-      {!AnyTicked(source_.ColorList) && !AnyTicked(source_.LineTypeList),
-       u"コピーする線色・線種設定にチェックを入れて下さい。", source_.ColorList},
+       destination_->ChooseButton()},
+      {!source_->IsLoaded(), kNoSource, source_->ChooseButton()},
+      {!destination_->IsLoaded(), kNoDestination, destination_->ChooseButton()},
+      {selection.empty(), u"コピーする線色・線種設定にチェックを入れて下さい。", source_->ColorList()},
   };
   for (const Check& check : checks) {
     if (!check.failed) continue;
@@ -74,16 +57,12 @@ void TForm1::Button9Click() {
     check.focus->setFocus();
     return;
   }
-  SlotSelection selection;
-  selection.ColorSlots = TickedSlots(source_.ColorList);
-  selection.LineTypeSlots = TickedSlots(source_.LineTypeList);
-  const TJwwData& destination = *destination_.Document;
-  const CopyPreview preview =
-      PreviewCopy(*source_.Document, destination, destination_.Usage, selection);
+  const CopyPreview preview = PreviewCopy(*source_->Document(), *destination_->Document(),
+                                          destination_->Usage(), selection);
   if (!dialogs_.Confirm(this, ConfirmationText(preview))) return;
-  const std::string path = CorePath(destination_path);
+  const std::string path = CorePath(destination_->LoadedPath());
   auto convert = [&](bool make_backup) {
-    return ConvertDestination(*source_.Document, *destination_.Document, path, selection, make_backup,
+    return ConvertDestination(*source_->Document(), *destination_->Document(), path, selection, make_backup,
                               [this](ConvertStep step) {
                                 Status(step == ConvertStep::Backup
                                            ? QStringLiteral("コピー先のJWW図面ファイルをバックアップ中です")
@@ -92,13 +71,13 @@ void TForm1::Button9Click() {
   };
   // A backup this window made earlier in the session still holds the drawing as it
   // was before the first conversion: another would replace it with a converted one.
-  const bool backup_kept = kept_backup_.HoldsOriginalOf(path);
+  const bool backup_kept = destination_->Backup().HoldsOriginalOf(path);
   ConvertResult result = convert(!backup_kept);
   if (result.BackupWouldReplaceSource) {
     Status(QStringLiteral("バックアップがコピー元を上書きするため変換を中止しました"));
     Notice(QStringLiteral("コピー先のバックアップファイル(%1)がコピー元のJWW図面ファイルと同じです。"
                           "コピー元を別の名前にコピーしてから変換して下さい。")
-               .arg(QString::fromStdString(result.BackupPath)));
+               .arg(WindowPath(result.BackupPath)));
     return;
   }
   if (result.BackupFailed) {
@@ -137,16 +116,15 @@ void TForm1::Button9Click() {
 // written and where the drawing as it was before is kept.
 void TForm1::ConversionDone(const SlotSelection& selection, const ConvertResult& result,
                             bool backup_kept) {
-  const QString path = destination_.PathBox->text();
-  const std::string local = CorePath(path);
-  if (result.BackupMade || backup_kept) {
-    kept_backup_.Remember(*destination_.Document->DiskStamp, BackupPathFor(local));
-  } else {
-    kept_backup_.Forget();
-  }
-  const bool shown = OpenSide(destination_, path);
+  const QString path = destination_->LoadedPath();
+  KeptBackup& kept = destination_->Backup();
+  if (result.BackupMade) kept.Remember(*destination_->Document()->DiskStamp, result.BackupPath);
+  if (backup_kept) kept.Remember(*destination_->Document()->DiskStamp, kept.Path());
+  if (!result.BackupMade && !backup_kept) kept.Forget();
+  const QString backup_name =
+      QFileInfo(WindowPath(result.BackupMade ? result.BackupPath : kept.Path())).fileName();
+  const bool shown = OpenSide(*destination_, path);
   Status(QStringLiteral("JWW図面を変換完了しました"));
-  const QString backup_name = QFileInfo(WindowPath(BackupPathFor(local))).fileName();
   QString backup_line;
   if (result.BackupMade) {
     backup_line = QStringLiteral("バックアップ: %1").arg(backup_name);
@@ -163,32 +141,15 @@ void TForm1::ConversionDone(const SlotSelection& selection, const ConvertResult&
              .arg(backup_line, shown ? QString() : QStringLiteral("\n保存した図面を再読込できませんでした。")));
 }
 
-void TForm1::TickAll(SlotList* list, bool ticked) {
-  for (int r = 0; r < list->count(); ++r) list->SetTicked(r, ticked);
-}
-
-// Rows of slots that nothing uses are left unticked, every other row ticked.
-void TForm1::TickUsed(SlotList* list) {
-  for (int r = 0; r < list->count(); ++r) {
-    list->SetTicked(r, !IsUnusedRowText(list->item(r)->text().toStdString()));
-  }
-}
-
-void TForm1::TickSelected(SlotList* list, bool ticked) {
-  for (int r = 0; r < list->count(); ++r) {
-    if (list->item(r)->isSelected()) list->SetTicked(r, ticked);
-  }
-}
-
-void TForm1::Button3Click() { TickAll(source_.ColorList, true); }
-void TForm1::Button4Click() { TickUsed(source_.ColorList); }
-void TForm1::Button5Click() { TickAll(source_.ColorList, false); }
-void TForm1::Button12Click() { TickSelected(source_.ColorList, true); }
-void TForm1::Button13Click() { TickSelected(source_.ColorList, false); }
-void TForm1::Button6Click() { TickAll(source_.LineTypeList, true); }
-void TForm1::Button7Click() { TickUsed(source_.LineTypeList); }
-void TForm1::Button8Click() { TickAll(source_.LineTypeList, false); }
-void TForm1::Button14Click() { TickSelected(source_.LineTypeList, true); }
-void TForm1::Button15Click() { TickSelected(source_.LineTypeList, false); }
+void TForm1::Button3Click() { source_->TickAll(SlotKind::Color, true); }
+void TForm1::Button4Click() { source_->TickUsed(SlotKind::Color); }
+void TForm1::Button5Click() { source_->TickAll(SlotKind::Color, false); }
+void TForm1::Button12Click() { source_->TickSelected(SlotKind::Color, true); }
+void TForm1::Button13Click() { source_->TickSelected(SlotKind::Color, false); }
+void TForm1::Button6Click() { source_->TickAll(SlotKind::LineType, true); }
+void TForm1::Button7Click() { source_->TickUsed(SlotKind::LineType); }
+void TForm1::Button8Click() { source_->TickAll(SlotKind::LineType, false); }
+void TForm1::Button14Click() { source_->TickSelected(SlotKind::LineType, true); }
+void TForm1::Button15Click() { source_->TickSelected(SlotKind::LineType, false); }
 
 }  // namespace tessaly::window

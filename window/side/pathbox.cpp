@@ -1,4 +1,4 @@
-#include "window/pathbox.h"
+#include "window/side/pathbox.h"
 
 #include <QEvent>
 #include <QLineEdit>

@@ -2,12 +2,12 @@
 // become narrower than the controls on their bars, the middle column keeps its three
 // command buttons 50 pixels wide, each list keeps a few rows, and the window is never
 // smaller than all of them together. Resizing the window and dragging a splitter both
-// stop there, and so the settings file never keeps a smaller state.
+// stop there.
 #pragma once
 
-class QWidget;
-
 namespace tessaly::window {
+
+class Panel;
 
 // A path box is never narrower than this (the resize rule of its column).
 constexpr int kLeastPathBoxWidth = 200;
@@ -16,9 +16,11 @@ constexpr int kLeastCommandWidth = 50;
 // The rows each list shows at least.
 constexpr int kLeastListRows = 3;
 
-// Sets the minimum sizes of the form's columns, lists and of the form itself, from
-// where and how large their controls are. The form's controls have their names
-// (Panel1, CheckListBox1 ...).
-void SetLeastSizes(QWidget* form);
+// A side column: as wide as its widest bar, as high as its bars, splitters and lists
+// at their least heights (its lists get their least heights too).
+void SetColumnLeast(Panel* column);
+// The middle column: its buttons at least kLeastCommandWidth wide with their margin on
+// both sides, and as high as they reach.
+void SetCommandColumnLeast(Panel* column);
 
 }  // namespace tessaly::window
