@@ -1,7 +1,7 @@
 // The drawing pane on its own, offscreen: fitting, the lit slots and their count,
 // zoom around the pointer, pan, fit again, the cached picture while moving, and the
 // preview after conversion.
-#include "window/drawingpane.h"
+#include "window/side/drawingpane.h"
 
 #include <gtest/gtest.h>
 
@@ -86,8 +86,10 @@ TEST_F(PaneTest, FitsTheDrawingAndLightsTheSelectedSlots) {
 // pointer; a double-click fits again. While moving, the picture painted before is
 // reused; it is painted in full once the movement rests.
 TEST_F(PaneTest, ZoomsPansAndFitsAgain) {
+  pane_.grab();  // the first picture
   const PaperView fitted = pane_.View();
   const int paints = pane_.FullPaints();
+  EXPECT_GE(paints, 1);
   const PaperPoint under = pane_.View().ToPaper({50, 30});
   for (int notch = 0; notch < 3; ++notch) {
     QWheelEvent wheel(QPointF(50, 30), pane_.mapToGlobal(QPointF(50, 30)), QPoint(), QPoint(0, 120),
@@ -101,6 +103,7 @@ TEST_F(PaneTest, ZoomsPansAndFitsAgain) {
   pane_.grab();
   EXPECT_EQ(pane_.FullPaints(), paints);  // moved and scaled, not painted again
   Wait(400);
+  pane_.grab();
   EXPECT_EQ(pane_.FullPaints(), paints + 1);
 
   const PaperPoint grabbed = pane_.View().ToPaper({100, 50});

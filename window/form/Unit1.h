@@ -99,6 +99,8 @@ class TForm1 : public QWidget {
   void ReloadFromBox(DrawingSide& side);
   void LoadRememberedDrawings();
   void SidesChanged();
+  // The destination's pane after conversion, from the source's ticked slots.
+  void PreviewConversion();
 
   // The copy command.
   void ConversionDone(const SlotSelection& selection, const ConvertResult& result,

@@ -32,7 +32,10 @@ void TForm1::LoadSide(DrawingSide& side, const QString& path) {
 }
 
 // Whatever a load's outcome, the rows that differ are marked anew on both sides.
-void TForm1::SidesChanged() { ShowDifferences(*source_, *destination_); }
+void TForm1::SidesChanged() {
+  ShowDifferences(*source_, *destination_);
+  PreviewConversion();
+}
 
 // Loads the drawing into the side and fills its lists; true when the side shows it.
 // A drawing that cannot be shown leaves the side empty, and the notice and the status

@@ -111,6 +111,8 @@ void TForm1::ApplySettings(const WindowSettings& s) {
   destination_->Arrange();
   source_->PathBox()->setText(s.SourcePath);
   destination_->PathBox()->setText(s.DestinationPath);
+  source_->ShowDrawing(s.SourceShowsDrawing);
+  destination_->ShowDrawing(s.DestinationShowsDrawing);
 }
 
 WindowSettings TForm1::CurrentSettings() const {
@@ -125,6 +127,8 @@ WindowSettings TForm1::CurrentSettings() const {
   s.DestinationColorListHeight = destination_->ColorList()->height();
   s.SourcePath = source_->PathBox()->text();
   s.DestinationPath = destination_->PathBox()->text();
+  s.SourceShowsDrawing = source_->ShowsDrawing();
+  s.DestinationShowsDrawing = destination_->ShowsDrawing();
   return s;
 }
 

@@ -1,4 +1,4 @@
-#include "window/drawingpane.h"
+#include "window/side/drawingpane.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -37,10 +37,7 @@ DrawingPane::DrawingPane(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   settle_.setSingleShot(true);
   settle_.setInterval(kSettleMs);
-  connect(&settle_, &QTimer::timeout, this, [this] {
-    PaintInFull();
-    update();
-  });
+  connect(&settle_, &QTimer::timeout, this, &DrawingPane::Invalidate);
 }
 
 void DrawingPane::SetDrawing(const TJwwData& doc) {
@@ -59,15 +56,13 @@ void DrawingPane::ClearDrawing() {
   after_.reset();
   tables_ = TJwwData();
   RecountLit();
-  cache_ = QImage();
-  update();
+  Invalidate();
 }
 
 void DrawingPane::SetHighlight(const SlotHighlight& lit) {
   lit_ = lit;
   RecountLit();
-  PaintInFull();
-  update();
+  Invalidate();
 }
 
 void DrawingPane::SetAfterConversion(const TJwwData& source, const SlotSelection& ticked) {
@@ -75,26 +70,22 @@ void DrawingPane::SetAfterConversion(const TJwwData& source, const SlotSelection
   TJwwData after = tables_;
   CopySlots(source, after, ticked);
   after_.emplace(after);
-  PaintInFull();
-  update();
+  Invalidate();
 }
 
 void DrawingPane::ClearAfterConversion() {
   after_.reset();
-  PaintInFull();
-  update();
+  Invalidate();
 }
 
 void DrawingPane::SetBlackBackground(bool black) {
   black_ = black;
-  PaintInFull();
-  update();
+  Invalidate();
 }
 
 void DrawingPane::FitToDrawing() {
   view_ = PaperView::Fit(shapes_.Bounds, width(), height());
-  PaintInFull();
-  update();
+  Invalidate();
 }
 
 void DrawingPane::RecountLit() {
@@ -102,8 +93,14 @@ void DrawingPane::RecountLit() {
   emit litCountChanged(static_cast<int>(lit_count_));
 }
 
+void DrawingPane::Invalidate() {
+  cache_stale_ = true;
+  update();
+}
+
 void DrawingPane::PaintInFull() {
   settle_.stop();
+  cache_stale_ = false;
   const qreal ratio = devicePixelRatioF();
   cache_ = QImage(size() * ratio, QImage::Format_RGB32);
   cache_.setDevicePixelRatio(ratio);
@@ -124,7 +121,7 @@ void DrawingPane::PaintInFull() {
 // The picture painted for `cache_view_`, moved and scaled to the present view.
 void DrawingPane::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  if (cache_.isNull()) PaintInFull();
+  if (cache_stale_ || cache_.size() != size() * devicePixelRatioF()) PaintInFull();
   if (cache_view_.Scale == view_.Scale && cache_view_.Left == view_.Left &&
       cache_view_.Top == view_.Top) {
     painter.drawImage(QPointF(0, 0), cache_);
@@ -141,13 +138,12 @@ void DrawingPane::paintEvent(QPaintEvent*) {
   }
 }
 
+// Until the user moves the picture, it stays fitted to the pane.
 void DrawingPane::resizeEvent(QResizeEvent*) {
-  if (cache_.size() == size() * devicePixelRatioF()) return;  // a late event, no change
-  if (user_moved_) {
-    PaintInFull();
-  } else {
-    FitToDrawing();
-  }
+  if (size() == laid_out_for_) return;  // a grab repeats the last one
+  laid_out_for_ = size();
+  if (!user_moved_) view_ = PaperView::Fit(shapes_.Bounds, width(), height());
+  Invalidate();
 }
 
 void DrawingPane::Moved() {

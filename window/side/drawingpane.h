@@ -60,6 +60,8 @@ class DrawingPane : public QWidget {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
+  // The picture is painted again before it is next shown.
+  void Invalidate();
   void PaintInFull();
   void Moved();
   void RecountLit();
@@ -76,8 +78,10 @@ class DrawingPane : public QWidget {
 
   PaperView view_;
   bool user_moved_ = false;  // until then a resize fits the drawing again
+  QSize laid_out_for_;
   QImage cache_;
   PaperView cache_view_;
+  bool cache_stale_ = true;
   QTimer settle_;
   QPointF drag_from_;
   bool dragging_ = false;
