@@ -304,6 +304,7 @@ void PrintTable(const Figures& f, const nlohmann::ordered_json& ratios) {
   };
   for (const auto& [name, ms] : rows) std::printf("%-34s %10.1f\n", name, ms);
   if (f.render.measured) {
+    std::printf("%-34s %10zu\n", "objects drawn", f.render.objects_drawn);
     std::printf("%-34s %10.1f\n", "render PNG 1600x1200", f.render.png_ms);
     std::printf("%-34s %10.1f\n", "first picture 1200x800 (pane)", f.render.picture_ms);
     std::printf("%-34s %10.2f\n", "frame while moving (pane)", f.render.moving_frame_ms);
@@ -401,6 +402,7 @@ int main(int argc, char** argv) {
       {"peak_memory_bytes", f.peak_memory_bytes},
   };
   if (f.render.measured) {
+    out["objects_drawn"] = f.render.objects_drawn;
     out["render_png_ms"] = f.render.png_ms;
     out["first_picture_ms"] = f.render.picture_ms;
     out["moving_frame_ms"] = f.render.moving_frame_ms;

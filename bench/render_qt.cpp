@@ -33,6 +33,7 @@ RenderFigures MeasureRendering(const TJwwData& doc,
   paint::EnsureOffscreenApplication();
   RenderFigures f;
   f.measured = true;
+  f.objects_drawn = CollectShapes(doc).Count();
   f.png_ms = median([&] {
     const QImage image = Picture(doc, 1600, 1200, true);
     QByteArray bytes;

@@ -171,6 +171,13 @@ void MakeSyntheticDrawing(TJwwData& doc, const SyntheticShape& shape) {
   doc.Header.Version = 700;
   doc.Header.Signature = "JwwData.";
   NameSlots(doc);
+  // Every layer shown (a state of 0 hides one), each group at 1/100, so that the
+  // drawing can be rendered as a drawing of that size would be.
+  for (TEntJwwLayerGroup& g : doc.LayerGroups) {
+    g.State = 2;
+    g.Scale = 100;
+  }
+  for (TEntJwwLayer& l : doc.Layers) l.State = 2;
 
   // Three tiers of definitions: the first places the second, the second the third.
   // Three placements in a definition of 50 objects keep the tree of a million-object
