@@ -15,7 +15,7 @@ namespace {
 
 // The pane's choice: no smoothing above 50,000 objects; the command line smooths.
 QImage Picture(const TJwwData& doc, int width, int height, bool smooth) {
-  const ShapeList shapes = CollectShapes(doc);
+  const DrawingShapes shapes = CollectDrawingShapes(doc);
   const ScreenPalette palette(doc);
   QImage image(width, height, QImage::Format_RGB32);
   QPainter painter(&image);
@@ -33,7 +33,7 @@ RenderFigures MeasureRendering(const TJwwData& doc,
   paint::EnsureOffscreenApplication();
   RenderFigures f;
   f.measured = true;
-  f.objects_drawn = CollectShapes(doc).Count();
+  f.objects_drawn = CollectDrawingShapes(doc).Count();
   f.png_ms = median([&] {
     const QImage image = Picture(doc, 1600, 1200, true);
     QByteArray bytes;

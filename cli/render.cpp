@@ -121,7 +121,7 @@ int RunRender(const RenderOptions& options, Console& console) {
     outcome.FileFailed(options.file, doc.LastError());
     return outcome.ExitStatus();
   }
-  const ShapeList shapes = CollectShapes(doc);
+  const DrawingShapes shapes = CollectDrawingShapes(doc);
   const ScreenPalette palette(doc);
   Picture picture{shapes, palette, width, height, options.black, {}, session.Folder()};
   if (!options.highlight.empty()) {

@@ -14,7 +14,7 @@
 namespace tessaly::cli {
 
 struct Picture {
-  const ShapeList& shapes;
+  const DrawingShapes& shapes;
   const ScreenPalette& palette;
   int width = 0, height = 0;  // pixels (points for a PDF page)
   bool black_background = false;

@@ -64,28 +64,36 @@ class SvgPass {
       : out_(out), picture_(picture), view_(view), shade_(shade) {}
 
   void Run() {
-    const ShapeList& shapes = picture_.shapes;
-    for (const SolidShape& s : shapes.Solids) {
-      if (Takes(s.Pen)) Solid(s);
-    }
-    for (const ImageShape& s : shapes.Images) {
-      if (Takes(s.Pen)) Image(s);
-    }
-    for (const LineShape& s : shapes.Lines) {
-      if (Takes(s.Pen)) Line(s);
-    }
-    for (const ArcShape& s : shapes.Arcs) {
-      if (Takes(s.Pen)) Arc(s);
-    }
-    for (const PointShape& s : shapes.Points) {
-      if (Takes(s.Pen)) Point(s);
-    }
-    for (const TextShape& s : shapes.Texts) {
-      if (Takes(s.Pen)) Text(s);
+    const DrawingShapes& shapes = picture_.shapes;
+    List(shapes.Own, Placement{}, false);
+    for (const DrawingShapes::Placement& p : shapes.Placements) {
+      List(shapes.Definitions[p.Shapes], p.At, true);
     }
   }
 
  private:
+  void List(const ShapeList& shapes, const Placement& at, bool placed) {
+    auto place = [&](const auto& s) { return placed ? Placed(s, at) : s; };
+    for (const SolidShape& s : shapes.Solids) {
+      if (Takes(s.Pen)) Solid(place(s));
+    }
+    for (const ImageShape& s : shapes.Images) {
+      if (Takes(s.Pen)) Image(place(s));
+    }
+    for (const LineShape& s : shapes.Lines) {
+      if (Takes(s.Pen)) Line(place(s));
+    }
+    for (const ArcShape& s : shapes.Arcs) {
+      if (Takes(s.Pen)) Arc(place(s));
+    }
+    for (const PointShape& s : shapes.Points) {
+      if (Takes(s.Pen)) Point(place(s));
+    }
+    for (const TextShape& s : shapes.Texts) {
+      if (Takes(s.Pen)) Text(place(s));
+    }
+  }
+
   bool Takes(const ShapePen& pen) const {
     if (shade_ == Shade::Normal) return true;
     return picture_.lit.Lights(pen) == (shade_ == Shade::Lit);

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <numbers>
 #include <string_view>
 #include <vector>
@@ -15,26 +16,6 @@ namespace tessaly {
 namespace {
 
 constexpr std::string_view kImagePrefix = "^@BM";
-
-// Where a list's objects land: paper = (Origin + M p) / scale. The drawing's own
-// objects have the identity for M; a block tree node brings its origin and matrix.
-struct Placement {
-  double OriginX = 0, OriginY = 0;
-  double M11 = 1, M12 = 0, M21 = 0, M22 = 1;
-  double InvScale = 1;
-  bool InBlock = false;
-
-  PaperPoint Map(double x, double y) const {
-    return {(OriginX + M11 * x + M12 * y) * InvScale, (OriginY + M21 * x + M22 * y) * InvScale};
-  }
-  PaperPoint MapVector(double x, double y) const {
-    return {(M11 * x + M12 * y) * InvScale, (M21 * x + M22 * y) * InvScale};
-  }
-  // Without the layer group's scale: texts and pictures are sized on paper already,
-  // only a block placement scales and turns them.
-  PaperPoint Turn(double x, double y) const { return {M11 * x + M12 * y, M21 * x + M22 * y}; }
-  bool Mirrors() const { return M11 * M22 - M12 * M21 < 0; }
-};
 
 bool Finite(const PaperPoint& p) { return std::isfinite(p.X) && std::isfinite(p.Y); }
 
@@ -57,13 +38,50 @@ bool ParseImageText(const std::string& utf8, std::string& reference, double& wid
   return end != p && std::isfinite(width) && std::isfinite(height) && width > 0 && height > 0;
 }
 
+class NoVisitor : public GeometryVisitor {
+ public:
+  void Line(const LineShape&) override {}
+  void Arc(const ArcShape&) override {}
+  void Point(const PointShape&) override {}
+  void Solid(const SolidShape&) override {}
+  void Text(const TextShape&) override {}
+  void Image(const ImageShape&) override {}
+};
+
+// A definition's objects in its own coordinates, handed on placed.
+class DefinitionObjects : public GeometryVisitor {
+ public:
+  void Line(const LineShape& s) override { lines_.push_back(s); }
+  void Arc(const ArcShape& s) override { arcs_.push_back(s); }
+  void Point(const PointShape& s) override { points_.push_back(s); }
+  void Solid(const SolidShape& s) override { solids_.push_back(s); }
+  void Text(const TextShape& s) override { texts_.push_back(s); }
+  void Image(const ImageShape& s) override { images_.push_back(s); }
+
+  void PlaceInto(GeometryVisitor& visitor, const Placement& at) const;
+
+ private:
+  std::vector<LineShape> lines_;
+  std::vector<ArcShape> arcs_;
+  std::vector<PointShape> points_;
+  std::vector<SolidShape> solids_;
+  std::vector<TextShape> texts_;
+  std::vector<ImageShape> images_;
+};
+
 class Walker {
  public:
   Walker(const TJwwData& doc, GeometryVisitor& visitor) : doc_(doc), visitor_(visitor) {}
 
   void DrawingItself() { List(doc_, Placement{}, true); }
 
-  void PlacedDefinitions() {
+  void Definition(size_t d) {
+    Placement identity;
+    identity.InBlock = true;
+    List(doc_.BlockDefs[d].Lists(), identity, false);
+  }
+
+  std::vector<DefinitionPlacement> Placements() const {
     const auto& tree = doc_.BlockTree;
     // Top-level nodes come first, one per drawing insert, and parents before their
     // children: each node's root is found in one pass.
@@ -73,6 +91,7 @@ class Walker {
       root[k] = parent < 0 || static_cast<size_t>(parent) >= k ? static_cast<int32_t>(k)
                                                                : root[static_cast<size_t>(parent)];
     }
+    std::vector<DefinitionPlacement> placements;
     for (size_t k = 0; k < tree.size(); ++k) {
       const TEntJwwBlockTree& node = tree[k];
       if (node.DefIndex < 0 || static_cast<size_t>(node.DefIndex) >= doc_.BlockDefs.size()) {
@@ -80,16 +99,17 @@ class Walker {
       }
       const TEntJwwAttr& insert = tree[static_cast<size_t>(root[k])].Attr;
       if (!Visible(insert)) continue;
-      Placement at{node.OriginX,
-                   node.OriginY,
-                   node.M11,
-                   node.M12,
-                   node.M21,
-                   node.M22,
-                   InvScaleOf(insert.LayerGroup),
-                   true};
-      List(doc_.BlockDefs[static_cast<size_t>(node.DefIndex)].Lists(), at, false);
+      const Placement at{node.OriginX,
+                         node.OriginY,
+                         node.M11,
+                         node.M12,
+                         node.M21,
+                         node.M22,
+                         ScaleOf(insert.LayerGroup),
+                         true};
+      placements.push_back({static_cast<size_t>(node.DefIndex), at});
     }
+    return placements;
   }
 
  private:
@@ -104,7 +124,7 @@ class Walker {
   }
 
   // The group's scale is a denominator (100 for 1/100); anything unusable counts as 1.
-  double InvScaleOf(uint16_t group) const {
+  double ScaleOf(uint16_t group) const {
     if (group >= doc_.LayerGroups.size()) return 1;
     const double scale = doc_.LayerGroups[group].Scale;
     return std::isfinite(scale) && scale > 0 ? 1 / scale : 1;
@@ -123,7 +143,7 @@ class Walker {
     auto shown = [&](const TEntJwwAttr& a) { return !check_layers || Visible(a); };
     auto on = [&](const TEntJwwAttr& a) {
       Placement p = at;
-      if (check_layers) p.InvScale = InvScaleOf(a.LayerGroup);
+      if (check_layers) p.Scale = ScaleOf(a.LayerGroup);
       return p;
     };
     for (const TEntJwwLine& r : lists.Lines) {
@@ -160,8 +180,8 @@ class Walker {
     ArcShape shape;
     shape.Pen = Pen(r.Attr, StyleOf(r.Attr), at);
     shape.Center = at.Map(r.CenterX, r.CenterY);
-    shape.Axis1 = at.MapVector(radius * c, radius * s);
-    shape.Axis2 = at.MapVector(-radius * flat * s, radius * flat * c);
+    shape.Axis1 = at.MapVector({radius * c, radius * s});
+    shape.Axis2 = at.MapVector({-radius * flat * s, radius * flat * c});
     const bool full = r.FullCircle != 0 || !std::isfinite(r.ArcAngle);
     shape.Start = full || !std::isfinite(r.StartAngle) ? 0 : r.StartAngle;
     shape.Sweep = full ? 2 * std::numbers::pi : r.ArcAngle;
@@ -191,8 +211,8 @@ class Walker {
   // across the line of the text.
   void Text(const TEntJwwText& r, const Placement& at) {
     const double a = r.Angle * std::numbers::pi / 180;
-    const PaperPoint along = at.Turn(std::cos(a), std::sin(a));
-    const PaperPoint up = at.Turn(-std::sin(a), std::cos(a));
+    const PaperPoint along = at.Turn({std::cos(a), std::sin(a)});
+    const PaperPoint up = at.Turn({-std::sin(a), std::cos(a)});
     const ShapePen pen = Pen(r.Attr, StyleOf(r), at);
     const PaperPoint start = at.Map(r.StartX, r.StartY);
     std::string utf8 = ToUtf8(r.Content);
@@ -254,10 +274,129 @@ uint16_t UserLineTypeSlot(int64_t style_value) {
   return slot >= kFirstUserSlot && slot <= kLastLineTypeSlot ? static_cast<uint16_t>(slot) : 0;
 }
 
+LineShape Placed(const LineShape& shape, const Placement& at) {
+  LineShape s = shape;
+  s.From = at.Map(shape.From);
+  s.To = at.Map(shape.To);
+  s.Pen.InBlock = at.InBlock;
+  return s;
+}
+
+ArcShape Placed(const ArcShape& shape, const Placement& at) {
+  ArcShape s = shape;
+  s.Center = at.Map(shape.Center);
+  s.Axis1 = at.MapVector(shape.Axis1);
+  s.Axis2 = at.MapVector(shape.Axis2);
+  s.Pen.InBlock = at.InBlock;
+  return s;
+}
+
+PointShape Placed(const PointShape& shape, const Placement& at) {
+  PointShape s = shape;
+  s.At = at.Map(shape.At);
+  s.Pen.InBlock = at.InBlock;
+  return s;
+}
+
+SolidShape Placed(const SolidShape& shape, const Placement& at) {
+  SolidShape s = shape;
+  for (PaperPoint& c : s.Corners) c = at.Map(c);
+  s.Pen.InBlock = at.InBlock;
+  return s;
+}
+
+// Sizes follow the placement's scale along and across the line of the text.
+TextShape Placed(const TextShape& shape, const Placement& at) {
+  TextShape s = shape;
+  const PaperPoint along = at.Turn({std::cos(shape.Angle), std::sin(shape.Angle)});
+  const PaperPoint up = at.Turn({-std::sin(shape.Angle), std::cos(shape.Angle)});
+  s.Start = at.Map(shape.Start);
+  s.End = at.Map(shape.End);
+  s.Height = shape.Height * Length(up);
+  s.CharWidth = shape.CharWidth * Length(along);
+  s.Spacing = shape.Spacing * Length(along);
+  s.Angle = std::atan2(along.Y, along.X);
+  s.Mirrored = shape.Mirrored != at.Mirrors();
+  s.Pen.InBlock = at.InBlock;
+  return s;
+}
+
+ImageShape Placed(const ImageShape& shape, const Placement& at) {
+  ImageShape s = shape;
+  s.Corner = at.Map(shape.Corner);
+  s.Width = at.Turn(shape.Width);
+  s.Height = at.Turn(shape.Height);
+  s.Pen.InBlock = at.InBlock;
+  return s;
+}
+
+namespace {
+
+// A placed object whose coordinates overflow is left out, as the walk leaves out one
+// stored so.
+bool Finite(const LineShape& s) { return Finite(s.From) && Finite(s.To); }
+bool Finite(const ArcShape& s) { return Finite(s.Center) && Finite(s.Axis1) && Finite(s.Axis2); }
+bool Finite(const PointShape& s) { return Finite(s.At); }
+bool Finite(const SolidShape& s) {
+  for (const PaperPoint& c : s.Corners) {
+    if (!Finite(c)) return false;
+  }
+  return true;
+}
+bool Finite(const TextShape& s) {
+  return Finite(s.Start) && Finite(s.End) && std::isfinite(s.Height) && std::isfinite(s.Angle);
+}
+bool Finite(const ImageShape& s) { return Finite(s.Corner) && Finite(s.Width) && Finite(s.Height); }
+
+}  // namespace
+
+void DefinitionObjects::PlaceInto(GeometryVisitor& visitor, const Placement& at) const {
+  for (const LineShape& s : lines_) {
+    if (const LineShape p = Placed(s, at); Finite(p)) visitor.Line(p);
+  }
+  for (const ArcShape& s : arcs_) {
+    if (const ArcShape p = Placed(s, at); Finite(p)) visitor.Arc(p);
+  }
+  for (const PointShape& s : points_) {
+    if (const PointShape p = Placed(s, at); Finite(p)) visitor.Point(p);
+  }
+  for (const TextShape& s : texts_) {
+    if (const TextShape p = Placed(s, at); Finite(p)) visitor.Text(p);
+  }
+  for (const SolidShape& s : solids_) {
+    if (const SolidShape p = Placed(s, at); Finite(p)) visitor.Solid(p);
+  }
+  for (const ImageShape& s : images_) {
+    if (const ImageShape p = Placed(s, at); Finite(p)) visitor.Image(p);
+  }
+}
+
+void WalkDrawingItself(const TJwwData& doc, GeometryVisitor& visitor) {
+  Walker(doc, visitor).DrawingItself();
+}
+
+void WalkDefinition(const TJwwData& doc, size_t definition, GeometryVisitor& visitor) {
+  if (definition < doc.BlockDefs.size()) Walker(doc, visitor).Definition(definition);
+}
+
+std::vector<DefinitionPlacement> VisiblePlacements(const TJwwData& doc) {
+  NoVisitor none;
+  return Walker(doc, none).Placements();
+}
+
 void WalkGeometry(const TJwwData& doc, GeometryVisitor& visitor) {
-  Walker walker(doc, visitor);
-  walker.DrawingItself();
-  walker.PlacedDefinitions();
+  WalkDrawingItself(doc, visitor);
+  // Each definition is collected once, in its own coordinates, and placed as often as
+  // the tree places it.
+  std::vector<std::unique_ptr<DefinitionObjects>> definitions(doc.BlockDefs.size());
+  for (const DefinitionPlacement& p : VisiblePlacements(doc)) {
+    auto& objects = definitions[p.Definition];
+    if (!objects) {
+      objects = std::make_unique<DefinitionObjects>();
+      WalkDefinition(doc, p.Definition, *objects);
+    }
+    objects->PlaceInto(visitor, p.At);
+  }
 }
 
 }  // namespace tessaly

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "jww/jwwunit.h"
 
@@ -79,6 +80,39 @@ struct ImageShape {
   std::string Reference;  // UTF-8 name after "^@BM", e.g. "%temp%a.bmp"
 };
 
+// Where a list's objects land on paper: Scale * (Origin + M p). The drawing's own
+// objects have the identity for M and their layer group's scale; a block tree node
+// brings its origin and matrix and the scale of the drawing's insert it hangs from.
+struct Placement {
+  double OriginX = 0, OriginY = 0;
+  double M11 = 1, M12 = 0, M21 = 0, M22 = 1;
+  double Scale = 1;
+  bool InBlock = false;
+
+  PaperPoint Map(double x, double y) const {
+    return {(OriginX + M11 * x + M12 * y) * Scale, (OriginY + M21 * x + M22 * y) * Scale};
+  }
+  PaperPoint Map(const PaperPoint& p) const { return Map(p.X, p.Y); }
+  PaperPoint MapVector(const PaperPoint& v) const {
+    return {(M11 * v.X + M12 * v.Y) * Scale, (M21 * v.X + M22 * v.Y) * Scale};
+  }
+  // Without the layer group's scale: texts and pictures are sized on paper already,
+  // only a block placement scales and turns them.
+  PaperPoint Turn(const PaperPoint& v) const {
+    return {M11 * v.X + M12 * v.Y, M21 * v.X + M22 * v.Y};
+  }
+  bool Mirrors() const { return M11 * M22 - M12 * M21 < 0; }
+};
+
+// A definition's object, collected in the definition's own coordinates (identity
+// placement), where a placement puts it.
+LineShape Placed(const LineShape& shape, const Placement& at);
+ArcShape Placed(const ArcShape& shape, const Placement& at);
+PointShape Placed(const PointShape& shape, const Placement& at);
+SolidShape Placed(const SolidShape& shape, const Placement& at);
+TextShape Placed(const TextShape& shape, const Placement& at);
+ImageShape Placed(const ImageShape& shape, const Placement& at);
+
 class GeometryVisitor {
  public:
   virtual ~GeometryVisitor() = default;
@@ -97,6 +131,17 @@ class GeometryVisitor {
 // group, objects whose coordinates are not finite and texts whose end is their start
 // (settings Jw_cad keeps as texts) are skipped.
 void WalkGeometry(const TJwwData& doc, GeometryVisitor& visitor);
+
+// The walk in parts, for a painter that paints each definition once per placement:
+// the drawing's own visible objects; one definition's objects in its own coordinates
+// (as placed by the identity); and every visible placement of the block tree.
+void WalkDrawingItself(const TJwwData& doc, GeometryVisitor& visitor);
+void WalkDefinition(const TJwwData& doc, size_t definition, GeometryVisitor& visitor);
+struct DefinitionPlacement {
+  size_t Definition = 0;
+  Placement At;
+};
+std::vector<DefinitionPlacement> VisiblePlacements(const TJwwData& doc);
 
 // The user slots an object's attribute block stands for, by the use counts' rule.
 // `style_value` is what the line-type count compares (PenStyle; a point's code; a

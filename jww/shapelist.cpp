@@ -66,6 +66,41 @@ void ShapeList::Image(const ImageShape& shape) {
   Bounds.Add({c.X + shape.Width.X + shape.Height.X, c.Y + shape.Width.Y + shape.Height.Y});
 }
 
+size_t DrawingShapes::Count() const {
+  size_t n = Own.Count();
+  for (const Placement& p : Placements) n += Definitions[p.Shapes].Count();
+  return n;
+}
+
+PaperBox PlacedBox(const PaperBox& box, const tessaly::Placement& at) {
+  PaperBox placed;
+  if (box.Empty) return placed;
+  for (double x : {box.MinX, box.MaxX}) {
+    for (double y : {box.MinY, box.MaxY}) placed.Add(at.Map(x, y));
+  }
+  return placed;
+}
+
+DrawingShapes CollectDrawingShapes(const TJwwData& doc) {
+  DrawingShapes shapes;
+  WalkDrawingItself(doc, shapes.Own);
+  shapes.Bounds = shapes.Own.Bounds;
+  std::vector<int64_t> slot_of(doc.BlockDefs.size(), -1);
+  for (const DefinitionPlacement& p : VisiblePlacements(doc)) {
+    int64_t& slot = slot_of[p.Definition];
+    if (slot < 0) {
+      slot = static_cast<int64_t>(shapes.Definitions.size());
+      WalkDefinition(doc, p.Definition, shapes.Definitions.emplace_back());
+    }
+    const PaperBox placed = PlacedBox(shapes.Definitions[static_cast<size_t>(slot)].Bounds, p.At);
+    if (placed.Empty) continue;  // nothing drawn
+    shapes.Placements.push_back({static_cast<size_t>(slot), p.At});
+    shapes.Bounds.Add({placed.MinX, placed.MinY});
+    shapes.Bounds.Add({placed.MaxX, placed.MaxY});
+  }
+  return shapes;
+}
+
 ShapeList CollectShapes(const TJwwData& doc) {
   ShapeList list;
   WalkGeometry(doc, list);

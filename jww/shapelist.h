@@ -37,6 +37,31 @@ class ShapeList : public GeometryVisitor {
   void Image(const ImageShape& shape) override;
 };
 
+// Every object as the walk gives it, in paper coordinates.
 ShapeList CollectShapes(const TJwwData& doc);
+
+// The same objects held for painting: the drawing's own in paper coordinates, each
+// placed definition's once in its own coordinates, and the placements that put them
+// on paper. A drawing whose placements repeat a definition thousands of times takes
+// no more memory than its definitions, and a painter can draw a placement that comes
+// out smaller than a pixel as a dot.
+struct DrawingShapes {
+  ShapeList Own;
+  std::vector<ShapeList> Definitions;  // the placed ones only
+  struct Placement {
+    size_t Shapes = 0;  // index in Definitions
+    tessaly::Placement At;
+  };
+  std::vector<Placement> Placements;
+  PaperBox Bounds;
+
+  // Every object drawn, a definition's once for each of its placements.
+  size_t Count() const;
+};
+
+DrawingShapes CollectDrawingShapes(const TJwwData& doc);
+
+// The box around `box` once placed (its four corners placed).
+PaperBox PlacedBox(const PaperBox& box, const tessaly::Placement& at);
 
 }  // namespace tessaly

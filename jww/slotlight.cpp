@@ -20,4 +20,14 @@ size_t CountLit(const ShapeList& shapes, const SlotHighlight& lit) {
          LitIn(shapes.Solids, lit) + LitIn(shapes.Texts, lit) + LitIn(shapes.Images, lit);
 }
 
+size_t CountLit(const DrawingShapes& shapes, const SlotHighlight& lit) {
+  if (!lit.Any()) return 0;
+  std::vector<size_t> per_definition;
+  per_definition.reserve(shapes.Definitions.size());
+  for (const ShapeList& d : shapes.Definitions) per_definition.push_back(CountLit(d, lit));
+  size_t n = CountLit(shapes.Own, lit);
+  for (const DrawingShapes::Placement& p : shapes.Placements) n += per_definition[p.Shapes];
+  return n;
+}
+
 }  // namespace tessaly

@@ -22,5 +22,6 @@ struct SlotHighlight {
 };
 
 size_t CountLit(const ShapeList& shapes, const SlotHighlight& lit);
+size_t CountLit(const DrawingShapes& shapes, const SlotHighlight& lit);
 
 }  // namespace tessaly

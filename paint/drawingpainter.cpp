@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -16,9 +17,11 @@ namespace {
 
 constexpr double kArcTolerance = 0.3;  // pixels between an arc and its chords
 constexpr int kMaxArcSegments = 720;
-constexpr double kTickLength = 5;      // pixels, each side of a dimension line's end
-constexpr double kSmallestGlyphs = 4;  // pixels: below, a text is a bar
-constexpr double kMinDashCycle = 3;    // pixels: a finer pattern draws solid
+constexpr double kTickLength = 5;             // pixels, each side of a dimension line's end
+constexpr double kSmallestGlyphs = 6;         // pixels: below, a text is a bar
+constexpr double kMinDashCycle = 3;           // pixels: a finer pattern draws solid
+constexpr double kSmallestBlock = 2;          // pixels: a placed block below is a dot
+constexpr uint32_t kSolidVariant = 1u << 31;  // a pen's key, drawn solid
 
 // The paper box the device shows, widened by `slack` millimetres on each side.
 PaperBox Seen(const PaperView& view, const QSizeF& device, double slack) {
@@ -49,29 +52,72 @@ class Pass {
         shade_(shade),
         seen_(Seen(view, device, 4 / view.Scale)) {}
 
-  void Run(const ShapeList& shapes) {
-    for (const SolidShape& s : shapes.Solids) {
-      if (Takes(s.Pen)) Solid(s);
+  void Run(const DrawingShapes& shapes) {
+    const Placement on_paper;
+    List(shapes.Own, on_paper, false);
+    representative_.assign(shapes.Definitions.size(), std::nullopt);
+    for (const DrawingShapes::Placement& p : shapes.Placements) {
+      const ShapeList& definition = shapes.Definitions[p.Shapes];
+      const PaperBox box = PlacedBox(definition.Bounds, p.At);
+      if (Outside(seen_, box.MinX, box.MinY, box.MaxX, box.MaxY)) continue;
+      if (std::max(box.Width(), box.Height()) * view_.Scale < kSmallestBlock) {
+        Dot(p.Shapes, definition, {(box.MinX + box.MaxX) / 2, (box.MinY + box.MaxY) / 2});
+        continue;
+      }
+      List(definition, p.At, true);
     }
-    for (const ImageShape& s : shapes.Images) {
-      if (Takes(s.Pen)) Image(s);
-    }
-    for (const LineShape& s : shapes.Lines) {
-      if (Takes(s.Pen)) Line(s);
-    }
-    for (const ArcShape& s : shapes.Arcs) {
-      if (Takes(s.Pen)) Arc(s);
-    }
-    Flush();
-    for (const PointShape& s : shapes.Points) {
-      if (Takes(s.Pen)) Point(s);
-    }
-    for (const TextShape& s : shapes.Texts) {
-      if (Takes(s.Pen)) Text(s);
-    }
+    FlushLines();
+    FlushPoints();
   }
 
  private:
+  // The objects of one list as `at` places them (`placed`: a definition's).
+  void List(const ShapeList& shapes, const Placement& at, bool placed) {
+    auto place = [&](const auto& s) { return placed ? Placed(s, at) : s; };
+    for (const SolidShape& s : shapes.Solids) {
+      if (Takes(s.Pen)) Solid(place(s));
+    }
+    for (const ImageShape& s : shapes.Images) {
+      if (Takes(s.Pen)) Image(place(s));
+    }
+    for (const LineShape& s : shapes.Lines) {
+      if (Takes(s.Pen)) Line(place(s));
+    }
+    for (const ArcShape& s : shapes.Arcs) {
+      if (Takes(s.Pen)) Arc(place(s));
+    }
+    for (const PointShape& s : shapes.Points) {
+      if (Takes(s.Pen)) Point(place(s));
+    }
+    for (const TextShape& s : shapes.Texts) {
+      if (Takes(s.Pen)) Text(place(s));
+    }
+  }
+
+  // A placed block too small to show its objects: one dot in the pen of its first
+  // object of this pass.
+  void Dot(size_t definition, const ShapeList& shapes, const PaperPoint& at) {
+    std::optional<ShapePen>& pen = representative_[definition];
+    if (!pen) pen = FirstPen(shapes);
+    if (pen->PenColor == 0) return;  // nothing of this pass
+    KeepPoint(*pen, Dev(at));
+  }
+  template <typename Shape>
+  const ShapePen* FirstIn(const std::vector<Shape>& shapes) const {
+    for (const Shape& s : shapes) {
+      if (Takes(s.Pen)) return &s.Pen;
+    }
+    return nullptr;
+  }
+  ShapePen FirstPen(const ShapeList& shapes) const {
+    for (const ShapePen* pen :
+         {FirstIn(shapes.Lines), FirstIn(shapes.Arcs), FirstIn(shapes.Solids),
+          FirstIn(shapes.Texts), FirstIn(shapes.Points), FirstIn(shapes.Images)}) {
+      if (pen != nullptr) return *pen;
+    }
+    return {};
+  }
+
   QPointF Dev(const PaperPoint& p) const {
     const DevicePoint d = view_.ToDevice(p);
     return {d.X, d.Y};
@@ -120,21 +166,54 @@ class Pass {
     return pens_.emplace(key, q).first->second;
   }
 
-  // Lines of one solid pen are drawn together; a change of pen draws what was kept.
-  void Keep(const ShapePen& pen, const QLineF& line) {
-    const uint32_t key = (uint32_t{pen.PenColor} << 8) | pen.PenStyle;
-    if (key != batch_key_) {
-      Flush();
-      batch_key_ = key;
-      batch_pen_ = &PenFor(pen);
-    }
-    batch_.push_back(line);
+  // Lines of one pen are kept together and drawn at the end of the pass; so are dots.
+  struct Bucket {
+    const QPen* Pen = nullptr;
+    std::vector<QLineF> Lines;
+    std::vector<QPointF> Points;
+  };
+  Bucket& BucketOf(const ShapePen& pen, uint32_t variant = 0) {
+    const uint32_t key = ((uint32_t{pen.PenColor} << 8) | pen.PenStyle) | variant;
+    if (key == last_key_ && last_bucket_ != nullptr) return *last_bucket_;
+    Bucket& bucket = buckets_[key];
+    if (bucket.Pen == nullptr) bucket.Pen = variant ? &SolidPenFor(pen) : &PenFor(pen);
+    last_key_ = key;
+    last_bucket_ = &bucket;
+    return bucket;
   }
-  void Flush() {
-    if (batch_.empty()) return;
-    p_.setPen(*batch_pen_);
-    p_.drawLines(batch_.data(), static_cast<int>(batch_.size()));
-    batch_.clear();
+  void Keep(const ShapePen& pen, const QLineF& line) { BucketOf(pen).Lines.push_back(line); }
+  void KeepSolid(const ShapePen& pen, const QLineF& line) {
+    BucketOf(pen, kSolidVariant).Lines.push_back(line);
+  }
+  void KeepPoint(const ShapePen& pen, const QPointF& at) {
+    BucketOf(pen, kSolidVariant).Points.push_back(at);
+  }
+  void FlushLines() {
+    for (auto& [key, bucket] : buckets_) {
+      if (bucket.Lines.empty()) continue;
+      p_.setPen(*bucket.Pen);
+      p_.drawLines(bucket.Lines.data(), static_cast<int>(bucket.Lines.size()));
+      bucket.Lines.clear();
+    }
+  }
+  void FlushPoints() {
+    for (auto& [key, bucket] : buckets_) {
+      if (bucket.Points.empty()) continue;
+      QPen pen = *bucket.Pen;
+      pen.setWidth(std::max(3, pen.width() + 1));
+      pen.setCapStyle(Qt::SquareCap);
+      p_.setPen(pen);
+      p_.drawPoints(bucket.Points.data(), static_cast<int>(bucket.Points.size()));
+      bucket.Points.clear();
+    }
+  }
+  const QPen& SolidPenFor(const ShapePen& pen) {
+    const uint32_t key = ((uint32_t{pen.PenColor} << 8) | pen.PenStyle) | kSolidVariant;
+    auto it = pens_.find(key);
+    if (it != pens_.end()) return it->second;
+    QPen solid = PenFor(pen);
+    solid.setStyle(Qt::SolidLine);
+    return pens_.emplace(key, solid).first->second;
   }
 
   void Line(const LineShape& s) {
@@ -179,7 +258,6 @@ class Pass {
       for (int i = 0; i < n; ++i) Keep(s.Pen, QLineF(chords[i], chords[i + 1]));
       return;
     }
-    Flush();  // a dashed arc keeps its pattern along the whole curve
     p_.setPen(pen);
     p_.drawPolyline(chords);
   }
@@ -187,18 +265,12 @@ class Pass {
   void Point(const PointShape& s) {
     if (Outside(seen_, s.At.X, s.At.Y, s.At.X, s.At.Y)) return;
     const QPointF at = Dev(s.At);
-    QPen pen = PenFor(s.Pen);
-    pen.setStyle(Qt::SolidLine);
-    p_.setPen(pen);
     if (s.Temporary) {  // a small cross: shown on screen, never printed
-      p_.drawLine(at + QPointF(-2, -2), at + QPointF(2, 2));
-      p_.drawLine(at + QPointF(-2, 2), at + QPointF(2, -2));
+      KeepSolid(s.Pen, QLineF(at + QPointF(-2, -2), at + QPointF(2, 2)));
+      KeepSolid(s.Pen, QLineF(at + QPointF(-2, 2), at + QPointF(2, -2)));
       return;
     }
-    pen.setWidth(std::max(3, pen.width() + 1));
-    pen.setCapStyle(Qt::SquareCap);
-    p_.setPen(pen);
-    p_.drawPoint(at);
+    KeepPoint(s.Pen, at);
   }
 
   void Solid(const SolidShape& s) {
@@ -208,10 +280,10 @@ class Pass {
     const Rgb own = s.Pen.PenColor == 10 ? RgbOf(s.OwnColor) : palette_.Pen(s.Pen.PenColor).Color;
     QPolygonF corners;
     for (const PaperPoint& c : s.Corners) corners.push_back(Dev(c));
+    const QColor fill = ToQColor(ShownColor(own, options_.BlackBackground, shade_));
     p_.setPen(Qt::NoPen);
-    p_.setBrush(ToQColor(ShownColor(own, options_.BlackBackground, shade_)));
+    if (p_.brush().style() != Qt::SolidPattern || p_.brush().color() != fill) p_.setBrush(fill);
     p_.drawPolygon(corners);
-    p_.setBrush(Qt::NoBrush);
   }
 
   void Text(const TextShape& s) {
@@ -225,30 +297,41 @@ class Pass {
     const double pixels = s.Height * view_.Scale;
     const QPointF start = Dev(s.Start);
     const QPointF end = Dev(s.End);
+    if (pixels < kSmallestGlyphs) {  // a bar along the text's line, half its height up
+      const QPointF half = Dev({s.Start.X + ux / 2, s.Start.Y + uy / 2}) - start;
+      KeepSolid(s.Pen, QLineF(start + half, end + half));
+      return;
+    }
     QPen pen(Color(s.Pen.PenColor), shade_ == Shade::Lit ? 2 : 1);
     pen.setCosmetic(true);
     p_.setPen(pen);
-    if (pixels < kSmallestGlyphs) {
-      const QPointF half = Dev({s.Start.X + ux / 2, s.Start.Y + uy / 2}) - start;
-      p_.drawLine(start + half,
-                  (s.End.X == s.Start.X && s.End.Y == s.Start.Y ? start : end) + half);
-      return;
-    }
     const QString text = QString::fromStdString(s.Utf8);
-    QFont font(QStringLiteral("MS Gothic"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
-    if (shade_ == Shade::Lit) font.setBold(true);
-    p_.setFont(font);
-    const QFontMetricsF metrics(font);
-    const double advance = metrics.horizontalAdvance(text);
+    const Glyphs& glyphs = GlyphsOf(static_cast<int>(std::lround(pixels)));
+    p_.setFont(glyphs.Font);
+    const double advance = glyphs.Metrics.horizontalAdvance(text);
     const double length = QLineF(start, end).length();
     p_.save();
     p_.translate(start);
     p_.rotate(-s.Angle * 180 / std::numbers::pi);
     if (advance > 0 && length > 1) p_.scale(length / advance, 1);
-    p_.drawText(QPointF(0, -metrics.descent()), text);
+    p_.drawText(QPointF(0, -glyphs.Metrics.descent()), text);
     p_.restore();
+  }
+
+  // A font and its metrics per pixel size, made once a pass: making them for every
+  // text took most of the time of a drawing of many texts.
+  struct Glyphs {
+    QFont Font;
+    QFontMetricsF Metrics;
+  };
+  const Glyphs& GlyphsOf(int pixels) {
+    auto it = glyphs_.find(pixels);
+    if (it != glyphs_.end()) return it->second;
+    QFont font(QStringLiteral("MS Gothic"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(std::max(1, pixels));
+    if (shade_ == Shade::Lit) font.setBold(true);
+    return glyphs_.emplace(pixels, Glyphs{font, QFontMetricsF(font)}).first->second;
   }
 
   void Image(const ImageShape& s) {
@@ -302,16 +385,18 @@ class Pass {
   PaperBox seen_;
   std::unordered_map<uint32_t, QPen> pens_;
   std::map<std::string, QImage> pictures_;
-  std::vector<QLineF> batch_;
-  uint32_t batch_key_ = UINT32_MAX;
-  const QPen* batch_pen_ = nullptr;
+  std::unordered_map<uint32_t, Bucket> buckets_;
+  uint32_t last_key_ = UINT32_MAX;
+  Bucket* last_bucket_ = nullptr;
+  std::vector<std::optional<ShapePen>> representative_;
+  std::map<int, Glyphs> glyphs_;
 };
 
 }  // namespace
 
 QColor ToQColor(const Rgb& rgb) { return QColor(rgb.R, rgb.G, rgb.B); }
 
-void PaintDrawing(QPainter& painter, const QSizeF& device, const ShapeList& shapes,
+void PaintDrawing(QPainter& painter, const QSizeF& device, const DrawingShapes& shapes,
                   const ScreenPalette& palette, const PaperView& view,
                   const PaintOptions& options) {
   painter.save();

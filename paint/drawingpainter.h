@@ -28,9 +28,10 @@ struct PaintOptions {
 };
 
 // Fills the device with the background and paints every object that can show on it.
-// Small things are drawn simply: an arc less than a pixel across as a dot, a text
-// a few pixels high as a bar along its line.
-void PaintDrawing(QPainter& painter, const QSizeF& device, const ShapeList& shapes,
+// Small things are drawn simply: an arc less than a pixel across as a dot, a text a
+// few pixels high as a bar along its line, a placed block under two pixels as a dot.
+// Lines and dots of one pen are drawn together, whatever their order.
+void PaintDrawing(QPainter& painter, const QSizeF& device, const DrawingShapes& shapes,
                   const ScreenPalette& palette, const PaperView& view, const PaintOptions& options);
 
 QColor ToQColor(const Rgb& rgb);

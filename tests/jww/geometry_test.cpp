@@ -275,6 +275,15 @@ TEST(Geometry, LitObjectsAreWhatTheRowCounts) {
   SlotHighlight colour_27;
   colour_27.Colors.set(27);
   EXPECT_GT(CountLit(shapes, colour_27), 10u);  // the fixture lights many objects
+
+  // Held for painting, each definition once with its placements: the same objects.
+  const DrawingShapes held = CollectDrawingShapes(doc);
+  EXPECT_EQ(held.Count(), shapes.Count());
+  EXPECT_EQ(held.Definitions.size(), 1u);
+  EXPECT_EQ(held.Placements.size(), 2u);
+  EXPECT_EQ(CountLit(held, colour_27), CountLit(shapes, colour_27));
+  EXPECT_DOUBLE_EQ(held.Bounds.MinX, shapes.Bounds.MinX);
+  EXPECT_DOUBLE_EQ(held.Bounds.MaxY, shapes.Bounds.MaxY);
 }
 
 // Pen colours 1..9 from the pen colour screen table, SXF colours from theirs; widths

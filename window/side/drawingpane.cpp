@@ -41,7 +41,7 @@ DrawingPane::DrawingPane(QWidget* parent) : QWidget(parent) {
 }
 
 void DrawingPane::SetDrawing(const TJwwData& doc) {
-  shapes_ = CollectShapes(doc);
+  shapes_ = CollectDrawingShapes(doc);
   palette_.emplace(doc);
   tables_ = TablesOf(doc);
   after_.reset();
@@ -51,7 +51,7 @@ void DrawingPane::SetDrawing(const TJwwData& doc) {
 }
 
 void DrawingPane::ClearDrawing() {
-  shapes_ = ShapeList();
+  shapes_ = DrawingShapes();
   palette_.reset();
   after_.reset();
   tables_ = TJwwData();

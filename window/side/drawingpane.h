@@ -67,7 +67,7 @@ class DrawingPane : public QWidget {
   void RecountLit();
   const ScreenPalette& Palette() const { return after_ ? *after_ : *palette_; }
 
-  ShapeList shapes_;
+  DrawingShapes shapes_;
   std::optional<ScreenPalette> palette_;
   std::optional<ScreenPalette> after_;
   // The drawing's own slot tables and pen tables, for the preview after conversion.
