@@ -22,6 +22,7 @@ constexpr double kSmallestGlyphs = 6;         // pixels: below, a text is a bar
 constexpr double kMinDashCycle = 3;           // pixels: a finer pattern draws solid
 constexpr double kSmallestBlock = 2;          // pixels: a placed block below is a dot
 constexpr uint32_t kSolidVariant = 1u << 31;  // a pen's key, drawn solid
+constexpr size_t kBucketLines = 1 << 16;
 
 // The paper box the device shows, widened by `slack` millimetres on each side.
 PaperBox Seen(const PaperView& view, const QSizeF& device, double slack) {
@@ -90,8 +91,20 @@ class Pass {
       if (Takes(s.Pen)) Point(place(s));
     }
     for (const TextShape& s : shapes.Texts) {
-      if (Takes(s.Pen)) Text(place(s));
+      if (!Takes(s.Pen)) continue;
+      if (placed && Bar(s, at)) continue;
+      Text(place(s));
     }
+  }
+
+  // A placed text too small for its glyphs, drawn as its bar without copying it.
+  bool Bar(const TextShape& s, const Placement& at) {
+    const PaperPoint up = at.Turn({-std::sin(s.Angle) * s.Height, std::cos(s.Angle) * s.Height});
+    if (std::hypot(up.X, up.Y) * view_.Scale >= kSmallestGlyphs) return false;
+    const QPointF start = Dev(at.Map(s.Start));
+    const QPointF half = QPointF(up.X, -up.Y) * (view_.Scale / 2);
+    KeepSolid(s.Pen, QLineF(start + half, Dev(at.Map(s.End)) + half));
+    return true;
   }
 
   // A placed block too small to show its objects: one dot in the pen of its first
@@ -181,9 +194,17 @@ class Pass {
     last_bucket_ = &bucket;
     return bucket;
   }
-  void Keep(const ShapePen& pen, const QLineF& line) { BucketOf(pen).Lines.push_back(line); }
+  void Keep(const ShapePen& pen, const QLineF& line) { Add(BucketOf(pen), line); }
   void KeepSolid(const ShapePen& pen, const QLineF& line) {
-    BucketOf(pen, kSolidVariant).Lines.push_back(line);
+    Add(BucketOf(pen, kSolidVariant), line);
+  }
+  // A full bucket is drawn at once: the lines kept stay within a few megabytes.
+  void Add(Bucket& bucket, const QLineF& line) {
+    bucket.Lines.push_back(line);
+    if (bucket.Lines.size() < kBucketLines) return;
+    p_.setPen(*bucket.Pen);
+    p_.drawLines(bucket.Lines.data(), static_cast<int>(bucket.Lines.size()));
+    bucket.Lines.clear();
   }
   void KeepPoint(const ShapePen& pen, const QPointF& at) {
     BucketOf(pen, kSolidVariant).Points.push_back(at);
