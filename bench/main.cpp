@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "bench/batch.h"
+#include "bench/renderfigures.h"
 #include "bench/synthetic.h"
 #include "jww/jwwunit.h"
 #include "text/archive.h"
@@ -143,6 +144,7 @@ struct Figures {
   double read_ms = 0, write_ms = 0, read_warm_ms = 0;
   double load_ms = 0, load_warm_ms = 0, counts_ms = 0, walks_ms = 0, save_ms = 0;
   double peak_memory_bytes = 0;
+  bench::RenderFigures render;
 };
 
 // Every figure on one synthetic drawing in `dir`. Raises IoError or std::runtime_error.
@@ -194,6 +196,8 @@ Figures Measure(const fs::path& dir, const bench::SyntheticShape& shape, int run
   if (separate.Colors != usage.Colors || separate.LineTypes != usage.LineTypes) {
     throw std::runtime_error("the one walk and the separate walks disagree");
   }
+  f.render = bench::MeasureRendering(
+      *doc, [&](const std::function<void()>& work) { return MedianMs(runs, work); });
   f.save_ms = MedianMs(runs, [&] {
     if (!doc->Save(saved, doc->Header.Version))
       throw std::runtime_error("save failed: " + doc->LastError());
@@ -308,6 +312,12 @@ void PrintTable(const Figures& f, const nlohmann::ordered_json& ratios) {
       {"Load (memory reused)", f.load_warm_ms},
   };
   for (const auto& [name, ms] : rows) std::printf("%-34s %10.1f\n", name, ms);
+  if (f.render.measured) {
+    std::printf("%-34s %10zu\n", "objects drawn", f.render.objects_drawn);
+    std::printf("%-34s %10.1f\n", "render PNG 1600x1200", f.render.png_ms);
+    std::printf("%-34s %10.1f\n", "first picture 1200x800 (pane)", f.render.picture_ms);
+    std::printf("%-34s %10.2f\n", "frame while moving (pane)", f.render.moving_frame_ms);
+  }
   std::printf("%-34s %10.1f MB\n", "peak memory", f.peak_memory_bytes / 1e6);
   for (const auto& [key, value] : ratios.items()) {
     std::printf("%-34s %10.2f\n", key.c_str(), value.get<double>());
@@ -384,6 +394,8 @@ int main(int argc, char** argv) {
       {"walks_vs_counts", f.walks_ms / f.counts_ms},
       {"peak_memory_vs_file_size", f.peak_memory_bytes / f.file_bytes},
   };
+  // Rendering the drawing to PNG as tessaly-cli render does, against its Load.
+  if (f.render.measured) ratios["render_vs_load"] = f.render.png_ms / f.load_ms;
   if (!json) {
     PrintTable(f, ratios);
     return 0;
@@ -412,6 +424,12 @@ int main(int argc, char** argv) {
       {"load_warm_ms", f.load_warm_ms},
       {"peak_memory_bytes", f.peak_memory_bytes},
   };
+  if (f.render.measured) {
+    out["objects_drawn"] = f.render.objects_drawn;
+    out["render_png_ms"] = f.render.png_ms;
+    out["first_picture_ms"] = f.render.picture_ms;
+    out["moving_frame_ms"] = f.render.moving_frame_ms;
+  }
   out.update(ratios);
   std::cout << out.dump(2) << "\n";
   return 0;

@@ -17,6 +17,14 @@ TEntJwwAttr AttrFor(uint32_t i) {
   return a;
 }
 
+// Objects lie in cells of a 1000 x 1000 grid, 300 units apart (3 mm on paper at
+// 1/100), each within its own cell, as a large drawing's objects lie side by side;
+// objects running across the whole sheet would measure the painter's fill rate
+// rather than the drawing.
+constexpr double kCell = 300;
+double CellX(uint32_t i) { return (i % 1000) * kCell; }
+double CellY(uint32_t i) { return (i / 1000 % 1000) * kCell; }
+
 TEntJwwPoint PointFor(uint32_t i) {
   TEntJwwPoint p;
   p.Attr = AttrFor(i);
@@ -28,8 +36,8 @@ TEntJwwPoint PointFor(uint32_t i) {
   } else {
     p.Attr.PenStyle = 1;
   }
-  p.X = i * 0.5;
-  p.Y = i * 0.25;
+  p.X = CellX(i) + 10;
+  p.Y = CellY(i) + 10;
   p.Temporary = i % 3 == 0 ? 1 : 0;
   return p;
 }
@@ -38,13 +46,14 @@ TEntJwwText TextFor(uint32_t i) {
   TEntJwwText t;
   t.Attr = AttrFor(i);
   t.Attr.PenStyle = 1;
-  t.StartX = i;
-  t.StartY = i + 1.0;
-  t.EndX = i + 10.0;
-  t.EndY = i + 1.0;
+  t.StartX = CellX(i);
+  t.StartY = CellY(i) + 20;
+  t.EndX = CellX(i) + 200;
+  t.EndY = CellY(i) + 20;
   t.TextKind = 1 + i % 10;
   t.SizeX = t.SizeY = 3.5;
-  t.FontName = JwwString::Sjis("\x82\x6c\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4e");  // ＭＳ ゴシック
+  t.FontName =
+      JwwString::Sjis("\x82\x6c\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4e");  // ＭＳ ゴシック
   t.Content = JwwString::Sjis("TEXT " + std::to_string(i));
   return t;
 }
@@ -52,10 +61,10 @@ TEntJwwText TextFor(uint32_t i) {
 TEntJwwLine LineFor(uint32_t i) {
   TEntJwwLine l;
   l.Attr = AttrFor(i);
-  l.StartX = i;
-  l.StartY = -1.0 * i;
-  l.EndX = i + 100.0;
-  l.EndY = i * 0.5;
+  l.StartX = CellX(i);
+  l.StartY = CellY(i);
+  l.EndX = CellX(i) + 100.0;
+  l.EndY = CellY(i) + 50.0 + i % 100;
   return l;
 }
 
@@ -100,8 +109,8 @@ void FillList(TEntJwwEntityLists& lists, uint32_t count, uint32_t seed, Placemen
     if (number >= 0) {
       TEntJwwBlockInsert b;
       b.Attr = AttrFor(i);
-      b.X = i;
-      b.Y = i * 0.5;
+      b.X = CellX(i);
+      b.Y = CellY(i);
       b.ScaleX = b.ScaleY = 1.0;
       b.Angle = (i % 4) * 0.5;
       b.BlockNumber = static_cast<uint32_t>(number);
@@ -111,8 +120,8 @@ void FillList(TEntJwwEntityLists& lists, uint32_t count, uint32_t seed, Placemen
     } else if (slot < 75) {
       TEntJwwArc a;
       a.Attr = AttrFor(i);
-      a.CenterX = i;
-      a.CenterY = i * 2.0;
+      a.CenterX = CellX(i) + 100;
+      a.CenterY = CellY(i) + 100;
       a.Radius = 5 + i % 50;
       a.ArcAngle = 3.14159;
       a.Flatness = 1.0;
@@ -129,10 +138,14 @@ void FillList(TEntJwwEntityLists& lists, uint32_t count, uint32_t seed, Placemen
         s.Attr.PenColor = 10;
         s.Color = 0x00FF8040;
       }
-      s.Corner1X = i;
-      s.Corner2X = i + 1.0;
-      s.Corner3Y = i + 2.0;
-      s.Corner4Y = i + 3.0;
+      s.Corner1X = CellX(i);
+      s.Corner1Y = CellY(i);
+      s.Corner2X = CellX(i) + 100;
+      s.Corner2Y = CellY(i);
+      s.Corner3X = CellX(i) + 100;
+      s.Corner3Y = CellY(i) + 100;
+      s.Corner4X = CellX(i);
+      s.Corner4Y = CellY(i) + 100;
       Append(lists, lists.Solids, kKindSolid, s);
     } else if (slot < 98) {
       Append(lists, lists.Dimensions, kKindDimension, DimensionFor(i));
@@ -171,6 +184,13 @@ void MakeSyntheticDrawing(TJwwData& doc, const SyntheticShape& shape) {
   doc.Header.Version = 700;
   doc.Header.Signature = "JwwData.";
   NameSlots(doc);
+  // Every layer shown (a state of 0 hides one), each group at 1/100, so that the
+  // drawing can be rendered as a drawing of that size would be.
+  for (TEntJwwLayerGroup& g : doc.LayerGroups) {
+    g.State = 2;
+    g.Scale = 100;
+  }
+  for (TEntJwwLayer& l : doc.Layers) l.State = 2;
 
   // Three tiers of definitions: the first places the second, the second the third.
   // Three placements in a definition of 50 objects keep the tree of a million-object

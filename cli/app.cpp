@@ -15,11 +15,12 @@ struct Options {
   CopyOptions copy;
   AuditOptions audit;
   ExportSlotsOptions export_slots;
+  RenderOptions render;
 };
 
 constexpr const char* kSummary =
     "tessaly-cli: inspect Jw_cad drawings (.jww), list their user colour and line-type "
-    "slots, rewrite them, and copy slots from one drawing into others.";
+    "slots, rewrite them, copy slots from one drawing into others, and draw them.";
 
 constexpr const char* kFooter = R"(Commands:
   info FILE... [--json] [--jobs N]
@@ -82,6 +83,16 @@ constexpr const char* kFooter = R"(Commands:
       tessaly-cli copying into it waits, and a program that writes it meanwhile
       makes the copy fail (status 1) instead of losing what it wrote.
 
+  render FILE -o OUT [--size WxH] [--highlight SLOTS] [--black]
+      Draws FILE as the window shows it, fitted to WxH pixels (default
+      1600x1200), into OUT: .png or .pdf (through Qt's painter; not in builds
+      without it) or .svg (one element per drawn object, texts as text).
+      Colours and widths come from the drawing's pen colour and SXF colour
+      tables, dashes from its line types. --highlight color:27,linetype:20-22
+      draws the objects using those slots (also inside placed blocks) in full
+      colour and thick and the rest pale, and prints how many are lit. After
+      color: and linetype: come slot numbers and ranges, all or used.
+
 --jobs N (info, audit, copy): N drawings at a time (default: one per core); the
 output keeps the order the files were given. A progress bar is drawn on the error
 output when it is a terminal. Ctrl-C stops between files (status 130): a file being
@@ -105,7 +116,7 @@ void AddSlots(CLI::App& app, SlotsOptions& o) {
 }
 
 const char* CommandName(const CLI::App& app) {
-  for (const char* name : {"info", "slots", "resave", "copy", "audit", "export-slots"}) {
+  for (const char* name : {"info", "slots", "resave", "copy", "audit", "export-slots", "render"}) {
     if (app.got_subcommand(name)) return name;
   }
   return "the command";
@@ -126,6 +137,7 @@ int RunCommand(const CLI::App& app, const Options& options, Console& console) {
   if (app.got_subcommand("resave")) return RunResave(options.resave, console);
   if (app.got_subcommand("audit")) return RunAudit(options.audit, console);
   if (app.got_subcommand("export-slots")) return RunExportSlots(options.export_slots, console);
+  if (app.got_subcommand("render")) return RunRender(options.render, console);
   return RunCopy(options.copy, console);
 }
 
@@ -174,6 +186,16 @@ void AddExportSlots(CLI::App& app, ExportSlotsOptions& o) {
       ->type_name("SHEET");
 }
 
+void AddRender(CLI::App& app, RenderOptions& o) {
+  CLI::App* c = app.add_subcommand("render", "Draw a drawing to PNG, SVG or PDF");
+  c->add_option("FILE", o.file, "The drawing")->required();
+  c->add_option("-o,--output", o.out, "The picture: .png, .svg or .pdf")->required();
+  c->add_option("--size", o.size, "Pixels, WIDTHxHEIGHT")->capture_default_str();
+  c->add_option("--highlight", o.highlight, "Slots to light, e.g. color:27,linetype:20-22")
+      ->type_name("SLOTS");
+  c->add_flag("--black", o.black, "Black background instead of white");
+}
+
 }  // namespace
 
 int Run(int argc, const char* const* argv, Console& console) {
@@ -186,6 +208,7 @@ int Run(int argc, const char* const* argv, Console& console) {
   AddCopy(app, options.copy);
   AddAudit(app, options.audit);
   AddExportSlots(app, options.export_slots);
+  AddRender(app, options.render);
   app.footer(kFooter);  // after the commands: they would inherit it
 
   try {

@@ -58,6 +58,14 @@ struct ExportSlotsOptions {
   std::string output;  // empty: CSV on standard output
 };
 int RunExportSlots(const ExportSlotsOptions& options, Console& console);
+struct RenderOptions {
+  std::string file;
+  std::string out;
+  std::string size = "1600x1200";
+  std::string highlight;  // e.g. "color:27,linetype:20-22"; empty: nothing lit
+  bool black = false;     // black background instead of white
+};
+int RunRender(const RenderOptions& options, Console& console);
 
 // Reads the whole command line and runs the command.
 int Run(int argc, const char* const* argv, Console& console);

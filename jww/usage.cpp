@@ -10,21 +10,11 @@
 #include <limits>
 
 #include "jww/jwwunit.h"
+#include "jww/usestyle.h"
 #include "jww/vocabulary.h"
 
 namespace tessaly {
 namespace {
-
-// What the line-type count compares for each object: the pen style, a point's code
-// (20 added to a negative one), a text's kind modulo 100 with the sign of the kind.
-int64_t StyleOf(const TEntJwwAttr& attr) { return attr.PenStyle; }
-int64_t StyleOf(const TEntJwwPoint& point) {
-  int32_t code = static_cast<int32_t>(point.Code);
-  return code < 0 ? int64_t{code} + 20 : int64_t{code};
-}
-int64_t StyleOf(const TEntJwwText& text) {
-  return static_cast<int32_t>(text.TextKind) % 100;
-}
 
 int32_t SaturatingAdd(int32_t counter, int32_t amount) {
   int64_t sum = int64_t{counter} + amount;

@@ -15,3 +15,11 @@ if(TARGET tessaly-bench)
   set_tests_properties(bench.empty_definitions PROPERTIES
     PASS_REGULAR_EXPRESSION "\"empty_definitions\": 70000,.*\"peak_memory_vs_file_size\": [0-9.e+-]+")
 endif()
+# Built with the painting library, it also renders the drawing to PNG as tessaly-cli
+# render does and gives the render_vs_load figure.
+if(TARGET tessaly-bench AND TARGET tessaly_paint)
+  add_test(NAME bench.render
+    COMMAND tessaly-bench --objects 2000 --definitions 30 --runs 1 --json)
+  set_tests_properties(bench.render PROPERTIES
+    PASS_REGULAR_EXPRESSION "\"objects_drawn\": [1-9][0-9]*,.*\"render_png_ms\": [0-9.e+-]+,.*\"render_vs_load\": [0-9.e+-]+")
+endif()

@@ -54,9 +54,14 @@ class DrawingBytes {
     return Done();
   }
   DrawingBytes& Arc(const Attr& a, double cx, double cy, double r) {
+    return EllipseArc(a, cx, cy, r, 0, 6.283185307179586, 0, 1, 1);
+  }
+  // Angles in radians; the second axis is r * flatness long.
+  DrawingBytes& EllipseArc(const Attr& a, double cx, double cy, double r, double start,
+                           double sweep, double tilt, double flatness, uint32_t full_circle) {
     Tag("CDataEnko");
     PutAttr(a);
-    b_.f64(cx).f64(cy).f64(r).f64(0).f64(6.283185307179586).f64(0).f64(1).u32(1);
+    b_.f64(cx).f64(cy).f64(r).f64(start).f64(sweep).f64(tilt).f64(flatness).u32(full_circle);
     return Done();
   }
   DrawingBytes& Point(const Attr& a, double x, double y, uint32_t temporary, uint32_t code = 0) {
@@ -67,6 +72,18 @@ class DrawingBytes {
   DrawingBytes& Text(const Attr& a, uint32_t kind, std::string_view content) {
     Tag("CDataMoji");
     TextBody(a, kind, content);
+    return Done();
+  }
+  // A text from (sx, sy) to (ex, ey) with characters `width` x `height` and the
+  // text's angle in degrees.
+  DrawingBytes& PlacedText(const Attr& a, double sx, double sy, double ex, double ey,
+                           double width, double height, double angle_degrees,
+                           std::string_view content) {
+    Tag("CDataMoji");
+    PutAttr(a);
+    b_.f64(sx).f64(sy).f64(ex).f64(ey).u32(0).f64(width).f64(height).f64(0).f64(angle_degrees);
+    String("MS Gothic");
+    String(content);
     return Done();
   }
   DrawingBytes& Solid(const Attr& a, uint32_t color_value = 0x123456) {
@@ -90,9 +107,14 @@ class DrawingBytes {
     return Done();
   }
   DrawingBytes& Insert(const Attr& a, double x, double y, uint32_t number) {
+    return PlacedInsert(a, x, y, 1, 1, 0, number);
+  }
+  // The angle in radians.
+  DrawingBytes& PlacedInsert(const Attr& a, double x, double y, double scale_x, double scale_y,
+                             double angle, uint32_t number) {
     Tag("CDataBlock");
     PutAttr(a);
-    b_.f64(x).f64(y).f64(1).f64(1).f64(0).u32(number);
+    b_.f64(x).f64(y).f64(scale_x).f64(scale_y).f64(angle).u32(number);
     return Done();
   }
   // A definition's record and object count; its `objects` objects follow.

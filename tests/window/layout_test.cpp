@@ -36,14 +36,18 @@ const Placed kPlaces[] = {
     {"Panel6", "Panel1", {1, 244, 383, 29}},       {"Label5", "Panel6", {0, 12, 147, 13}},
     {"Button6", "Panel6", {160, 8, 41, 21}},       {"Button7", "Panel6", {200, 8, 41, 21}},
     {"Button8", "Panel6", {240, 8, 49, 21}},       {"Button14", "Panel6", {290, 8, 41, 21}},
-    {"Button15", "Panel6", {330, 8, 47, 21}},      {"CheckListBox2", "Panel1", {1, 273, 383, 161}},
+    {"Button15", "Panel6", {330, 8, 47, 21}},      {"CheckListBox2", "Panel1", {1, 273, 383, 139}},
     {"Panel5", "Panel2", {1, 1, 286, 72}},         {"Label2", "Panel5", {0, 0, 286, 13}},
     {"Button2", "Panel5", {0, 24, 33, 21}},        {"Edit2", "Panel5", {32, 24, 253, 21}},
     {"Label4", "Panel5", {0, 56, 147, 13}},        {"ListBox1", "Panel2", {1, 73, 286, 168}},
     {"Splitter4", "Panel2", {1, 241, 286, 3}},     {"Panel7", "Panel2", {1, 244, 286, 29}},
-    {"Label6", "Panel7", {0, 12, 147, 13}},        {"ListBox2", "Panel2", {1, 273, 286, 161}},
+    {"Label6", "Panel7", {0, 12, 147, 13}},        {"ListBox2", "Panel2", {1, 273, 286, 139}},
     {"Button9", "Panel3", {8, 8, 58, 73}},         {"Button10", "Panel3", {8, 96, 58, 33}},
     {"Button11", "Panel3", {8, 144, 58, 33}},
+    // The drawing pane's bars under the line-type lists (the panes start hidden).
+    {"Panel10", "Panel1", {1, 412, 383, 22}},      {"CheckBoxDrawing1", "Panel10", {2, 2, 84, 18}},
+    {"Panel11", "Panel2", {1, 412, 286, 22}},      {"CheckBoxDrawing2", "Panel11", {2, 2, 84, 18}},
+    {"CheckBoxAfter", "Panel11", {88, 2, 72, 18}},
 };
 
 TEST_F(LayoutTest, EveryControlStandsAtItsPlaceInItsParent) {
@@ -268,7 +272,7 @@ TEST_F(LayoutTest, TheDestinationColumnAndTheListsFollowTheirSplitters) {
   Drag(Find("Splitter3"), {0, 50});
   EXPECT_EQ(Find("CheckListBox1")->height(), 218);
   EXPECT_EQ(Find("Panel6")->y(), 294);
-  EXPECT_EQ(Find("CheckListBox2")->geometry(), QRect(1, 323, 383, 111));
+  EXPECT_EQ(Find("CheckListBox2")->geometry(), QRect(1, 323, 383, 89));
 }
 
 // A narrower window takes the room from the middle column down to 66 pixels (the

@@ -54,7 +54,7 @@ void ExpectOwnFolderIn(const fs::path& folder, const fs::path& temp) {
   EXPECT_EQ(Mode(folder) & 07777, 0700u) << folder;
 }
 
-TEST_F(LifecycleTest, FirstRunStartsAtTheDesignPlaceAndCloseWritesTenLines) {
+TEST_F(LifecycleTest, FirstRunStartsAtTheDesignPlaceAndCloseWritesElevenLines) {
   window::TForm1& form = Show();
 
   EXPECT_EQ(form.pos(), QPoint(192, 107));
@@ -86,7 +86,7 @@ TEST_F(LifecycleTest, FirstRunStartsAtTheDesignPlaceAndCloseWritesTenLines) {
   CloseByCloseBox();
 
   EXPECT_EQ(SettingsText(dir_.file("tessaly.dat")),
-            "192\r\n107\r\n761\r\n481\r\n385\r\n288\r\n168\r\n168\r\n\r\n\r\n");
+            "192\r\n107\r\n761\r\n481\r\n385\r\n288\r\n168\r\n168\r\n\r\n\r\n00\r\n");
   EXPECT_FALSE(fs::exists(dir_.file("tmp.bmp")));
   EXPECT_FALSE(fs::exists(dir_.file("$IMGTEMP.BMP")));
   EXPECT_FALSE(fs::exists(dir_.file("TEMP")));
@@ -267,7 +267,8 @@ TEST_F(LifecycleTest, SettingsFileIsAppliedLineByLine) {
        QStringLiteral("/b/dest.jww")},
       // The lines a short file lacks keep the design values, as far as they fit: the
       // destination column gives way so that the middle one keeps its 66 pixels.
-      {"four lines", "10\r\n20\r\n740\r\n400\r\n", {10, 20}, {732, 373}, 385, 732 - 6 - 66 - 385, 168, 168,
+      // The colour lists give way, three pixels, to the line-type lists' least height.
+      {"four lines", "10\r\n20\r\n740\r\n400\r\n", {10, 20}, {732, 373}, 385, 732 - 6 - 66 - 385, 165, 165,
        {}, {}},
       // So does a line that is no number: the design left, 192, as far as the window
       // fits on the screen.
@@ -361,8 +362,9 @@ TEST_F(LifecycleTest, ARememberedDrawingMissingAtStartLoadsWhenItIsBack) {
 
 // "終了" closes the window as its close box does; both write back what was read.
 TEST_F(LifecycleTest, ClosingByButtonOrCloseBoxWritesTheSameSettings) {
+  // The eleventh line: the source shows its drawing, the destination does not.
   const std::string file = "50\r\n40\r\n740\r\n500\r\n400\r\n250\r\n150\r\n120\r\n" + kSjisSource +
-                           "\r\n/b/dest.jww\r\n";
+                           "\r\n/b/dest.jww\r\n10\r\n";
   for (bool by_button : {true, false}) {
     SCOPED_TRACE(by_button ? "終了" : "close box");
     ScratchDir dir;
@@ -372,6 +374,8 @@ TEST_F(LifecycleTest, ClosingByButtonOrCloseBoxWritesTheSameSettings) {
                                          QStringLiteral("tessaly")),
                         dialogs);
     form.show();
+    EXPECT_TRUE(form.findChild<QWidget*>("DrawingPane1")->isVisible());
+    EXPECT_FALSE(form.findChild<QWidget*>("DrawingPane2")->isVisible());
     if (by_button) {
       form.findChild<QPushButton*>("Button11")->click();
     } else {
@@ -455,7 +459,8 @@ struct DamagedCase {
 // What a crash while closing may leave, or a file damaged otherwise, still gives a
 // window on the screen whose columns and lists can be used. Every size below follows
 // from the layout: the frame (8 x 27), the status bar (19), the panels' bevels (2),
-// the bars above and below the colour lists (72, 29), the splitters (3), the least
+// the bars above and below the colour lists (72, 29), the drawing pane's bar under
+// the line-type lists (22), the splitters (3), the least
 // source column (379: its bars' buttons reach 377), destination column (234: 参照 and
 // a path box of 200 from 32), middle column (66: buttons of 50 and their margins) and
 // the least list (three rows).
@@ -467,7 +472,7 @@ TEST_F(LifecycleTest, ADamagedSettingsFileStillGivesAWholeWindowOnTheScreen) {
   const int least_width = 379 + 3 + 66 + 3 + 234;
   const int least_list = List("CheckListBox2")->minimumHeight();
   ASSERT_GE(least_list, 3 * List("CheckListBox2")->RowHeight());
-  const int list_room = area.height() - 27 - 19 - 2 - 72 - 3 - 29 - least_list;
+  const int list_room = area.height() - 27 - 19 - 2 - 72 - 3 - 29 - 22 - least_list;
   const std::string ten_lines = "20\r\n30\r\n700\r\n500\r\n300\r\n250\r\n150\r\n120\r\n/a.jww\r\n/b.jww\r\n";
   const DamagedCase cases[] = {
       {"empty", "", true, std::nullopt, design, 385, 288, 168, 168},
@@ -480,10 +485,11 @@ TEST_F(LifecycleTest, ADamagedSettingsFileStillGivesAWholeWindowOnTheScreen) {
       // Sizes of 0 or less describe no window: the design sizes stay.
       {"negative sizes far to the upper left", "-5000\r\n-5000\r\n-1\r\n-1\r\n-1\r\n0\r\n-1\r\n-1\r\n",
        true, area.topLeft(), design, 385, 288, 168, 168},
-      // 600 x 400 widened to the least width and moved onto the screen.
+      // 600 x 400 widened to the least width and moved onto the screen; the colour lists
+      // give way, three pixels, to the line-type lists' least height.
       {"far to the lower right", "100000\r\n100000\r\n600\r\n400\r\n", true,
-       QPoint(area.right() + 1 - least_width - 8, area.bottom() + 1 - 400), {least_width, 373}, 379, 234, 168,
-       168},
+       QPoint(area.right() + 1 - least_width - 8, area.bottom() + 1 - 400), {least_width, 373}, 379, 234, 165,
+       165},
       // Larger than 16 KiB: not read at all.
       {"17 KiB", ten_lines + std::string(17 * 1024, ' '), false, QPoint(192, 107), design, 385, 288, 168,
        168},

@@ -2,6 +2,7 @@
 #include "window/form/Unit1.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QEvent>
 #include <QFont>
 #include <QLabel>
@@ -15,6 +16,7 @@
 
 #include "window/layout/leastsizes.h"
 #include "window/layout/panels.h"
+#include "window/side/slotlist.h"
 
 namespace tessaly::window {
 
@@ -119,6 +121,17 @@ void TForm1::ConnectHandlers() {
     connect(side, &DrawingSide::Changed, this, &TForm1::SidesChanged);
     connect(side, &DrawingSide::DropRefused, this, &TForm1::Status);
   }
+  // 変換後 follows the source's drawing and ticks and the destination's pane.
+  for (SlotList* list : {source_->ColorList(), source_->LineTypeList()}) {
+    connect(list, &SlotList::TicksChanged, this, &TForm1::PreviewConversion);
+  }
+  connect(destination_, &DrawingSide::AfterConversionToggled, this, &TForm1::PreviewConversion);
+  connect(destination_->ShowDrawingBox(), &QCheckBox::toggled, this, &TForm1::PreviewConversion);
+}
+
+void TForm1::PreviewConversion() {
+  destination_->PreviewConversion(source_->IsLoaded() ? source_->Document() : nullptr,
+                                  source_->Ticked());
 }
 
 void TForm1::resizeEvent(QResizeEvent*) { ArrangeAligned(this, rect()); }

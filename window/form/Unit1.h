@@ -105,6 +105,8 @@ class TForm1 : public QWidget {
   QString LoadFailureText(const DrawingSide& side, const SideLoad& load) const;
   void SidesChanged();
   QString StateText() const;
+  // The destination's pane after conversion, from the source's ticked slots.
+  void PreviewConversion();
 
   // The copy command.
   void ConversionDone(const SlotSelection& selection, const ConvertResult& result,

@@ -36,7 +36,10 @@ void TForm1::LoadSide(DrawingSide& side, const QString& path) {
 }
 
 // Whatever a load's outcome, the rows that differ are marked anew on both sides.
-void TForm1::SidesChanged() { ShowDifferences(*source_, *destination_); }
+void TForm1::SidesChanged() {
+  ShowDifferences(*source_, *destination_);
+  PreviewConversion();
+}
 
 // What the user does next, for the sides as they are now.
 QString TForm1::StateText() const {

@@ -115,6 +115,8 @@ void TForm1::ApplySettings(const WindowSettings& s) {
   }
   source_->PathBox()->setText(ShownPath(s.SourcePath));
   destination_->PathBox()->setText(ShownPath(s.DestinationPath));
+  source_->ShowDrawing(s.SourceShowsDrawing);
+  destination_->ShowDrawing(s.DestinationShowsDrawing);
 }
 
 WindowSettings TForm1::CurrentSettings() const {
@@ -133,6 +135,8 @@ WindowSettings TForm1::CurrentSettings() const {
   s.DestinationColorListHeight = ChosenSize(destination_->ColorList()).height();
   s.SourcePath = source_->PathBox()->text();
   s.DestinationPath = destination_->PathBox()->text();
+  s.SourceShowsDrawing = source_->ShowsDrawing();
+  s.DestinationShowsDrawing = destination_->ShowsDrawing();
   return s;
 }
 

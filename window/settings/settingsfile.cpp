@@ -14,11 +14,12 @@
 namespace tessaly::window {
 namespace {
 
-constexpr size_t kLineCount = 10;
+constexpr size_t kLineCount = 11;
+constexpr size_t kDrawingLine = 10;  // 0-based: the eleventh
 constexpr size_t kNumberLines = 8;
 constexpr size_t kPositionLines = 2;  // left and top; the other number lines are sizes
 
-// The lines the file holds, at most ten; a line cut short by the end of the file
+// The lines the file holds, at most eleven; a line cut short by the end of the file
 // counts, one that is not there at all does not.
 std::vector<QByteArray> SplitLines(const QByteArray& content) {
   std::vector<QByteArray> lines;
@@ -109,6 +110,15 @@ std::optional<WindowSettings> ReadSettingsFile(const QString& path, const Window
   }
   if (lines.size() > kNumberLines) s.SourcePath = PathFromLine(lines[kNumberLines]);
   if (lines.size() > kNumberLines + 1) s.DestinationPath = PathFromLine(lines[kNumberLines + 1]);
+  // Two digits; anything else keeps the values given.
+  if (lines.size() > kDrawingLine) {
+    const QByteArray flags = lines[kDrawingLine].trimmed();
+    auto digit = [](char c) { return c == '0' || c == '1'; };
+    if (flags.size() == 2 && digit(flags[0]) && digit(flags[1])) {
+      s.SourceShowsDrawing = flags[0] == '1';
+      s.DestinationShowsDrawing = flags[1] == '1';
+    }
+  }
   return s;
 }
 
@@ -121,6 +131,8 @@ bool WriteSettingsFile(const QString& path, const WindowSettings& s) {
   }
   content += PathToLine(s.SourcePath) + "\r\n";
   content += PathToLine(s.DestinationPath) + "\r\n";
+  content += QByteArray(s.SourceShowsDrawing ? "1" : "0") +
+             (s.DestinationShowsDrawing ? "1" : "0") + "\r\n";
 
   // QSaveFile writes a temporary file in the same folder, flushes it to disk and
   // renames it over `path` on commit; a file left uncommitted is removed, and `path`

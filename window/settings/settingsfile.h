@@ -1,10 +1,12 @@
-// The settings file: ten lines in Shift-JIS, each ended by CR LF. Lines 1 to 8 are the
-// window's left, top, outer width and height, the widths of the source and
+// The settings file: eleven lines in Shift-JIS, each ended by CR LF. Lines 1 to 8 are
+// the window's left, top, outer width and height, the widths of the source and
 // destination columns and the heights of the source and destination colour lists;
-// lines 9 and 10 the source and destination paths. A path that code page 932 cannot
+// lines 9 and 10 the source and destination paths; line 11 whether each side shows
+// its drawing (図面表示), two digits 0 or 1, source first. A file of the first ten
+// lines only (as earlier versions wrote it) shows no drawing. A path that code page 932 cannot
 // hold ("/home/한국_𠮷田/plan.jww") is written in UTF-8 behind a UTF-8 byte-order mark
 // (EF BB BF): a reader that takes every line as Shift-JIS sees a path that does not
-// exist, as after a moved file, and the file stays ten lines of the same form.
+// exist, as after a moved file, and the file keeps its lines.
 #pragma once
 
 #include <QString>
@@ -25,10 +27,12 @@ struct WindowSettings {
   int32_t DestinationColorListHeight = 0;
   QString SourcePath;
   QString DestinationPath;
+  bool SourceShowsDrawing = false;
+  bool DestinationShowsDrawing = false;
   friend bool operator==(const WindowSettings&, const WindowSettings&) = default;
 };
 
-// Ten lines need far less; anything larger is not a settings file.
+// Eleven lines need far less; anything larger is not a settings file.
 constexpr qint64 kMaxSettingsFileBytes = 16 * 1024;
 
 // Nothing when there is no plain file, it cannot be read or it is larger than

@@ -1,5 +1,6 @@
 #include "window/side/side.h"
 
+#include <QCheckBox>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include "jww/vocabulary.h"
 #include "window/corepath.h"
 #include "window/layout/controls.h"
+#include "window/side/drawingpane.h"
 #include "window/side/dropsite.h"
 #include "window/side/hints.h"
 #include "window/side/pathbox.h"
@@ -23,6 +25,9 @@ namespace {
 // Both columns are built at their design widths; the form's layout stretches them.
 constexpr int kSourceInnerWidth = 383;
 constexpr int kDestinationInnerWidth = 286;
+// The drawing pane's bar and the pane's first height.
+constexpr int kPaneBarHeight = 22;
+constexpr int kPaneHeight = 200;
 
 // A stored colour: red in the lowest byte.
 QColor ScreenColor(int32_t c) {
@@ -76,6 +81,7 @@ DrawingSide::DrawingSide(QWidget* parent, SideRole role)
   resize(inner + 2, 435);
   BuildPathBar();
   BuildLists();
+  BuildDrawingPane();
   connect(this, &Panel::Resized, this, &DrawingSide::FitPathBox);
   path_box_->installEventFilter(this);
   AcceptDrawingDrops({this, path_box_, colors_, line_types_},
@@ -162,6 +168,101 @@ void DrawingSide::BuildLists() {
   }
 }
 
+// Under the line-type list, from the top: the bar with 図面表示 (and 変換後 on the
+// destination) and the count of lit objects, then the splitter and the pane. The
+// bottom-aligned controls stack from the bottom up in the order of their positions.
+void DrawingSide::BuildDrawingPane() {
+  const int inner = width() - 2;
+  const bool source = IsSource();
+  pane_bar_ = Named(new Panel(this, kColumnColor, Bevel::None), source ? "Panel10" : "Panel11");
+  pane_bar_->setGeometry(1, 400, inner, kPaneBarHeight);
+  SetAlign(pane_bar_, Align::Bottom);
+  show_drawing_ = Named(new QCheckBox(QStringLiteral("図面表示"), pane_bar_),
+                        source ? "CheckBoxDrawing1" : "CheckBoxDrawing2");
+  show_drawing_->setGeometry(2, 2, 84, 18);
+  show_drawing_->setToolTip(QStringLiteral("図面を表示し、選択した行の線色・線種を使う図形を強調します"));
+  if (!source) {
+    after_conversion_ = Named(new QCheckBox(QStringLiteral("変換後"), pane_bar_), "CheckBoxAfter");
+    after_conversion_->setGeometry(88, 2, 72, 18);
+    after_conversion_->setToolTip(
+        QStringLiteral("チェックしたコピー元の設定を適用した後の図面を表示します"));
+    connect(after_conversion_, &QCheckBox::toggled, this, &DrawingSide::AfterConversionToggled);
+  }
+  lit_count_ = MakeLabel(pane_bar_, source ? "LabelLit1" : "LabelLit2", QString(),
+                         {inner - 124, 4, 120, 13});
+  lit_count_->setAlignment(Qt::AlignRight | Qt::AlignTop);
+  SetAlign(lit_count_, Align::Right);
+
+  pane_ = Named(new DrawingPane(this), source ? "DrawingPane1" : "DrawingPane2");
+  pane_->setGeometry(1, 400 + kPaneBarHeight + 3, inner, kPaneHeight);
+  pane_splitter_ = Named(new Splitter(this, pane_, kSplitterColor), source ? "Splitter5" : "Splitter6");
+  pane_splitter_->setGeometry(1, 400 + kPaneBarHeight, inner, 3);
+  pane_splitter_->setCursor(Qt::SplitVCursor);
+  for (SlotList* list : {colors_, line_types_}) {
+    connect(list, &QListWidget::itemSelectionChanged, this, &DrawingSide::LightSelectedRows);
+  }
+  connect(show_drawing_, &QCheckBox::toggled, this, &DrawingSide::PlacePane);
+  PlacePane(false);
+}
+
+bool DrawingSide::ShowsDrawing() const { return show_drawing_->isChecked(); }
+
+void DrawingSide::ShowDrawing(bool shown) { show_drawing_->setChecked(shown); }
+
+// Shown, the pane and its splitter go below the bar and take their places; hidden,
+// they leave the layout and the lists take the room.
+void DrawingSide::PlacePane(bool shown) {
+  const Align align = shown ? Align::Bottom : Align::None;
+  if (shown) {
+    pane_splitter_->move(pane_splitter_->x(), pane_bar_->y() + pane_bar_->height());
+    pane_->move(pane_->x(), pane_splitter_->y() + pane_splitter_->height());
+  }
+  SetAlign(pane_splitter_, align);
+  SetAlign(pane_, align);
+  pane_splitter_->setVisible(shown);
+  pane_->setVisible(shown);
+  if (after_conversion_) after_conversion_->setEnabled(shown);
+  lit_count_->setVisible(shown);
+  Arrange();
+  FeedPane();
+}
+
+void DrawingSide::FeedPane() {
+  if (!ShowsDrawing() || pane_fed_) return;
+  if (IsLoaded()) {
+    pane_->SetDrawing(*document_);
+  } else {
+    pane_->ClearDrawing();
+  }
+  pane_fed_ = true;
+  LightSelectedRows();
+}
+
+void DrawingSide::LightSelectedRows() {
+  SlotHighlight lit;
+  for (int r = 0; r < colors_->count(); ++r) {
+    if (colors_->item(r)->isSelected()) lit.Colors.set(static_cast<size_t>(SlotOfRow(r)));
+  }
+  for (int r = 0; r < line_types_->count(); ++r) {
+    if (line_types_->item(r)->isSelected()) lit.LineTypes.set(static_cast<size_t>(SlotOfRow(r)));
+  }
+  pane_->SetHighlight(lit);
+  // How many objects the selected rows light, once the pane shows the drawing.
+  lit_count_->setText(lit.Any() && pane_fed_
+                          ? QStringLiteral("強調 %1件").arg(pane_->LitCount())
+                          : QString());
+}
+
+void DrawingSide::PreviewConversion(const TJwwData* source, const SlotSelection& ticked) {
+  const bool wanted = after_conversion_ != nullptr && after_conversion_->isChecked() &&
+                      source != nullptr && pane_fed_ && IsLoaded();
+  if (wanted) {
+    pane_->SetAfterConversion(*source, ticked);
+  } else if (pane_->ShowsAfterConversion()) {
+    pane_->ClearAfterConversion();
+  }
+}
+
 bool DrawingSide::eventFilter(QObject* watched, QEvent* event) {
   if (watched == path_box_ && event->type() == QEvent::MouseButtonDblClick) {
     emit PathBoxDoubleClicked();
@@ -198,6 +299,8 @@ void DrawingSide::Empty(bool keep_path) {
   colors_->SetRows({});
   line_types_->SetRows({});
   usage_ = {};
+  pane_fed_ = false;
+  FeedPane();
   emit Changed();
 }
 
@@ -231,6 +334,8 @@ SideLoad DrawingSide::Load(const QString& path) {
   path_box_->setText(path);
   path_box_->setToolTip(PathToolTip(path, doc));
   Fill();
+  pane_fed_ = false;
+  FeedPane();
   emit Changed();
   return load;
 }

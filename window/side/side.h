@@ -18,12 +18,14 @@
 #include "window/layout/panels.h"
 #include "window/side/keptbackup.h"
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 namespace tessaly::window {
 
+class DrawingPane;
 class SlotList;
 
 enum class SideRole { Source, Destination };
@@ -103,6 +105,18 @@ class DrawingSide : public Panel {
   // The path box takes the width of the bar beside 参照, but never less than 200.
   void FitPathBox();
 
+  // The drawing pane under the lists, shown while 図面表示 is ticked. The rows
+  // selected in either list light up the objects using their slots.
+  DrawingPane* Pane() const { return pane_; }
+  QCheckBox* ShowDrawingBox() const { return show_drawing_; }
+  // The destination's 変換後: the pane shows the drawing with the ticked source slots.
+  QCheckBox* AfterConversionBox() const { return after_conversion_; }
+  bool ShowsDrawing() const;
+  void ShowDrawing(bool shown);
+  // On the destination while 変換後 is ticked: the pane shows the drawing with the
+  // `ticked` slots of `source` in place of its own; otherwise as it is.
+  void PreviewConversion(const TJwwData* source, const SlotSelection& ticked);
+
  signals:
   // The side shows another drawing, or none.
   void Changed();
@@ -111,6 +125,8 @@ class DrawingSide : public Panel {
   void DrawingDropped(const QString& path);
   // Something else was dropped there: why it is not taken.
   void DropRefused(const QString& why);
+  // 変換後 was ticked or unticked.
+  void AfterConversionToggled(bool on);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -121,6 +137,11 @@ class DrawingSide : public Panel {
   void BuildLists();
   TickButtons MakeTickButtons(QWidget* bar, const std::array<const char*, 5>& names, int top);
   void Fill();
+  void BuildDrawingPane();
+  void PlacePane(bool shown);
+  void LightSelectedRows();
+  // Hands the drawing to the pane when the pane is shown and has not got it yet.
+  void FeedPane();
 
   SideRole role_;
   std::unique_ptr<TJwwData> document_;
@@ -136,6 +157,14 @@ class DrawingSide : public Panel {
   SlotList* line_types_ = nullptr;
   TickButtons color_buttons_{};
   TickButtons line_type_buttons_{};
+
+  Panel* pane_bar_ = nullptr;
+  QCheckBox* show_drawing_ = nullptr;
+  QCheckBox* after_conversion_ = nullptr;
+  QLabel* lit_count_ = nullptr;
+  Splitter* pane_splitter_ = nullptr;
+  DrawingPane* pane_ = nullptr;
+  bool pane_fed_ = false;  // the pane holds the drawing the side shows
 };
 
 }  // namespace tessaly::window

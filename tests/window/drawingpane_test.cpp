@@ -1,0 +1,157 @@
+// The drawing pane on its own, offscreen: fitting, the lit slots and their count,
+// zoom around the pointer, pan, fit again, the cached picture while moving, and the
+// preview after conversion.
+#include "window/side/drawingpane.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+#include "support/renderdrawings.h"
+#include "support/testfiles.h"
+
+namespace tessaly::window {
+namespace {
+
+TJwwData Loaded(const std::vector<uint8_t>& bytes) {
+  test::ScratchDir dir;
+  const std::string path = dir.file("drawing.jww");
+  test::WriteFile(path, bytes);
+  TJwwData doc;
+  EXPECT_TRUE(doc.Load(path)) << doc.LastError();
+  return doc;
+}
+
+void Mouse(QWidget& w, QEvent::Type type, QPointF at, Qt::MouseButton button,
+           Qt::MouseButtons held) {
+  QMouseEvent e(type, at, w.mapToGlobal(at), button, held, Qt::NoModifier);
+  QApplication::sendEvent(&w, &e);
+}
+
+void Wait(int ms) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+QRgb PixelAt(DrawingPane& pane, int x, int y) { return pane.grab().toImage().pixel(x, y); }
+
+// The line from (0, 0) to (100, 0) fitted into 220 x 100: from x = 8 to 212, y = 50.
+class PaneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pane_.resize(220, 100);
+    pane_.SetDrawing(Loaded(test::RedLineDrawing()));
+  }
+  // The reddest pixel of the column at x, rows 47 to 53.
+  int Reddest(int x) {
+    const QImage image = pane_.grab().toImage();
+    int best = 0;
+    for (int y = 47; y <= 53; ++y) {
+      const QRgb p = image.pixel(x, y);
+      best = std::max(best, qRed(p) - qGreen(p));
+    }
+    return best;
+  }
+  DrawingPane pane_;
+};
+
+TEST_F(PaneTest, FitsTheDrawingAndLightsTheSelectedSlots) {
+  EXPECT_NEAR(pane_.View().Scale, 2.04, 1e-9);
+  EXPECT_GT(Reddest(110), 120);
+  EXPECT_EQ(PixelAt(pane_, 110, 20), qRgb(255, 255, 255));
+  EXPECT_EQ(pane_.ObjectCount(), 1u);
+
+  std::vector<int> counted;
+  QObject::connect(&pane_, &DrawingPane::litCountChanged, [&](int n) { counted.push_back(n); });
+  SlotHighlight colour_27;
+  colour_27.Colors.set(27);
+  pane_.SetHighlight(colour_27);
+  EXPECT_EQ(pane_.LitCount(), 1u);
+  EXPECT_EQ(counted, std::vector<int>{1});
+  EXPECT_GT(Reddest(110), 240);
+
+  SlotHighlight colour_28;
+  colour_28.Colors.set(28);
+  pane_.SetHighlight(colour_28);
+  EXPECT_EQ(pane_.LitCount(), 0u);
+  EXPECT_LT(Reddest(110), 90);  // pale
+  EXPECT_GT(Reddest(110), 20);
+}
+
+// The wheel keeps the paper point under the pointer; a drag moves the paper with the
+// pointer; a double-click fits again. While moving, the picture painted before is
+// reused; it is painted in full once the movement rests.
+TEST_F(PaneTest, ZoomsPansAndFitsAgain) {
+  pane_.grab();  // the first picture
+  const PaperView fitted = pane_.View();
+  const int paints = pane_.FullPaints();
+  EXPECT_GE(paints, 1);
+  const PaperPoint under = pane_.View().ToPaper({50, 30});
+  for (int notch = 0; notch < 3; ++notch) {
+    QWheelEvent wheel(QPointF(50, 30), pane_.mapToGlobal(QPointF(50, 30)), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&pane_, &wheel);
+  }
+  EXPECT_NEAR(pane_.View().Scale, fitted.Scale * 1.2 * 1.2 * 1.2, 1e-3);
+  const PaperPoint still = pane_.View().ToPaper({50, 30});
+  EXPECT_NEAR(still.X, under.X, 1e-9);
+  EXPECT_NEAR(still.Y, under.Y, 1e-9);
+  pane_.grab();
+  EXPECT_EQ(pane_.FullPaints(), paints);  // moved and scaled, not painted again
+  Wait(400);
+  pane_.grab();
+  EXPECT_EQ(pane_.FullPaints(), paints + 1);
+
+  const PaperPoint grabbed = pane_.View().ToPaper({100, 50});
+  Mouse(pane_, QEvent::MouseButtonPress, {100, 50}, Qt::LeftButton, Qt::LeftButton);
+  Mouse(pane_, QEvent::MouseMove, {120, 55}, Qt::NoButton, Qt::LeftButton);
+  Mouse(pane_, QEvent::MouseMove, {130, 60}, Qt::NoButton, Qt::LeftButton);
+  Mouse(pane_, QEvent::MouseButtonRelease, {130, 60}, Qt::LeftButton, Qt::NoButton);
+  const PaperPoint moved = pane_.View().ToPaper({130, 60});
+  EXPECT_NEAR(moved.X, grabbed.X, 1e-9);
+  EXPECT_NEAR(moved.Y, grabbed.Y, 1e-9);
+
+  Mouse(pane_, QEvent::MouseButtonDblClick, {10, 10}, Qt::LeftButton, Qt::LeftButton);
+  EXPECT_DOUBLE_EQ(pane_.View().Scale, fitted.Scale);
+  EXPECT_DOUBLE_EQ(pane_.View().Left, fitted.Left);
+  EXPECT_DOUBLE_EQ(pane_.View().Top, fitted.Top);
+}
+
+// The destination's colour 27 is red; the source's is green. After conversion the
+// line shows green while the source's slot 27 is ticked, and red again without it.
+TEST_F(PaneTest, ShowsTheDrawingAfterConversion) {
+  TJwwData source = test::ShownHeaderValues();
+  source.SxfColors[27].ScreenColor = 0x00FF00;
+  SlotSelection ticked;
+  ticked.ColorSlots = {27};
+  pane_.SetAfterConversion(source, ticked);
+  EXPECT_TRUE(pane_.ShowsAfterConversion());
+  EXPECT_LT(Reddest(110), 10);
+  const QImage image = pane_.grab().toImage();
+  int greenest = 0;
+  for (int y = 47; y <= 53; ++y)
+    greenest = std::max(greenest, qGreen(image.pixel(110, y)) - qRed(image.pixel(110, y)));
+  EXPECT_GT(greenest, 120);
+
+  SlotSelection other;
+  other.ColorSlots = {28};
+  pane_.SetAfterConversion(source, other);
+  EXPECT_GT(Reddest(110), 120);
+  pane_.SetAfterConversion(source, ticked);
+  pane_.ClearAfterConversion();
+  EXPECT_FALSE(pane_.ShowsAfterConversion());
+  EXPECT_GT(Reddest(110), 120);
+}
+
+TEST_F(PaneTest, ClearedPaneShowsNothing) {
+  pane_.ClearDrawing();
+  EXPECT_EQ(pane_.ObjectCount(), 0u);
+  EXPECT_EQ(PixelAt(pane_, 110, 50), qRgb(255, 255, 255));
+}
+
+}  // namespace
+}  // namespace tessaly::window

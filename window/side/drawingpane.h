@@ -1,0 +1,91 @@
+// A side's drawing pane: the drawing fitted at first, zoomed with the wheel around the
+// pointer, panned with a drag, fitted again with a double-click; the objects using the
+// selected slots lit, the rest pale, and how many are lit; on the destination side the
+// drawing as it will look once the ticked source slots are copied into it.
+//
+// The picture is painted once into an image; while the user zooms or pans, that image
+// is moved and scaled, and the drawing is painted again, at full detail for the new
+// view, once the movement rests for a moment.
+#pragma once
+
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+#include <cstddef>
+#include <optional>
+
+#include "jww/convert.h"
+#include "jww/paperview.h"
+#include "jww/screenpalette.h"
+#include "jww/shapelist.h"
+#include "jww/slotlight.h"
+
+namespace tessaly::window {
+
+class DrawingPane : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit DrawingPane(QWidget* parent = nullptr);
+
+  // Collects the drawing's objects and colours (nothing of `doc` is kept) and fits it.
+  void SetDrawing(const TJwwData& doc);
+  void ClearDrawing();
+  void SetHighlight(const SlotHighlight& lit);
+  // Shows the drawing with the `ticked` slots of `source` in place of its own: the
+  // slots the destination will hold after the conversion. The objects stay where they
+  // are; their colours and dashes change.
+  void SetAfterConversion(const TJwwData& source, const SlotSelection& ticked);
+  void ClearAfterConversion();
+  void SetBlackBackground(bool black);
+
+  size_t LitCount() const { return lit_count_; }
+  size_t ObjectCount() const { return shapes_.Count(); }
+  bool ShowsAfterConversion() const { return after_.has_value(); }
+  const PaperView& View() const { return view_; }
+  void FitToDrawing();
+  // How often the drawing has been painted in full (the moves in between reuse it).
+  int FullPaints() const { return full_paints_; }
+
+ signals:
+  void litCountChanged(int count);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+ private:
+  // The picture is painted again before it is next shown.
+  void Invalidate();
+  void PaintInFull();
+  void Moved();
+  void RecountLit();
+  const ScreenPalette& Palette() const { return after_ ? *after_ : *palette_; }
+
+  DrawingShapes shapes_;
+  std::optional<ScreenPalette> palette_;
+  std::optional<ScreenPalette> after_;
+  // The drawing's own slot tables and pen tables, for the preview after conversion.
+  TJwwData tables_;
+  SlotHighlight lit_;
+  size_t lit_count_ = 0;
+  bool black_ = false;
+
+  PaperView view_;
+  bool user_moved_ = false;  // until then a resize fits the drawing again
+  QSize laid_out_for_;
+  QImage cache_;
+  PaperView cache_view_;
+  bool cache_stale_ = true;
+  QTimer settle_;
+  QPointF drag_from_;
+  bool dragging_ = false;
+  int full_paints_ = 0;
+};
+
+}  // namespace tessaly::window
