@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "text/failure.h"
+
 namespace tessaly::cli {
 
 // Exit statuses: everything done, a file failed (the others were still processed),
@@ -32,6 +34,8 @@ class Outcome {
   explicit Outcome(Console& console) : console_(console) {}
   // Prints "tessaly-cli: FILE: message" and marks the run as failed.
   void FileFailed(const std::string& file, const std::string& message);
+  // The same with the failure worded by FailureText.
+  void FileFailed(const std::string& file, const Failure& failure);
   int ExitStatus() const { return failed_ ? kExitFileFailed : kExitOk; }
 
  private:

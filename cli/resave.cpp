@@ -61,7 +61,7 @@ int RunResave(const ResaveOptions& options, Console& console) {
   ImageSession session;
   TJwwData doc;
   if (!session.Load(doc, options.in, true)) {
-    outcome.FileFailed(options.in, doc.LastError());
+    outcome.FileFailed(options.in, doc.LastFailure());
     return outcome.ExitStatus();
   }
   const std::string damage = DamageError(doc);
@@ -77,7 +77,7 @@ int RunResave(const ResaveOptions& options, Console& console) {
   }
   const int32_t target = version.value_or(doc.Header.Version);
   if (!doc.Save(options.out, target)) {
-    outcome.FileFailed(options.out, doc.LastError());
+    outcome.FileFailed(options.out, doc.LastFailure());
     return outcome.ExitStatus();
   }
   console.out << options.in << ": saved as " << options.out << " (version "

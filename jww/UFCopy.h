@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "text/failure.h"
+
 namespace tessaly {
 
 // Copies source to target and leaves the target writable by its owner. The copy is
@@ -12,11 +14,13 @@ namespace tessaly {
 // replaced itself, never what it points to. Refused: a source that is not a regular
 // file, a target that is neither a regular file nor a link, a target that is the
 // source itself (also through a link or a second name). True when the whole content
-// was copied; otherwise `error`, when given, says why.
-bool FileCopy(const std::string& source, const std::string& target, std::string* error = nullptr);
+// was copied; otherwise `error`, when given, says why, and `failure`, when given,
+// holds the kind and the file it concerns.
+bool FileCopy(const std::string& source, const std::string& target, std::string* error = nullptr,
+              Failure* failure = nullptr);
 // FileCopy, with the target's modification time := the source's, rounded down to an
 // even second as the DOS date form stores it.
 bool FileCopyKeepDate(const std::string& source, const std::string& target,
-                      std::string* error = nullptr);
+                      std::string* error = nullptr, Failure* failure = nullptr);
 
 }  // namespace tessaly

@@ -1,5 +1,7 @@
 #include "jww/convert.h"
 
+#include <utility>
+
 #include "jww/UFCopy.h"
 #include "jww/globals.h"
 #include "jww/vocabulary.h"
@@ -57,29 +59,42 @@ ConvertResult ConvertDestination(const TJwwData& source, TJwwData& destination,
                                  const SlotSelection& selection, bool make_backup,
                                  const std::function<void(ConvertStep)>& on_step) {
   ConvertResult result;
+  auto fail = [&result](Failure why) {
+    result.Error = why.Description();
+    result.Reason = std::move(why);
+    return result;
+  };
   // A damaged destination would be written back without what could not be read.
-  result.Error = DamageError(destination);
-  if (!result.Error.empty()) return result;
+  if (Failure damage = DamageFailure(destination, destination_path)) return fail(damage);
   if (ChangedSinceLoaded(destination, destination_path)) {
     result.ChangedOnDisk = true;
-    result.Error = "the file has changed on disk since it was loaded";
-    return result;
+    Failure changed;
+    changed.Kind = FailureKind::ChangedOnDisk;
+    changed.Access = FileAccess::Writing;
+    changed.Path = destination_path;
+    return fail(changed);
   }
   if (make_backup) {
     if (on_step) on_step(ConvertStep::Backup);
     result.BackupPath = BackupPathFor(destination_path);
     if (IsFileOf(source, result.BackupPath)) {
       result.BackupFailed = result.BackupWouldReplaceSource = true;
-      result.Error = "the backup " + result.BackupPath + " would replace the source drawing";
-      return result;
+      Failure same;
+      same.Kind = FailureKind::SameFile;
+      same.Access = FileAccess::Writing;
+      same.Path = result.BackupPath;
+      same.Detail = "the backup " + result.BackupPath + " would replace the source drawing";
+      return fail(same);
     }
     std::string why;
-    result.BackupMade = FileCopyKeepDate(destination_path, result.BackupPath, &why);
+    Failure copy_failure;
+    result.BackupMade =
+        FileCopyKeepDate(destination_path, result.BackupPath, &why, &copy_failure);
     if (!result.BackupMade) {
       // The caller decides whether to go on without one (make_backup false).
       result.BackupFailed = true;
-      result.Error = "cannot back up to " + result.BackupPath + ": " + why;
-      return result;
+      copy_failure.Detail = "cannot back up to " + result.BackupPath + ": " + why;
+      return fail(copy_failure);
     }
   }
   CopySlots(source, destination, selection);
@@ -88,7 +103,10 @@ ConvertResult ConvertDestination(const TJwwData& source, TJwwData& destination,
   // destination's images must be written back.
   Globals().BindImagesEnabled = true;
   result.Saved = destination.Save(destination_path, destination.Header.Version);
-  if (!result.Saved) result.Error = destination.LastError();
+  if (!result.Saved) {
+    result.Error = destination.LastError();
+    result.Reason = destination.LastFailure();
+  }
   return result;
 }
 

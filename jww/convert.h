@@ -29,7 +29,10 @@ struct ConvertResult {
   bool BackupWouldReplaceSource = false;
   std::string BackupPath;
   bool Saved = false;
-  std::string Error;  // why nothing was saved
+  std::string Error;  // why nothing was saved, in English (Reason's description)
+  // The same as a kind with its details, for a front end to word; its Path is the
+  // file that failed (the destination, the backup or the source).
+  Failure Reason;
 };
 
 // The destination path with its extension replaced by ".BAK" ("plan.jww" -> "plan.BAK";

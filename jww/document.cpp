@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "text/archive.h"
 
@@ -59,6 +60,27 @@ std::string DamageError(const TJwwData& doc) {
   return "reading stopped at offset " + HexOffset(doc.ReadStoppedAt_) + " of " +
          HexOffset(doc.ReadFileSize_) + " bytes: " + doc.ReadStoppedWhy_ + "; the " +
          std::to_string(doc.UnreadBytes()) + " bytes after it were not read";
+}
+
+Failure DamageFailure(const TJwwData& doc, const std::string& path) {
+  Failure f;
+  if (doc.UnreadBytes() == 0) return f;
+  f.Kind = FailureKind::DamagedDrawing;
+  f.Path = path;
+  f.Offset = doc.ReadStoppedAt_;
+  f.UnreadBytes = doc.UnreadBytes();
+  f.Detail = DamageError(doc);
+  return f;
+}
+
+void TJwwData::NoteFailure(Failure failure) {
+  LastFailure_ = std::move(failure);
+  LastError_ = LastFailure_.Description();
+}
+
+void TJwwData::ForgetFailure() {
+  LastFailure_ = Failure{};
+  LastError_.clear();
 }
 
 void TJwwData::SizeTables() {

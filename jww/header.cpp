@@ -390,6 +390,23 @@ bool TablesHaveTheirLengths(const TJwwData& doc) {
          doc.SxfColors.size() == kColorSlotCount && doc.SxfLineTypes.size() == kLineTypeSlotCount;
 }
 
+// The first eight bytes must be the signature: anything else is not a drawing, and
+// its next bytes are no version. A file that ends inside the signature it has begun
+// is a drawing cut short.
+std::string ReadSignature(ArchiveReader& in) {
+  std::string signature(kSignature.size(), '\0');
+  const size_t got = in.ReadUpTo(signature.data(), signature.size());
+  signature.resize(got);
+  if (got > 0 && got < kSignature.size() && kSignature.starts_with(signature)) {
+    in.FailShort(kSignature.size() - got, "reading the signature");
+  }
+  if (signature != kSignature) {
+    throw IoError(FailureKind::NotADrawing, 0, 0,
+                  "not a JWW drawing: the file does not start with \"JwwData.\"");
+  }
+  return signature;
+}
+
 }  // namespace
 
 void ReadHeader(TJwwData& doc, ArchiveReader& in) {
@@ -397,8 +414,7 @@ void ReadHeader(TJwwData& doc, ArchiveReader& in) {
   doc.Header = TEntJwwHeader{};
   doc.Form = StringForm::ShiftJis;
   TEntJwwHeader& h = doc.Header;
-  h.Signature.resize(kSignature.size());
-  in.Read(h.Signature.data(), h.Signature.size(), "reading the signature");
+  h.Signature = ReadSignature(in);
   h.Version = in.I32("reading the version");
   const int32_t version = h.Version;
   if (version < kOldestReadableVersion) return;  // the caller refuses the file
@@ -454,6 +470,12 @@ std::vector<uint8_t> WrittenSlotBytes(const TEntJwwLineTypeExNo& slot, int numbe
                                       StringForm form, int32_t version) {
   return SlotBytes(slot, number, form, version, SlotRules::Apply);
 }
+TEntJwwColorExNo WrittenSlot(const TEntJwwColorExNo& slot, int number, StringForm form) {
+  return Written(slot, number, form);
+}
+TEntJwwLineTypeExNo WrittenSlot(const TEntJwwLineTypeExNo& slot, int number, StringForm form) {
+  return Written(slot, number, form);
+}
 std::vector<uint8_t> StoredSlotBytes(const TEntJwwColorExNo& slot, int number, StringForm form,
                                      int32_t version) {
   return SlotBytes(slot, number, form, version, SlotRules::AsStored);
@@ -461,13 +483,6 @@ std::vector<uint8_t> StoredSlotBytes(const TEntJwwColorExNo& slot, int number, S
 std::vector<uint8_t> StoredSlotBytes(const TEntJwwLineTypeExNo& slot, int number,
                                      StringForm form, int32_t version) {
   return SlotBytes(slot, number, form, version, SlotRules::AsStored);
-}
-
-TEntJwwColorExNo SlotAsWritten(const TEntJwwColorExNo& slot, int number, StringForm form) {
-  return Written(slot, number, form);
-}
-TEntJwwLineTypeExNo SlotAsWritten(const TEntJwwLineTypeExNo& slot, int number, StringForm form) {
-  return Written(slot, number, form);
 }
 
 }  // namespace tessaly

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "jww/jwwtype.h"
+#include "text/failure.h"
 #include "text/platform.h"
 
 namespace tessaly {
@@ -43,6 +44,9 @@ class TJwwData : public TEntJwwEntityLists {
   // The reason for the last false result of Load or Save, for example
   // "unexpected end of file at offset 0x38ce while reading the name of layer 37".
   const std::string& LastError() const { return LastError_; }
+  // The same reason as a kind with its details, for a front end to word: the path,
+  // the byte offset, the system's error number. Kind None after a success.
+  const Failure& LastFailure() const { return LastFailure_; }
 
   // How much of its file the last Load left unread: the bytes from where reading
   // stopped (the end of the last section, or the start of a record that was cut off
@@ -96,16 +100,24 @@ class TJwwData : public TEntJwwEntityLists {
   std::optional<FileStamp> DiskStamp;
 
  private:
+  // Sets LastFailure_ and LastError_ (its English description) together.
+  void NoteFailure(Failure failure);
+  void ForgetFailure();
   std::string LastError_;
+  Failure LastFailure_;
   uint64_t ReadStoppedAt_ = 0;
   uint64_t ReadFileSize_ = 0;
   std::string ReadStoppedWhy_;
   friend std::string DamageError(const TJwwData& doc);
+  friend Failure DamageFailure(const TJwwData& doc, const std::string& path);
 };
 
 // For a damaged drawing "reading stopped at offset 0x1c2 of 0x72c4 bytes: why";
 // empty when the last Load read the whole file.
 std::string DamageError(const TJwwData& doc);
+// The same as a failure of kind DamagedDrawing at `path` (with the offset where
+// reading stopped); kind None when the last Load read the whole file.
+Failure DamageFailure(const TJwwData& doc, const std::string& path);
 
 // ---- the format, in the order Load and Save call it ----
 

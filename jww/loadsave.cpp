@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "jww/jwwunit.h"
 #include "text/archive.h"
@@ -39,22 +40,22 @@ void TakeOverPermissions(int fd, const std::string& old) {
   }
 }
 
-}  // namespace
-
-std::string VersionText(int32_t version) {
-  int64_t v = version;
-  const char* sign = v < 0 ? "-" : "";
-  if (v < 0) v = -v;
-  char text[32];
-  std::snprintf(text, sizeof text, "%s%lld.%02lld", sign, static_cast<long long>(v / 100),
-                static_cast<long long>(v % 100));
-  return text;
+Failure Failed(FailureKind kind, FileAccess access, const std::string& path,
+              std::string detail) {
+  Failure f;
+  f.Kind = kind;
+  f.Access = access;
+  f.Path = path;
+  f.Detail = std::move(detail);
+  return f;
 }
+
+}  // namespace
 
 void SetSaveFailureAfter(std::optional<uint64_t> bytes) { SaveFailureAfter() = bytes; }
 
 bool TJwwData::Load(const std::string& path) {
-  LastError_.clear();
+  ForgetFailure();
   Clear();
   DiskStamp.reset();
   bool ok = false;
@@ -64,43 +65,55 @@ bool TJwwData::Load(const std::string& path) {
         return ArchiveReader::OpenFile(path);
       } catch (const IoError& e) {
         // The caller names the file; the message says what went wrong with it.
-        throw IoError(e.Code(), 0, "cannot open: " + OpenFailureText(e.Code()));
+        throw IoError(e.Kind(), e.Code(), 0, "cannot open: " + OpenFailureText(e.Code()));
       }
     }();
     DiskStamp = in.Stamp();
     ReadHeader(*this, in);
     if (Header.Version < kOldestReadableVersion) {
-      LastError_ = "version " + VersionText(Header.Version) + " is below " +
-                   VersionText(kOldestReadableVersion);
+      Failure f;
+      f.Kind = FailureKind::VersionTooOld;
+      f.Path = path;
+      f.Version = Header.Version;
+      f.OldestVersion = kOldestReadableVersion;
+      NoteFailure(std::move(f));
       return false;  // nothing more was read, so there is no tree to build
     }
     ReadEntities(*this, in);
     in.Close();
     ok = true;
   } catch (const IoError& e) {
-    LastError_ = e.what();
+    NoteFailure(FailureOf(e, FileAccess::Reading, path));
   } catch (const std::bad_alloc&) {
-    LastError_ = "out of memory while reading the drawing";
+    NoteFailure(Failed(FailureKind::OutOfMemory, FileAccess::Reading, path,
+                       "out of memory while reading the drawing"));
   } catch (const std::exception& e) {
-    LastError_ = e.what();
+    NoteFailure(Failed(FailureKind::SystemError, FileAccess::Reading, path, e.what()));
   }
   // The tree is built over whatever was read, also after a failure.
   try {
     BuildBlockTree(*this);
   } catch (const std::bad_alloc&) {
-    if (ok) LastError_ = "out of memory while building the block tree";
+    if (ok) {
+      NoteFailure(Failed(FailureKind::OutOfMemory, FileAccess::Reading, path,
+                         "out of memory while building the block tree"));
+    }
     ok = false;
   } catch (const std::exception& e) {
-    if (ok) LastError_ = std::string("cannot build the block tree: ") + e.what();
+    if (ok) {
+      NoteFailure(Failed(FailureKind::SystemError, FileAccess::Reading, path,
+                         std::string("cannot build the block tree: ") + e.what()));
+    }
     ok = false;
   }
   return ok;
 }
 
 bool TJwwData::Save(const std::string& path, int32_t version) {
-  LastError_.clear();
+  ForgetFailure();
   if (!HasTables()) {
-    LastError_ = "the drawing has no header";
+    NoteFailure(Failed(FailureKind::SystemError, FileAccess::Writing, path,
+                       "the drawing has no header"));
     return false;
   }
   Header.Signature = "JwwData.";
@@ -110,7 +123,8 @@ bool TJwwData::Save(const std::string& path, int32_t version) {
     const bool replacing = old != EntryKind::Missing;
     if (replacing && old != EntryKind::RegularFile) {
       const bool folder = old == EntryKind::Folder;
-      throw IoError(folder ? EISDIR : EINVAL, 0,
+      throw IoError(folder ? FailureKind::IsFolder : FailureKind::NotRegularFile,
+                    folder ? EISDIR : EINVAL, 0,
                     folder ? "cannot create: " + SystemMessage(EISDIR)
                            : "cannot create: not a regular file");
     }
@@ -141,11 +155,12 @@ bool TJwwData::Save(const std::string& path, int32_t version) {
     DiskStamp = StampOfPath(destination);
     return true;
   } catch (const IoError& e) {
-    LastError_ = e.what();
+    NoteFailure(FailureOf(e, FileAccess::Writing, path));
   } catch (const std::bad_alloc&) {
-    LastError_ = "out of memory while writing the drawing";
+    NoteFailure(Failed(FailureKind::OutOfMemory, FileAccess::Writing, path,
+                       "out of memory while writing the drawing"));
   } catch (const std::exception& e) {
-    LastError_ = e.what();
+    NoteFailure(Failed(FailureKind::SystemError, FileAccess::Writing, path, e.what()));
   }
   return false;
 }

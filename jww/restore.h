@@ -4,11 +4,18 @@
 
 #include <string>
 
+#include "text/failure.h"
+
 namespace tessaly {
 
 struct RestoreResult {
   bool Restored = false;
   std::string Error;  // why the destination was not restored, or what is left over
+  // The same as a kind with its details (the file that failed in its Path), and the
+  // step that failed.
+  Failure Reason;
+  enum class Step { None, FindBackup, CopyAside, CopyOver, KeepReplaced };
+  Step FailedStep = Step::None;
   // Set when the destination was restored but the drawing it replaced could not be
   // moved into the backup: it is kept in this file instead.
   std::string KeptAt;

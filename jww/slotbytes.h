@@ -18,18 +18,16 @@ std::vector<uint8_t> WrittenSlotBytes(const TEntJwwColorExNo& slot, int number, 
 std::vector<uint8_t> WrittenSlotBytes(const TEntJwwLineTypeExNo& slot, int number,
                                       StringForm form, int32_t version);
 
+// The slot as Save writes it in a drawing of string form `form`: the write rules
+// applied to its fields (generated names, print colours, default line types).
+TEntJwwColorExNo WrittenSlot(const TEntJwwColorExNo& slot, int number, StringForm form);
+TEntJwwLineTypeExNo WrittenSlot(const TEntJwwLineTypeExNo& slot, int number, StringForm form);
+
 // The same slot's fields as they are, without the write rules: the bytes that the
 // file it was read from holds for it (names as read).
 std::vector<uint8_t> StoredSlotBytes(const TEntJwwColorExNo& slot, int number, StringForm form,
                                      int32_t version);
 std::vector<uint8_t> StoredSlotBytes(const TEntJwwLineTypeExNo& slot, int number,
                                      StringForm form, int32_t version);
-
-// The slot as the header writer writes it into slot `number` of a drawing of string
-// form `form`: the name converted and cleaned (generated when blank), a user colour's
-// print colour set to its screen colour, a line type that cannot be drawn written as
-// the default one.
-TEntJwwColorExNo SlotAsWritten(const TEntJwwColorExNo& slot, int number, StringForm form);
-TEntJwwLineTypeExNo SlotAsWritten(const TEntJwwLineTypeExNo& slot, int number, StringForm form);
 
 }  // namespace tessaly

@@ -35,7 +35,7 @@ std::vector<Slot> WrittenTable(const std::vector<Slot>& table, StringForm form) 
   std::vector<Slot> written;
   written.reserve(table.size());
   for (size_t s = 0; s < table.size(); ++s) {
-    written.push_back(SlotAsWritten(table[s], static_cast<int>(s), form));
+    written.push_back(WrittenSlot(table[s], static_cast<int>(s), form));
   }
   return written;
 }
@@ -49,17 +49,16 @@ void AddCopyChanges(SlotKind kind, const std::vector<Slot>& incoming,
         static_cast<size_t>(s) >= present.size()) {
       continue;
     }
-    const Slot before = SlotAsWritten(present[s], s, form);
-    if (SameWritten(before, incoming[s])) continue;
-    changes.push_back({kind, s, DifferingFields(before, incoming[s])});
+    if (SameWritten(WrittenSlot(present[s], s, form), incoming[s])) continue;
+    changes.push_back({kind, s, DifferingFields(present[s], incoming[s], s, form)});
   }
 }
 
 // What the file holds against what a save writes: compared as bytes, since the
 // stored fields keep the form they were read in.
 template <typename Slot>
-void AddSaveChanges(SlotKind kind, const std::vector<Slot>& present, const TJwwData& destination,
-                    std::vector<SlotChange>& changes) {
+void AddSaveChanges(const std::vector<Slot>& present, const TJwwData& destination,
+                    std::vector<int>& changes) {
   const StringForm form = destination.Form;
   const int32_t version = destination.Header.Version;
   for (size_t s = kFirstUserSlot; s < present.size(); ++s) {
@@ -68,7 +67,7 @@ void AddSaveChanges(SlotKind kind, const std::vector<Slot>& present, const TJwwD
         WrittenSlotBytes(present[s], n, form, version)) {
       continue;
     }
-    changes.push_back({kind, n, DifferingFields(present[s], SlotAsWritten(present[s], n, form))});
+    changes.push_back(n);
   }
 }
 
@@ -103,13 +102,13 @@ CopyChanges ChangesOfCopy(const TJwwData& standard, const TJwwData& destination,
   return SlotStandard(standard).ChangesIn(destination, selection);
 }
 
-std::vector<SlotChange> ChangedBySavingAlone(const TJwwData& destination) {
-  std::vector<SlotChange> changes;
+SlotSelection ChangedBySavingAlone(const TJwwData& destination) {
+  SlotSelection changes;
   if (!destination.HasTables() || destination.Header.Version < kSlotTablesVersion) {
     return changes;
   }
-  AddSaveChanges(SlotKind::Color, destination.SxfColors, destination, changes);
-  AddSaveChanges(SlotKind::LineType, destination.SxfLineTypes, destination, changes);
+  AddSaveChanges(destination.SxfColors, destination, changes.ColorSlots);
+  AddSaveChanges(destination.SxfLineTypes, destination, changes.LineTypeSlots);
   return changes;
 }
 

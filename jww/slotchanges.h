@@ -58,9 +58,9 @@ CopyChanges ChangesOfCopy(const TJwwData& standard, const TJwwData& destination,
                           const SlotSelection& selection);
 
 // User slots whose bytes in the destination's file any save rewrites, copy or not (a
-// blank name made up, a user colour's print colour set to its screen colour...):
-// Before is what the file holds, After what a save writes. Not the copy's doing.
-std::vector<SlotChange> ChangedBySavingAlone(const TJwwData& destination);
+// blank name made up, a user colour's print colour set to its screen colour...): not
+// the copy's doing.
+SlotSelection ChangedBySavingAlone(const TJwwData& destination);
 
 // Fills N and M of every change from the destination's AllSlotUsage.
 void AddUses(std::vector<SlotChange>& changes, const SlotUsage& destination_usage);

@@ -96,8 +96,9 @@ class PreviewBuilder {
           Uses(color ? usage_.Colors[RowOfSlot(s)] : usage_.LineTypes[RowOfSlot(s)]);
       const bool named = !(old_name == GeneratedName(PrefixOf(kind), s, form));
       if (named || uses > 0) {
-        preview_.Overwritten.push_back(
-            {kind, s, ToUtf8(old_name), ToUtf8(WrittenName(incoming, s, form)), uses});
+        preview_.Overwritten.push_back({kind, s, ToUtf8(old_name),
+                                        ToUtf8(WrittenName(incoming, s, form)), uses,
+                                        DifferingFields(present, incoming, s, form)});
       }
     }
   }
@@ -144,6 +145,19 @@ SlotDifferences DifferingSlots(const TJwwData& source, const TJwwData& destinati
   d.LineTypes =
       DifferingRows(source.SxfLineTypes, destination.SxfLineTypes, kLastLineTypeSlot, destination);
   return d;
+}
+
+std::vector<FieldDifference> ChangedFields(const TJwwData& source, const TJwwData& destination,
+                                           SlotKind kind, int slot) {
+  if (!source.HasTables() || !destination.HasTables() || slot < kFirstUserSlot) return {};
+  if (kind == SlotKind::Color) {
+    if (slot > kLastColorSlot) return {};
+    return DifferingFields(destination.SxfColors[slot], source.SxfColors[slot], slot,
+                           destination.Form);
+  }
+  if (slot > kLastLineTypeSlot) return {};
+  return DifferingFields(destination.SxfLineTypes[slot], source.SxfLineTypes[slot], slot,
+                         destination.Form);
 }
 
 CopyPreview PreviewCopy(const TJwwData& source, const TJwwData& destination,

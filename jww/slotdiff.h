@@ -11,6 +11,7 @@
 
 #include "jww/convert.h"  // SlotSelection
 #include "jww/jwwunit.h"
+#include "jww/slotfields.h"
 
 namespace tessaly {
 
@@ -40,6 +41,12 @@ struct SlotDifferences {
 };
 SlotDifferences DifferingSlots(const TJwwData& source, const TJwwData& destination);
 
+// The fields of user slot `slot` that copying the source's slot would change in the
+// destination (a marked row's tooltip); empty for a slot outside 17..256 (colours) or
+// 17..32 (line types), or when either drawing has no slot tables.
+std::vector<FieldDifference> ChangedFields(const TJwwData& source, const TJwwData& destination,
+                                           SlotKind kind, int slot);
+
 // A destination slot that the copy changes and that its drawing named (a name other
 // than the generated one) or uses.
 struct OverwrittenSlot {
@@ -48,6 +55,7 @@ struct OverwrittenSlot {
   std::string OldName;  // UTF-8, as the destination's file holds it
   std::string NewName;  // UTF-8, as it will be written
   int64_t Uses = 0;     // in the drawing and inside placed block definitions
+  std::vector<FieldDifference> Changes;  // every field that changes, the name included
 };
 
 // A ticked source slot whose name loses characters in the destination's string form.

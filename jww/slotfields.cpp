@@ -1,253 +1,129 @@
+// The fields of one slot that a copy changes, compared as the save writes them.
 #include "jww/slotfields.h"
 
-#include <cctype>
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
-#include <functional>
-#include <limits>
+#include <utility>
 
+#include "jww/slotbytes.h"
 #include "text/sjis.h"
 
 namespace tessaly {
 namespace {
 
-// ---- values to text ----
-
-std::string NumberText(int32_t value) { return std::to_string(value); }
-
-std::string DoubleText(double value) {
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
+// The shortest decimal text that reads back as the same double.
+std::string NumberText(double value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  return std::string(text, end);
 }
 
-// Red is the lowest byte.
-std::string ColorText(int32_t value) {
-  if (value < 0 || value > 0xFFFFFF) return NumberText(value);
-  return "RGB(" + std::to_string(value & 0xFF) + "," + std::to_string((value >> 8) & 0xFF) +
-         "," + std::to_string((value >> 16) & 0xFF) + ")";
+std::string PatternText(int32_t pattern) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%08X", static_cast<uint32_t>(pattern));
+  return text;
 }
 
-std::string PatternText(int32_t value) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "0x%08X", static_cast<unsigned>(value));
-  return buffer;
-}
-
-// ---- text to values; each returns why the text is refused, or nothing ----
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  return s;
-}
-
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
-template <typename Number>
-bool ParseWhole(std::string_view text, Number& value, int base = 10) {
-  text = Trim(text);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, base);
-  return !text.empty() && ec == std::errc() && end == text.data() + text.size();
-}
-
-std::string ParseInt32(std::string_view text, int32_t& value) {
-  int64_t wide = 0;
-  if (!ParseWhole(text, wide)) return Quoted(text) + " is not a whole number";
-  if (wide < std::numeric_limits<int32_t>::min() || wide > std::numeric_limits<int32_t>::max()) {
-    return Quoted(text) + " is out of range (-2147483648 to 2147483647)";
+// The segments that mean something: as many as the count says, and any non-zero one
+// beyond it (the file holds all ten, so a difference there is a difference).
+std::string SegmentsText(const TEntJwwLineTypeExNo& t) {
+  size_t shown = t.SegmentCount > 0 ? static_cast<size_t>(t.SegmentCount) : 0;
+  for (size_t s = 0; s < t.Segments.size(); ++s) {
+    if (std::bit_cast<uint64_t>(t.Segments[s]) != 0 && s >= shown) shown = s + 1;
   }
-  value = static_cast<int32_t>(wide);
-  return {};
-}
-
-std::string ParseDouble(std::string_view text, double& value) {
-  text = Trim(text);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) {
-    return Quoted(text) + " is not a number";
+  if (shown > t.Segments.size()) shown = t.Segments.size();
+  std::string text;
+  for (size_t s = 0; s < shown; ++s) {
+    if (s) text += ' ';
+    text += NumberText(t.Segments[s]);
   }
-  return {};
+  return text;
 }
 
-// "RGB(r,g,b)" with each part 0..255, or a plain int32.
-std::string ParseColor(std::string_view text, int32_t& value) {
-  const std::string_view t = Trim(text);
-  if (t.size() < 4 || (t.substr(0, 4) != "RGB(" && t.substr(0, 4) != "rgb(")) {
-    return ParseInt32(t, value);
+// Compares bit for bit, as the file's bytes do (0.0 and -0.0 differ there).
+bool Same(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
+bool Same(int32_t a, int32_t b) { return a == b; }
+bool Same(const JwwString& a, const JwwString& b) { return a == b; }
+
+class Differences {
+ public:
+  template <typename Value, typename Format>
+  void Compare(SlotField field, const Value& before, const Value& after, Format format) {
+    if (!Same(before, after)) list_.push_back({field, format(before), format(after)});
   }
-  if (t.back() != ')') return Quoted(text) + " is not a colour such as RGB(255,0,0)";
-  std::string_view parts = t.substr(4, t.size() - 5);
-  int32_t rgb = 0;
-  for (int shift = 0; shift <= 16; shift += 8) {
-    const size_t comma = parts.find(',');
-    if ((comma == std::string_view::npos) != (shift == 16)) {
-      return Quoted(text) + " is not a colour such as RGB(255,0,0)";
-    }
-    int part = 0;
-    const std::string_view item = parts.substr(0, comma);
-    if (!ParseWhole(item, part)) return Quoted(text) + " is not a colour such as RGB(255,0,0)";
-    if (part < 0 || part > 255) {
-      return Quoted(text) + ": " + std::string(Trim(item)) + " is out of range (0 to 255)";
-    }
-    rgb |= part << shift;
-    if (comma != std::string_view::npos) parts.remove_prefix(comma + 1);
+  void Add(SlotField field, std::string before, std::string after) {
+    list_.push_back({field, std::move(before), std::move(after)});
   }
-  value = rgb;
-  return {};
-}
+  std::vector<FieldDifference> Take() && { return std::move(list_); }
 
-// "0xC3C3C3C3" (the 32 bits as they are) or a plain int32.
-std::string ParsePattern(std::string_view text, int32_t& value) {
-  const std::string_view t = Trim(text);
-  if (t.size() < 2 || t[0] != '0' || (t[1] != 'x' && t[1] != 'X')) return ParseInt32(t, value);
-  uint32_t bits = 0;
-  if (t.size() > 10 || !ParseWhole(t.substr(2), bits, 16)) {
-    return Quoted(text) + " is not a pattern such as 0xC3C3C3C3";
-  }
-  value = static_cast<int32_t>(bits);
-  return {};
-}
-
-std::string ParseName(std::string_view text, JwwString& name) {
-  name = FromUtf8(text, StringForm::Unicode);
-  return {};
-}
-
-// ---- the field tables ----
-
-template <typename Slot>
-struct Field {
-  std::string_view Key;
-  std::function<std::string(const Slot&)> Get;
-  std::function<std::string(Slot&, std::string_view)> Set;
+ private:
+  std::vector<FieldDifference> list_;
 };
 
-template <typename Slot, typename Member>
-Field<Slot> MakeField(std::string_view key, Member Slot::*member,
-                      std::string (*text)(Member),
-                      std::string (*parse)(std::string_view, Member&)) {
-  return {key, [member, text](const Slot& s) { return text(s.*member); },
-          [member, parse](Slot& s, std::string_view t) { return parse(t, s.*member); }};
-}
-
-template <typename Slot>
-Field<Slot> NameField() {
-  return {"name", [](const Slot& s) { return ToUtf8(s.Name); },
-          [](Slot& s, std::string_view t) { return ParseName(t, s.Name); }};
-}
-
-const std::vector<Field<TEntJwwColorExNo>>& ColorFields() {
-  using C = TEntJwwColorExNo;
-  static const std::vector<Field<C>> fields = {
-      NameField<C>(),
-      MakeField<C, int32_t>("screenColor", &C::ScreenColor, ColorText, ParseColor),
-      MakeField<C, int32_t>("screenWidth", &C::ScreenWidth, NumberText, ParseInt32),
-      MakeField<C, int32_t>("printColor", &C::PrintColor, ColorText, ParseColor),
-      MakeField<C, int32_t>("printWidth", &C::PrintWidth, NumberText, ParseInt32),
-      MakeField<C, double>("printPointRadius", &C::PrintPointRadius, DoubleText, ParseDouble),
-  };
-  return fields;
-}
-
-Field<TEntJwwLineTypeExNo> SegmentField(std::string_view key, size_t index) {
-  using L = TEntJwwLineTypeExNo;
-  return {key, [index](const L& s) { return DoubleText(s.Segments[index]); },
-          [index](L& s, std::string_view t) { return ParseDouble(t, s.Segments[index]); }};
-}
-
-const std::vector<Field<TEntJwwLineTypeExNo>>& LineTypeFields() {
-  using L = TEntJwwLineTypeExNo;
-  static const std::vector<Field<L>> fields = [] {
-    std::vector<Field<L>> f = {
-        NameField<L>(),
-        MakeField<L, int32_t>("pattern", &L::Pattern, PatternText, ParsePattern),
-        MakeField<L, int32_t>("dotsPerUnit", &L::DotsPerUnit, NumberText, ParseInt32),
-        MakeField<L, int32_t>("pitch", &L::Pitch, NumberText, ParseInt32),
-        MakeField<L, int32_t>("printPitch", &L::PrintPitch, NumberText, ParseInt32),
-        MakeField<L, int32_t>("segmentCount", &L::SegmentCount, NumberText, ParseInt32),
-    };
-    static constexpr std::string_view kSegmentKeys[] = {
-        "segment1", "segment2", "segment3", "segment4", "segment5",
-        "segment6", "segment7", "segment8", "segment9", "segment10"};
-    for (size_t i = 0; i < std::size(kSegmentKeys); ++i) {
-      f.push_back(SegmentField(kSegmentKeys[i], i));
-    }
-    return f;
-  }();
-  return fields;
-}
-
-template <typename Slot>
-std::vector<std::string_view> KeysOf(const std::vector<Field<Slot>>& fields) {
-  std::vector<std::string_view> keys;
-  for (const Field<Slot>& f : fields) keys.push_back(f.Key);
-  return keys;
-}
-
-template <typename Slot>
-std::vector<FieldText> TextsOf(const std::vector<Field<Slot>>& fields, const Slot& slot) {
-  std::vector<FieldText> texts;
-  for (const Field<Slot>& f : fields) texts.push_back({f.Key, f.Get(slot)});
-  return texts;
-}
-
-template <typename Slot>
-std::string SetOne(const std::vector<Field<Slot>>& fields, Slot& slot, std::string_view key,
-                   std::string_view text) {
-  for (const Field<Slot>& f : fields) {
-    if (f.Key == key) return f.Set(slot, text);
-  }
-  return "no field " + std::string(key);
-}
-
-template <typename Slot>
-std::vector<FieldDifference> Compare(const std::vector<Field<Slot>>& fields, const Slot& before,
-                                     const Slot& after) {
-  std::vector<FieldDifference> differences;
-  for (const Field<Slot>& f : fields) {
-    std::string old_text = f.Get(before);
-    std::string new_text = f.Get(after);
-    if (old_text != new_text) differences.push_back({f.Key, std::move(old_text), std::move(new_text)});
-  }
-  return differences;
-}
+std::string IntegerText(int32_t v) { return std::to_string(v); }
+std::string NameText(const JwwString& name) { return ToUtf8(name); }
 
 }  // namespace
 
-const std::vector<std::string_view>& ColorFieldKeys() {
-  static const std::vector<std::string_view> keys = KeysOf(ColorFields());
-  return keys;
+std::string RgbText(int32_t color) {
+  const auto c = static_cast<uint32_t>(color);
+  return "RGB(" + std::to_string(c & 0xFF) + ", " + std::to_string((c >> 8) & 0xFF) + ", " +
+         std::to_string((c >> 16) & 0xFF) + ")";
 }
 
-const std::vector<std::string_view>& LineTypeFieldKeys() {
-  static const std::vector<std::string_view> keys = KeysOf(LineTypeFields());
-  return keys;
+std::vector<FieldDifference> DifferingFields(const TEntJwwColorExNo& present,
+                                             const TEntJwwColorExNo& incoming, int number,
+                                             StringForm form) {
+  const TEntJwwColorExNo a = WrittenSlot(present, number, form);
+  const TEntJwwColorExNo b = WrittenSlot(incoming, number, form);
+  Differences d;
+  d.Compare(SlotField::Name, a.Name, b.Name, NameText);
+  d.Compare(SlotField::ScreenColor, a.ScreenColor, b.ScreenColor, RgbText);
+  d.Compare(SlotField::ScreenWidth, a.ScreenWidth, b.ScreenWidth, IntegerText);
+  d.Compare(SlotField::PrintColor, a.PrintColor, b.PrintColor, RgbText);
+  d.Compare(SlotField::PrintWidth, a.PrintWidth, b.PrintWidth, IntegerText);
+  d.Compare(SlotField::PrintPointRadius, a.PrintPointRadius, b.PrintPointRadius, NumberText);
+  return std::move(d).Take();
 }
 
-std::vector<FieldText> FieldTexts(const TEntJwwColorExNo& slot) {
-  return TextsOf(ColorFields(), slot);
-}
-std::vector<FieldText> FieldTexts(const TEntJwwLineTypeExNo& slot) {
-  return TextsOf(LineTypeFields(), slot);
+std::vector<FieldDifference> DifferingFields(const TEntJwwLineTypeExNo& present,
+                                             const TEntJwwLineTypeExNo& incoming, int number,
+                                             StringForm form) {
+  const TEntJwwLineTypeExNo a = WrittenSlot(present, number, form);
+  const TEntJwwLineTypeExNo b = WrittenSlot(incoming, number, form);
+  Differences d;
+  d.Compare(SlotField::Name, a.Name, b.Name, NameText);
+  d.Compare(SlotField::Pattern, a.Pattern, b.Pattern, PatternText);
+  d.Compare(SlotField::DotsPerUnit, a.DotsPerUnit, b.DotsPerUnit, IntegerText);
+  d.Compare(SlotField::Pitch, a.Pitch, b.Pitch, IntegerText);
+  d.Compare(SlotField::PrintPitch, a.PrintPitch, b.PrintPitch, IntegerText);
+  d.Compare(SlotField::SegmentCount, a.SegmentCount, b.SegmentCount, IntegerText);
+  bool segments_same = true;
+  for (size_t s = 0; s < a.Segments.size(); ++s) {
+    segments_same = segments_same && Same(a.Segments[s], b.Segments[s]);
+  }
+  if (!segments_same) d.Add(SlotField::Segments, SegmentsText(a), SegmentsText(b));
+  return std::move(d).Take();
 }
 
-std::string SetField(TEntJwwColorExNo& slot, std::string_view key, std::string_view text) {
-  return SetOne(ColorFields(), slot, key, text);
-}
-std::string SetField(TEntJwwLineTypeExNo& slot, std::string_view key, std::string_view text) {
-  return SetOne(LineTypeFields(), slot, key, text);
-}
-
-std::vector<FieldDifference> DifferingFields(const TEntJwwColorExNo& before,
-                                             const TEntJwwColorExNo& after) {
-  return Compare(ColorFields(), before, after);
-}
-std::vector<FieldDifference> DifferingFields(const TEntJwwLineTypeExNo& before,
-                                             const TEntJwwLineTypeExNo& after) {
-  return Compare(LineTypeFields(), before, after);
+const char* FieldName(SlotField field) {
+  switch (field) {
+    case SlotField::Name: return "name";
+    case SlotField::ScreenColor: return "screen-color";
+    case SlotField::ScreenWidth: return "screen-width";
+    case SlotField::PrintColor: return "print-color";
+    case SlotField::PrintWidth: return "print-width";
+    case SlotField::PrintPointRadius: return "print-point-radius";
+    case SlotField::Pattern: return "pattern";
+    case SlotField::DotsPerUnit: return "dots-per-unit";
+    case SlotField::Pitch: return "pitch";
+    case SlotField::PrintPitch: return "print-pitch";
+    case SlotField::SegmentCount: return "segment-count";
+    case SlotField::Segments: return "segments";
+  }
+  return "name";
 }
 
 }  // namespace tessaly

@@ -1,49 +1,56 @@
-// The fields of a slot record one by one, as text: what a slot sheet holds in its
-// columns, what an audit names when two slots differ, and how a sheet's cells are
-// read back. The keys are those of the JSON listings ("screenColor", "segment3").
+// Which fields of one user slot a copy would change, with the value before and after:
+// what a marked row's tooltip, the copy's confirmation and the command line's audit
+// show ("外壁 RGB(0, 0, 255) → RGB(255, 0, 0)"). Both slots are taken as the
+// destination's save writes them, so that a field is listed exactly when the slot's
+// bytes in the file would change.
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "jww/jwwtype.h"
 
 namespace tessaly {
 
-// One field of a slot: its key and its value as text. Colours read "RGB(255,0,0)" (an
-// int32 beyond 24 bits as its number), the line pattern "0xC3C3C3C3", the name in
-// UTF-8, doubles in the shortest form that reads back to the same value.
-struct FieldText {
-  std::string_view Key;
-  std::string Text;
+enum class SlotField {
+  Name,
+  ScreenColor,       // colour slots
+  ScreenWidth,
+  PrintColor,
+  PrintWidth,
+  PrintPointRadius,
+  Pattern,           // line-type slots
+  DotsPerUnit,
+  Pitch,
+  PrintPitch,
+  SegmentCount,
+  Segments,
 };
 
-// The keys in the order the records hold the fields, name first.
-const std::vector<std::string_view>& ColorFieldKeys();
-const std::vector<std::string_view>& LineTypeFieldKeys();
-
-std::vector<FieldText> FieldTexts(const TEntJwwColorExNo& slot);
-std::vector<FieldText> FieldTexts(const TEntJwwLineTypeExNo& slot);
-
-// Sets one field from its text (the forms above; a colour may also be a plain number,
-// the pattern a decimal number). The name is taken as Unicode text. Empty on success,
-// otherwise why the text is refused ("12.5 is not a whole number",
-// "RGB(300,0,0): 300 is out of range (0 to 255)").
-std::string SetField(TEntJwwColorExNo& slot, std::string_view key, std::string_view text);
-std::string SetField(TEntJwwLineTypeExNo& slot, std::string_view key, std::string_view text);
-
-// A field that differs between two slots, with both values.
+// A field whose value differs, both values in a form no language needs to change:
+// names in UTF-8, colours "RGB(255, 0, 0)", patterns "0xC3C3C3C3", numbers in their
+// shortest exact decimal form ("0.18", "18"), segments separated by spaces.
 struct FieldDifference {
-  std::string_view Key;
-  std::string Before;
-  std::string After;
+  SlotField Field = SlotField::Name;
+  std::string Before;  // the destination's slot
+  std::string After;   // the source's slot, as the copy writes it
 };
 
-// The fields whose texts differ, in record order.
-std::vector<FieldDifference> DifferingFields(const TEntJwwColorExNo& before,
-                                             const TEntJwwColorExNo& after);
-std::vector<FieldDifference> DifferingFields(const TEntJwwLineTypeExNo& before,
-                                             const TEntJwwLineTypeExNo& after);
+// The fields in which slot `number` of the destination (`present`) and the source
+// (`incoming`) differ once both are written in string form `form`; empty when the
+// copy leaves the slot's bytes as they are. In the order of SlotField.
+std::vector<FieldDifference> DifferingFields(const TEntJwwColorExNo& present,
+                                             const TEntJwwColorExNo& incoming, int number,
+                                             StringForm form);
+std::vector<FieldDifference> DifferingFields(const TEntJwwLineTypeExNo& present,
+                                             const TEntJwwLineTypeExNo& incoming, int number,
+                                             StringForm form);
+
+// A stable English identifier of a field ("print-point-radius"), for machine-readable
+// output and tests; front ends word fields themselves.
+const char* FieldName(SlotField field);
+
+// "RGB(255, 0, 0)" for an int32 colour with red in its lowest byte.
+std::string RgbText(int32_t color);
 
 }  // namespace tessaly

@@ -6,7 +6,7 @@
 
 #include "jww/sheetrecords.h"
 #include "jww/slotbytes.h"
-#include "jww/slotfields.h"
+#include "jww/sheetfields.h"
 #include "jww/vocabulary.h"
 #include "text/sjis.h"
 
@@ -31,11 +31,11 @@ std::vector<std::vector<FieldText>> SheetRows(const TJwwData& drawing) {
   std::vector<std::vector<FieldText>> rows;
   if (!drawing.HasTables()) return rows;
   for (int s = kFirstUserSlot; s <= kLastColorSlot; ++s) {
-    rows.push_back(RowCells(kColorKind, s, SlotAsWritten(drawing.SxfColors[s], s, drawing.Form)));
+    rows.push_back(RowCells(kColorKind, s, WrittenSlot(drawing.SxfColors[s], s, drawing.Form)));
   }
   for (int s = kFirstUserSlot; s <= kLastLineTypeSlot; ++s) {
     rows.push_back(
-        RowCells(kLineTypeKind, s, SlotAsWritten(drawing.SxfLineTypes[s], s, drawing.Form)));
+        RowCells(kLineTypeKind, s, WrittenSlot(drawing.SxfLineTypes[s], s, drawing.Form)));
   }
   return rows;
 }

@@ -25,6 +25,20 @@ std::string Writing(std::string_view what) { return Describe("writing", what); }
 
 }  // namespace
 
+Failure FailureOf(const IoError& e, FileAccess access, const std::string& path) {
+  Failure f;
+  f.Kind = e.Kind();
+  f.Access = access;
+  f.Path = path;
+  f.SystemError = e.Code();
+  if (e.Offset() != 0 || f.Kind == FailureKind::CutShort || f.Kind == FailureKind::DamagedRecord ||
+      f.Kind == FailureKind::NotADrawing) {
+    f.Offset = e.Offset();
+  }
+  f.Detail = e.what();
+  return f;
+}
+
 std::string HexOffset(uint64_t offset) {
   char text[24];
   std::snprintf(text, sizeof text, "0x%llx", static_cast<unsigned long long>(offset));
@@ -115,7 +129,7 @@ void ArchiveReader::FailShort(size_t n, std::string_view what) {
   // the failure then meets the end of the file too, instead of taking the rest of a
   // broken record for the next one.
   MoveToEnd();
-  throw IoError(0, at, "unexpected end of file at offset " + HexOffset(at) + Reading(what));
+  throw IoError(FailureKind::CutShort, 0, at, "unexpected end of file at offset " + HexOffset(at) + Reading(what));
 }
 
 void ArchiveReader::MoveToEnd() {

@@ -14,24 +14,35 @@
 #include <string_view>
 #include <vector>
 
+#include "text/failure.h"
 #include "text/platform.h"
 
 namespace tessaly {
 
-// The one error kind of the file layer: the operating system's error code (0 for a
-// file that is merely too short), the byte offset at which it happened and a message
-// such as "unexpected end of file at offset 0x38ce while reading the name of layer 37".
+// The one error of the file layer: the kind of failure (failure.h), the operating
+// system's error code (0 for a file that is merely too short or holds bytes that do
+// not fit), the byte offset at which it happened and a message such as "unexpected
+// end of file at offset 0x38ce while reading the name of layer 37".
 class IoError : public std::runtime_error {
  public:
+  IoError(FailureKind kind, int code, uint64_t offset, const std::string& message)
+      : std::runtime_error(message), kind_(kind), code_(code), offset_(offset) {}
+  // The kind follows from the system's error code; 0 means bytes that do not fit.
   IoError(int code, uint64_t offset, const std::string& message)
-      : std::runtime_error(message), code_(code), offset_(offset) {}
+      : IoError(code ? KindOfSystemError(code) : FailureKind::DamagedRecord, code, offset,
+                message) {}
+  FailureKind Kind() const noexcept { return kind_; }
   int Code() const noexcept { return code_; }
   uint64_t Offset() const noexcept { return offset_; }
 
  private:
+  FailureKind kind_;
   int code_;
   uint64_t offset_;
 };
+
+// The failure that an IoError stands for while reading or writing `path`.
+Failure FailureOf(const IoError& e, FileAccess access, const std::string& path);
 
 // "0x38ce": offsets in messages are hexadecimal, as a hex dump shows them.
 std::string HexOffset(uint64_t offset);

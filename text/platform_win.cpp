@@ -5,6 +5,8 @@
 #include "text/platform.h"
 
 #include <windows.h>
+
+#include <atomic>
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
@@ -43,22 +45,36 @@ std::string Utf8Path(const std::wstring& wide) {
 
 namespace {
 
+// Windows error codes in errno numbering, so that the failure kinds (failure.h) come
+// out the same on every system.
 int ErrnoOf(DWORD error) {
   switch (error) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_NAME:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
       return ENOENT;
     case ERROR_ACCESS_DENIED:
+      return EACCES;
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
-      return EACCES;
+      return EBUSY;  // another program holds the file
+    case ERROR_WRITE_PROTECT:
+      return EROFS;
     case ERROR_FILE_EXISTS:
     case ERROR_ALREADY_EXISTS:
       return EEXIST;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
+    case ERROR_DISK_QUOTA_EXCEEDED:
       return ENOSPC;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+      return ENOMEM;
+    case ERROR_FILENAME_EXCED_RANGE:
+      return ENAMETOOLONG;
     case ERROR_NOT_SAME_DEVICE:
       return EXDEV;
     case ERROR_DIRECTORY:
@@ -423,9 +439,22 @@ BOOL WINAPI RemoveTemporaryFilesOnBreak(DWORD event) {
   return FALSE;  // the default handler ends the process as it would have
 }
 
+std::atomic<bool> interrupt_requested{false};
+
+// Handlers run last installed first: this one takes the first Ctrl-C and passes every
+// other event on to RemoveTemporaryFilesOnBreak.
+BOOL WINAPI RequestStopOnFirstBreak(DWORD event) {
+  if (event != CTRL_C_EVENT || interrupt_requested.exchange(true)) return FALSE;
+  return TRUE;
+}
+
 }  // namespace
 
 void InstallTemporaryFileCleanup() { ::SetConsoleCtrlHandler(RemoveTemporaryFilesOnBreak, TRUE); }
+
+void InstallInterruptRequest() { ::SetConsoleCtrlHandler(RequestStopOnFirstBreak, TRUE); }
+
+bool InterruptRequested() { return interrupt_requested.load(); }
 
 // ---- times ----
 

@@ -89,7 +89,7 @@ unsigned ModeOf(const std::string& path) {
 
 class ScopedSaveFailure {
  public:
-  explicit ScopedSaveFailure(uint64_t bytes) { SetSaveFailureAfter(bytes); }
+  explicit ScopedSaveFailure(std::optional<uint64_t> bytes) { SetSaveFailureAfter(bytes); }
   ~ScopedSaveFailure() { SetSaveFailureAfter(std::nullopt); }
 };
 
@@ -220,17 +220,81 @@ TEST_F(LoadSaveTest, WellFormed600LoadsWithItsTree) {
   EXPECT_EQ(doc.UsedBlockDefCount, 2);
 }
 
-TEST_F(LoadSaveTest, ForeignSignatureIsReadAndSavedAsJwwData) {
-  std::vector<uint8_t> bytes = DrawingWithBlocks(600).bytes;
-  std::copy_n("NotAJww!", 8, bytes.begin());
+// A load that fails says why as a kind with its details, for a front end to word.
+// A file that does not start with the signature is no drawing, whatever follows.
+TEST_F(LoadSaveTest, LoadFailuresHaveAKindAndDetails) {
+  const std::vector<uint8_t> whole = DrawingWithBlocks(600).bytes;
+  std::vector<uint8_t> foreign = whole;
+  std::copy_n("NotAJww!", 8, foreign.begin());
+  const std::string text = "図面ではない\nplain text that happens to be long enough";
+  Bytes old;
+  old.chars("JwwData.").i32(219);
+  const BlockDrawing three = DrawingWithThreeLines();
+  const size_t cut_at = three.third_line_body + 1;
+  fs::create_directory(scratch_.file("folder.jww"));
+  struct Case {
+    const char* name;
+    std::string path;
+    FailureKind kind;
+    std::optional<uint64_t> offset;
+    int32_t version;
+  } const cases[] = {
+      {"missing", scratch_.file("missing.jww"), FailureKind::NotFound, {}, 0},
+      {"folder", scratch_.file("folder.jww"), FailureKind::IsFolder, {}, 0},
+      {"foreign signature", Fixture("foreign.jww", foreign), FailureKind::NotADrawing, 0, 0},
+      {"text", Fixture("text.jww", std::vector<uint8_t>(text.begin(), text.end())),
+       FailureKind::NotADrawing, 0, 0},
+      {"empty", Fixture("empty.jww", {}), FailureKind::NotADrawing, 0, 0},
+      {"cut in the signature", Fixture("jww.jww", {'J', 'w', 'w'}), FailureKind::CutShort, 3, 0},
+      {"version 2.19", Fixture("old.jww", old.data()), FailureKind::VersionTooOld, {}, 219},
+      {"cut in the entity list",
+       Fixture("cut.jww", std::vector<uint8_t>(three.bytes.begin(), three.bytes.begin() + cut_at)),
+       FailureKind::CutShort, cut_at, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TJwwData doc;
+    EXPECT_FALSE(doc.Load(c.path));
+    const Failure& f = doc.LastFailure();
+    EXPECT_EQ(KindName(f.Kind), KindName(c.kind)) << doc.LastError();
+    EXPECT_EQ(f.Access, FileAccess::Reading);
+    EXPECT_EQ(f.Path, c.path);
+    EXPECT_EQ(f.Offset, c.offset);
+    EXPECT_EQ(f.Version, c.version);
+    EXPECT_EQ(doc.LastError(), f.Description());
+    if (c.kind == FailureKind::NotADrawing) {
+      EXPECT_EQ(doc.Header.Version, 0) << "no version read";
+    }
+  }
   TJwwData doc;
-  ASSERT_TRUE(doc.Load(Fixture("foreign.jww", bytes))) << doc.LastError();
-  EXPECT_EQ(doc.Header.Signature, "NotAJww!");
-  const std::string out = scratch_.file("saved.jww");
-  ASSERT_TRUE(doc.Save(out, 600)) << doc.LastError();
-  std::vector<uint8_t> saved = ReadFile(out);
-  EXPECT_EQ(std::string(saved.begin(), saved.begin() + 8), "JwwData.");
-  EXPECT_EQ(doc.Header.Signature, "JwwData.");
+  ASSERT_TRUE(doc.Load(Fixture("whole.jww", whole))) << doc.LastError();
+  EXPECT_FALSE(doc.LastFailure());
+}
+
+TEST_F(LoadSaveTest, SaveFailuresHaveAKind) {
+  TJwwData doc;
+  ASSERT_TRUE(doc.Load(Fixture("a.jww", DrawingWithBlocks().bytes)));
+  fs::create_directory(scratch_.file("folder.jww"));
+  struct Case {
+    const char* name;
+    std::string path;
+    FailureKind kind;
+    std::optional<uint64_t> fail_after;
+  } const cases[] = {
+      {"missing folder", scratch_.file("missing/b.jww"), FailureKind::NotFound, {}},
+      {"over a folder", scratch_.file("folder.jww"), FailureKind::IsFolder, {}},
+      {"disk full", scratch_.file("full.jww"), FailureKind::DiskFull, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedSaveFailure failure(c.fail_after);
+    EXPECT_FALSE(doc.Save(c.path, 600));
+    EXPECT_EQ(KindName(doc.LastFailure().Kind), KindName(c.kind)) << doc.LastError();
+    EXPECT_EQ(doc.LastFailure().Access, FileAccess::Writing);
+    EXPECT_EQ(doc.LastFailure().Path, c.path);
+  }
+  ASSERT_TRUE(doc.Save(scratch_.file("fine.jww"), 600)) << doc.LastError();
+  EXPECT_FALSE(doc.LastFailure());
 }
 
 TEST_F(LoadSaveTest, SavedAtOwnVersionReproducesTheFixture) {

@@ -46,9 +46,9 @@ std::vector<PairCase> PairCases() {
          d.SxfLineTypes[18].Segments[1] += 0.5;
          d.SxfLineTypes[32].Pitch += 1;
        },
-       {{SlotKind::Color, 20, {"screenColor", "printColor"}},
-        {SlotKind::Color, 256, {"printPointRadius"}},
-        {SlotKind::LineType, 18, {"segment2"}},
+       {{SlotKind::Color, 20, {"screen-color", "print-color"}},
+        {SlotKind::Color, 256, {"print-point-radius"}},
+        {SlotKind::LineType, 18, {"segments"}},
         {SlotKind::LineType, 32, {"pitch"}}}},
       // What only the destination's file holds and any save rewrites is no change
       // of the copy: a stored print colour, a blank name against the generated one,
@@ -127,7 +127,7 @@ TEST_F(SlotChangesTest, ChangesAreWhatTheCopyWritesBeyondAPlainSave) {
       EXPECT_EQ(got.Kind, c.expected[i].kind);
       EXPECT_EQ(got.Slot, c.expected[i].slot);
       std::vector<std::string> keys;
-      for (const FieldDifference& f : got.Fields) keys.emplace_back(f.Key);
+      for (const FieldDifference& f : got.Fields) keys.emplace_back(FieldName(f.Field));
       EXPECT_EQ(keys, c.expected[i].keys) << "slot " << got.Slot;
       EXPECT_EQ(got.N, got.Kind == SlotKind::Color && got.Slot == 20 ? 1 : 0);
     }
@@ -164,36 +164,32 @@ TEST_F(SlotChangesTest, BothValuesAreNamedAsWritten) {
   ASSERT_EQ(changes.Changes.size(), 2u);
   const std::vector<FieldDifference>& color = changes.Changes[0].Fields;
   ASSERT_EQ(color.size(), 4u);
-  EXPECT_EQ(color[0].Key, "name");  // the blank name as the save writes it
+  EXPECT_EQ(color[0].Field, SlotField::Name);  // the blank name as the save writes it
   EXPECT_EQ(color[0].Before, "Color_17");
   EXPECT_EQ(color[0].After, "外壁");
-  EXPECT_EQ(color[1].Before, "RGB(0,255,0)");
-  EXPECT_EQ(color[1].After, "RGB(255,0,0)");
-  EXPECT_EQ(color[2].Key, "printColor");
+  EXPECT_EQ(color[1].Before, "RGB(0, 255, 0)");
+  EXPECT_EQ(color[1].After, "RGB(255, 0, 0)");
+  EXPECT_EQ(color[2].Field, SlotField::PrintColor);
   EXPECT_EQ(color[3].Before, "18");
   EXPECT_EQ(color[3].After, "0.18");
   const std::vector<FieldDifference>& line_type = changes.Changes[1].Fields;
   ASSERT_EQ(line_type.size(), 1u);
-  EXPECT_EQ(line_type[0].Key, "pattern");
+  EXPECT_EQ(line_type[0].Field, SlotField::Pattern);
   EXPECT_EQ(line_type[0].Before, "0xC3C3C3C3");
 }
 
-TEST_F(SlotChangesTest, SavingAloneNamesWhatTheFileHoldsAndAnySaveRewrites) {
+TEST_F(SlotChangesTest, SavingAloneListsWhatAnySaveRewrites) {
   TJwwData values = SlotHeaderValues("d", 1, StringForm::ShiftJis);
   values.SxfColors[40].PrintColor += 7;
   values.SxfColors[41].Name = FromUtf8("", StringForm::ShiftJis);
+  values.SxfColors[42].ScreenWidth += 1;  // kept by a save
   values.SxfLineTypes[17].Pattern = 0;
   const TJwwData destination = Load(Write(values, StringForm::ShiftJis));
 
-  const std::vector<SlotChange> saved = ChangedBySavingAlone(destination);
+  const SlotSelection saved = ChangedBySavingAlone(destination);
 
-  ASSERT_EQ(saved.size(), 3u);
-  EXPECT_EQ(saved[0].Slot, 40);
-  EXPECT_EQ(saved[0].Fields.at(0).Key, "printColor");
-  EXPECT_EQ(saved[1].Slot, 41);
-  EXPECT_EQ(saved[1].Fields.at(0).After, "Color_41");
-  EXPECT_EQ(saved[2].Kind, SlotKind::LineType);
-  EXPECT_EQ(saved[2].Fields.at(0).After, "0xFFFFFFFF");
+  EXPECT_EQ(saved.ColorSlots, (std::vector<int>{40, 41}));
+  EXPECT_EQ(saved.LineTypeSlots, (std::vector<int>{17}));
 }
 
 }  // namespace

@@ -153,7 +153,19 @@ TEST_F(PreviewTest, ListsTheNamedOrUsedSlotsThatChange) {
     EXPECT_EQ(p.Overwritten[i].OldName, expected[i].old_name);
     EXPECT_EQ(p.Overwritten[i].NewName, expected[i].new_name);
     EXPECT_EQ(p.Overwritten[i].Uses, expected[i].uses);
+    // What the confirmation shows beside the name: every field that changes.
+    const std::vector<FieldDifference> fields =
+        ChangedFields(source_, destination_, expected[i].kind, expected[i].slot);
+    ASSERT_FALSE(fields.empty());
+    ASSERT_EQ(p.Overwritten[i].Changes.size(), fields.size());
+    EXPECT_EQ(p.Overwritten[i].Changes[0].Field, SlotField::Name);
+    EXPECT_EQ(p.Overwritten[i].Changes[0].Before, expected[i].old_name);
+    EXPECT_EQ(p.Overwritten[i].Changes[0].After, expected[i].new_name);
   }
+  // Slot 20 is the same in both drawings; no user slot beyond the tables.
+  EXPECT_TRUE(ChangedFields(source_, destination_, SlotKind::Color, 20).empty());
+  EXPECT_TRUE(ChangedFields(source_, destination_, SlotKind::LineType, 33).empty());
+  EXPECT_FALSE(ChangedFields(source_, destination_, SlotKind::LineType, 32).empty());
   EXPECT_TRUE(p.LossyNames.empty());
 }
 
