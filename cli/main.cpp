@@ -6,15 +6,13 @@
 
 #include "cli/commands.h"
 #include "text/platform.h"
+#include "text/userpath.h"
 
 #ifdef _WIN32
 #include <windows.h>
 #include <io.h>
-#include <shellapi.h>
 
 #include <cstdio>
-
-#include "text/widepath.h"
 #else
 #include <unistd.h>
 #endif
@@ -22,28 +20,12 @@
 namespace {
 
 #ifdef _WIN32
-// The arguments as the user typed them, in UTF-8: the narrow argv of Windows goes
-// through the ANSI code page and loses every character outside it (図面.jww).
-std::vector<std::string> Arguments(int argc, char** argv) {
-  int count = 0;
-  wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
-  if (!wide) return std::vector<std::string>(argv, argv + argc);
-  std::vector<std::string> arguments;
-  for (int i = 0; i < count; ++i) arguments.push_back(tessaly::Utf8Path(wide[i]));
-  ::LocalFree(wide);
-  return arguments;
-}
-
 // The program writes UTF-8; the console shows it as such.
 bool PrepareConsole() {
   ::SetConsoleOutputCP(CP_UTF8);
   return ::_isatty(::_fileno(stderr)) != 0;
 }
 #else
-std::vector<std::string> Arguments(int argc, char** argv) {
-  return std::vector<std::string>(argv, argv + argc);
-}
-
 bool PrepareConsole() { return ::isatty(STDERR_FILENO) == 1; }
 #endif
 
@@ -52,7 +34,7 @@ bool PrepareConsole() { return ::isatty(STDERR_FILENO) == 1; }
 int main(int argc, char** argv) {
   // Ctrl-C or a kill during a save or a backup removes the half-written file.
   tessaly::InstallTemporaryFileCleanup();
-  const std::vector<std::string> arguments = Arguments(argc, argv);
+  const std::vector<std::string> arguments = tessaly::ProgramArguments(argc, argv);
   std::vector<const char*> pointers;
   for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
   pointers.push_back(nullptr);

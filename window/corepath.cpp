@@ -1,17 +1,18 @@
 #include "window/corepath.h"
 
-#include <QFile>
+#include "text/pathtext.h"
+#include "text/userpath.h"
 
 namespace tessaly::window {
 
-#ifdef _WIN32
-std::string CorePath(const QString& path) { return path.toStdString(); }
-QString WindowPath(const std::string& path) { return QString::fromStdString(path); }
-#else
-std::string CorePath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+std::string CorePath(const QString& path) { return CorePathOfUserPath(path.toStdString()); }
+
 QString WindowPath(const std::string& path) {
-  return QFile::decodeName(QByteArray::fromStdString(path));
+  return QString::fromStdString(NativeSeparators(path));
 }
-#endif
+
+QString ShownPath(const QString& path) { return WindowPath(path.toStdString()); }
+
+std::filesystem::path FileSystemPath(const QString& path) { return PathOfUtf8(CorePath(path)); }
 
 }  // namespace tessaly::window

@@ -10,8 +10,8 @@
 #include <cstdio>
 
 #include "text/platform.h"
-#include "window/Unit1.h"
-#include "window/appearance.h"
+#include "window/form/Unit1.h"
+#include "window/form/appearance.h"
 
 namespace {
 

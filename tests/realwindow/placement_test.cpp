@@ -6,7 +6,7 @@
 #include <string>
 
 #include "formfixture.h"
-#include "window/Unit1.h"
+#include "window/form/Unit1.h"
 
 namespace tessaly::test {
 namespace {

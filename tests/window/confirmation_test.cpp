@@ -1,5 +1,5 @@
 // The confirmation's text, composed from a preview alone.
-#include "window/confirmation.h"
+#include "window/notices/confirmation.h"
 
 #include <QStringList>
 

@@ -14,8 +14,8 @@
 #include <gtest/gtest.h>
 
 #include "support/testfiles.h"
-#include "window/appearance.h"
-#include "window/dialogs.h"
+#include "window/form/appearance.h"
+#include "window/notices/dialogs.h"
 
 namespace tessaly::test {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "formfixture.h"
 #include "jww/slotdiff.h"
-#include "window/confirmation.h"
+#include "window/notices/confirmation.h"
 
 namespace tessaly::test {
 namespace {

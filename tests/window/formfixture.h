@@ -16,8 +16,8 @@
 
 #include "support/slotdrawing.h"
 #include "support/testfiles.h"
-#include "window/Unit1.h"
-#include "window/slotlist.h"
+#include "window/form/Unit1.h"
+#include "window/side/slotlist.h"
 
 namespace tessaly::test {
 

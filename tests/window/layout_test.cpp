@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 
 #include "formfixture.h"
+#include "window/layout/chosensizes.h"
 
 namespace tessaly::test {
 namespace {
@@ -305,6 +306,108 @@ TEST_F(LayoutTest, ANarrowerWindowKeepsEveryColumnUsable) {
   }
   const QWidget* lowest = Find("ButtonRestore");
   EXPECT_GE(Find("Panel3")->height(), lowest->y() + lowest->height());
+}
+
+}  // namespace
+}  // namespace tessaly::test
+
+namespace tessaly::test {
+namespace {
+
+TEST(ShareRoomTest, SqueezesInOrderAndLendsExtraInProportion) {
+  using window::ChosenPart;
+  struct Case {
+    const char* name;
+    std::vector<ChosenPart> sized;
+    ChosenPart rest;
+    bool rest_keeps;
+    int room;
+    std::vector<int> expected_sized;
+    int expected_rest;
+  };
+  // Columns: destination then source give way (chosen 288 and 385, least 234 and 379),
+  // the command column between them keeps 74 (least 66). Lists: the colour list
+  // (chosen 168, least 50) and the line-type list filling the rest (least 50).
+  const std::vector<ChosenPart> columns = {{288, 234}, {385, 379}};
+  const std::vector<ChosenPart> colour = {{168, 50}};
+  const Case cases[] = {
+      {"columns as chosen", columns, {74, 66}, true, 747, {288, 385}, 74},
+      {"commands give first", columns, {74, 66}, true, 739, {288, 385}, 66},
+      {"then the destination", columns, {74, 66}, true, 700, {249, 385}, 66},
+      {"then the source", columns, {74, 66}, true, 682, {234, 382}, 66},
+      {"below every least", columns, {74, 66}, true, 600, {234, 379}, 66},
+      {"wider: both columns grow", columns, {74, 66}, true, 747 + 673, {288 + 288, 385 + 385}, 74},
+      {"rounding left to the last", columns, {74, 66}, true, 748, {288, 386}, 74},
+      {"lists as chosen", colour, {0, 50}, false, 329, {168}, 161},
+      {"line types give first", colour, {0, 50}, false, 230, {168}, 62},
+      {"then colours", colour, {0, 50}, false, 150, {100}, 50},
+      {"taller: the line types grow", colour, {0, 50}, false, 600, {168}, 432},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const window::SharedRoom shared = window::ShareRoom(c.sized, c.rest, c.rest_keeps, c.room);
+    EXPECT_EQ(shared.Sized, c.expected_sized);
+    EXPECT_EQ(shared.Rest, c.expected_rest);
+  }
+}
+
+std::vector<int> SavedSizes(const std::string& settings_file) {
+  const std::vector<uint8_t> bytes = ReadFile(settings_file);
+  const QList<QByteArray> lines = QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                                             static_cast<qsizetype>(bytes.size())).split('\n');
+  std::vector<int> sizes;
+  for (int i = 4; i < 8 && i < lines.size(); ++i) sizes.push_back(lines[i].trimmed().toInt());
+  return sizes;
+}
+
+// Squeezing the window lends the room back when it grows again: the columns and lists
+// return to what the user chose, and the settings file keeps that choice, however
+// small the window was at close.
+TEST_F(LayoutTest, ShrinkThenGrowGivesBackTheChosenSizes) {
+  for (bool close_small : {false, true}) {
+    SCOPED_TRACE(close_small ? "closed small" : "grown back");
+    ScratchDir dir;
+    FakeDialogs dialogs;
+    const std::string settings = "192\r\n107\r\n761\r\n481\r\n385\r\n288\r\n168\r\n168\r\n\r\n\r\n";
+    WriteFile(dir.file("tessaly.dat"), std::vector<uint8_t>(settings.begin(), settings.end()));
+    window::TForm1 form(window::PlacesIn(QString::fromStdString(dir.path().string()), QStringLiteral("tessaly")),
+                        dialogs);
+    form.show();
+    auto size_of = [&form](const char* name, bool height) {
+      QWidget* w = form.findChild<QWidget*>(QString::fromLatin1(name));
+      return height ? w->height() : w->width();
+    };
+    form.resize(form.minimumSize());
+    EXPECT_LT(size_of("CheckListBox1", true), 168);
+    EXPECT_LT(size_of("Panel2", false), 288);
+    if (!close_small) {
+      form.resize(753, 454);
+      EXPECT_EQ(size_of("Panel1", false), 385);
+      EXPECT_EQ(size_of("Panel2", false), 288);
+      EXPECT_EQ(size_of("Panel3", false), 74);
+      EXPECT_EQ(size_of("CheckListBox1", true), 168);
+      EXPECT_EQ(size_of("ListBox1", true), 168);
+    }
+    form.close();
+    EXPECT_EQ(SavedSizes(dir.file("tessaly.dat")), (std::vector<int>{385, 288, 168, 168}));
+  }
+}
+
+// A wider window (maximised, say) widens the two drawings in proportion to their
+// columns; the commands between them keep their width.
+TEST_F(LayoutTest, ExtraWidthGoesToTheTwoSides) {
+  Show();
+  Form().resize(753 + 673, 454);
+  EXPECT_EQ(Find("Panel3")->width(), 74);
+  EXPECT_EQ(Find("Panel1")->width(), 2 * 385);
+  EXPECT_EQ(Find("Panel2")->width(), 2 * 288);
+  EXPECT_EQ(Find("Edit1")->width(), 2 * 385 - 2 - 33);
+  // A splitter dragged now moves the border it was dragged by, and that is the choice.
+  Drag(Find("Splitter1"), {-100, 0});
+  EXPECT_EQ(Find("Panel1")->width(), 2 * 385 - 100);
+  EXPECT_EQ(Find("Panel3")->width(), 74 + 100);
+  CloseByCloseBox();
+  EXPECT_EQ(SavedSizes(dir_.file("tessaly.dat"))[0], 2 * 385 - 100);
 }
 
 }  // namespace

@@ -267,9 +267,10 @@ const std::string kSjisSource = "/\x90\x7d\x96\xca/\x8c\xb3.jww";
 
 TEST_F(LifecycleTest, SettingsFileIsAppliedLineByLine) {
   const SettingsCase cases[] = {
-      {"ten lines", "50\r\n40\r\n740\r\n500\r\n400\r\n250\r\n150\r\n120\r\n" + kSjisSource +
+      // The columns fill the window beside a command column of its design width, 74.
+      {"ten lines", "50\r\n40\r\n738\r\n500\r\n400\r\n250\r\n150\r\n120\r\n" + kSjisSource +
                         "\r\n/b/dest.jww\r\n",
-       {50, 40}, {732, 473}, 400, 250, 150, 120, QStringLiteral("/図面/元.jww"),
+       {50, 40}, {730, 473}, 400, 250, 150, 120, QStringLiteral("/図面/元.jww"),
        QStringLiteral("/b/dest.jww")},
       // The lines a short file lacks keep the design values, as far as they fit: the
       // destination column gives way so that the middle one keeps its 66 pixels.
@@ -277,8 +278,8 @@ TEST_F(LifecycleTest, SettingsFileIsAppliedLineByLine) {
        {}, {}},
       // So does a line that is no number: the design left, 192, as far as the window
       // fits on the screen.
-      {"letters in line 1", "abc\r\n20\r\n740\r\n500\r\n400\r\n250\r\n150\r\n120\r\n\r\n\r\n",
-       {std::min(192, QGuiApplication::primaryScreen()->availableGeometry().right() + 1 - 740), 20}, {732, 473}, 400, 250, 150, 120, {}, {}},
+      {"letters in line 1", "abc\r\n20\r\n738\r\n500\r\n400\r\n250\r\n150\r\n120\r\n\r\n\r\n",
+       {std::min(192, QGuiApplication::primaryScreen()->availableGeometry().right() + 1 - 738), 20}, {730, 473}, 400, 250, 150, 120, {}, {}},
   };
   for (const SettingsCase& c : cases) {
     SCOPED_TRACE(c.name);

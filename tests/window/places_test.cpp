@@ -1,6 +1,6 @@
 // Where the window keeps tessaly.dat and TEMP: beside the program when the settings
 // file can be made there, else the per-user folders.
-#include "window/places.h"
+#include "window/settings/places.h"
 
 #include <gtest/gtest.h>
 

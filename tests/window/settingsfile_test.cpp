@@ -7,7 +7,7 @@
 
 #include "formfixture.h"
 #include "text/sjis.h"
-#include "window/settingsfile.h"
+#include "window/settings/settingsfile.h"
 
 namespace tessaly::test {
 namespace {

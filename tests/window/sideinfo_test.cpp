@@ -1,5 +1,5 @@
 // The facts a side shows about its drawing, from drawings read from fixture bytes.
-#include "window/sideinfo.h"
+#include "window/side/sideinfo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,55 @@
+// The command that puts the destination's backup back.
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "jww/convert.h"
+#include "jww/restore.h"
+#include "window/form/Unit1.h"
+#include "window/corepath.h"
+
+namespace tessaly::window {
+
+void TForm1::ButtonRestoreClick() {
+  const QString path = destination_->PathBox()->text();
+  if (path.isEmpty()) {
+    Notice(QStringLiteral("コピー先のJWW図面ファイルを指定して下さい。"));
+    destination_->ChooseButton()->setFocus();
+    return;
+  }
+  const std::string local = CorePath(path);
+  const QString backup = WindowPath(BackupPathFor(local));
+  if (!QFileInfo(backup).isFile()) {
+    Notice(QStringLiteral("バックアップファイルがありません。\n%1").arg(backup));
+    return;
+  }
+  // The risky answer is Yes: it replaces the drawing on disk.
+  if (!dialogs_.Ask(this, QStringLiteral("コピー先のJWW図面ファイルをバックアップの内容に戻します。\n%1\n"
+                                         "← %2\n\n今の図面はバックアップとして残ります。よろしいですか？")
+                              .arg(path, backup))) {
+    return;
+  }
+  const RestoreResult result = RestoreFromBackup(local);
+  if (!result.Restored) {
+    Status(QStringLiteral("コピー先のJWW図面ファイルを元に戻せませんでした"));
+    Notice(QStringLiteral("コピー先のJWW図面ファイルを元に戻せませんでした。\n%1\n理由: %2")
+               .arg(path, QString::fromStdString(result.Error)));
+    return;
+  }
+  // The backup now holds the drawing that was replaced, not the one from before this
+  // session's first conversion: a later conversion backs up afresh.
+  destination_->Backup().Forget();
+  if (!result.KeptAt.empty()) {
+    Notice(QStringLiteral("コピー先のJWW図面ファイルを元に戻しましたが、今までの図面をバックアップに"
+                          "出来ませんでした。\n今までの図面: %1\n理由: %2")
+               .arg(WindowPath(result.KeptAt),
+                    QString::fromStdString(result.Error)));
+  }
+  if (OpenSide(*destination_, path)) {
+    SideLoaded(*destination_);
+    Status(QStringLiteral("コピー先のJWW図面ファイルをバックアップから元に戻しました"));
+  }
+}
+
+}  // namespace tessaly::window

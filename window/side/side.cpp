@@ -1,0 +1,265 @@
+#include "window/side/side.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+
+#include "jww/globals.h"
+#include "jww/slotrows.h"
+#include "jww/vocabulary.h"
+#include "window/corepath.h"
+#include "window/layout/controls.h"
+#include "window/side/dropsite.h"
+#include "window/side/hints.h"
+#include "window/side/pathbox.h"
+#include "window/side/sideinfo.h"
+#include "window/side/slotlist.h"
+
+namespace tessaly::window {
+namespace {
+
+// Both columns are built at their design widths; the form's layout stretches them.
+constexpr int kSourceInnerWidth = 383;
+constexpr int kDestinationInnerWidth = 286;
+
+// A stored colour: red in the lowest byte.
+QColor ScreenColor(int32_t c) {
+  const auto u = static_cast<uint32_t>(c);
+  return QColor(u & 0xFF, (u >> 8) & 0xFF, (u >> 16) & 0xFF);
+}
+
+std::vector<SlotRowView> ColorViews(const TJwwData& doc, const SlotUsage& usage) {
+  std::vector<SlotRowView> views;
+  for (const SlotRow& row : ColorRows(doc, usage)) {
+    SlotRowView view;
+    view.Text = QString::fromStdString(row.Text);
+    view.IsColor = true;
+    view.Color = ScreenColor(doc.SxfColors.at(row.Slot).ScreenColor);
+    views.push_back(view);
+  }
+  return views;
+}
+
+std::vector<SlotRowView> LineTypeViews(const TJwwData& doc, const SlotUsage& usage) {
+  std::vector<SlotRowView> views;
+  for (const SlotRow& row : LineTypeRows(doc, usage)) {
+    const TEntJwwLineTypeExNo& slot = doc.SxfLineTypes.at(row.Slot);
+    SlotRowView view;
+    view.Text = QString::fromStdString(row.Text);
+    view.IsColor = false;
+    const int shown = std::clamp<int32_t>(slot.SegmentCount, 0, 10);
+    view.Segments.assign(slot.Segments.begin(), slot.Segments.begin() + shown);
+    views.push_back(view);
+  }
+  return views;
+}
+
+std::vector<int> TickedSlots(const SlotList* list) {
+  std::vector<int> found;
+  for (int r = 0; r < list->count(); ++r) {
+    if (list->IsTicked(r)) found.push_back(SlotOfRow(r));
+  }
+  return found;
+}
+
+const char* const kTickHints[] = {hints::kAllOn, hints::kUsedOn, hints::kAllOff, hints::kSelectedOn,
+                                  hints::kSelectedOff};
+
+}  // namespace
+
+DrawingSide::DrawingSide(QWidget* parent, SideRole role)
+    : Panel(parent, kColumnColor, Bevel::Raised), role_(role) {
+  setObjectName(IsSource() ? QStringLiteral("Panel1") : QStringLiteral("Panel2"));
+  const int inner = IsSource() ? kSourceInnerWidth : kDestinationInnerWidth;
+  resize(inner + 2, 435);
+  BuildPathBar();
+  BuildLists();
+  connect(this, &Panel::Resized, this, &DrawingSide::FitPathBox);
+  path_box_->installEventFilter(this);
+  AcceptDrawingDrops({this, path_box_, colors_, line_types_},
+                     [this](const QString& path) { emit DrawingDropped(path); });
+}
+
+DrawingSide::~DrawingSide() = default;
+
+QString DrawingSide::Name() const {
+  return IsSource() ? QStringLiteral("コピー元") : QStringLiteral("コピー先");
+}
+
+TickButtons DrawingSide::MakeTickButtons(QWidget* bar, const std::array<const char*, 5>& names,
+                                         int top) {
+  const QString captions[] = {QStringLiteral("全ON"), QStringLiteral("有ON"), QStringLiteral("全OFF"),
+                              QStringLiteral("選ON"), QStringLiteral("選OFF")};
+  const int lefts[] = {160, 200, 240, 290, 330};
+  const int widths[] = {41, 41, 49, 41, 47};
+  TickButtons buttons{};
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    buttons[i] = MakeButton(bar, names[i], captions[i], {lefts[i], top, widths[i], 21}, kSmallButtonPixels);
+    buttons[i]->setToolTip(QString::fromUtf8(kTickHints[i]));
+  }
+  return buttons;
+}
+
+void DrawingSide::BuildPathBar() {
+  const int inner = width() - 2;
+  path_bar_ = Named(new Panel(this, kColumnColor, Bevel::None), IsSource() ? "Panel4" : "Panel5");
+  path_bar_->setGeometry(1, 1, inner, 72);
+  SetAlign(path_bar_, Align::Top);
+  QLabel* heading = MakeLabel(path_bar_, IsSource() ? "Label1" : "Label2",
+                              IsSource() ? QStringLiteral("コピー元ファイル(&S)")
+                                         : QStringLiteral("コピー先ファイル(&D)"),
+                              {0, 0, inner, 13});
+  heading->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  SetAlign(heading, Align::Top);
+  choose_ = MakeButton(path_bar_, IsSource() ? "Button1" : "Button2", QStringLiteral("参照"),
+                       {0, 24, 33, 21}, kSmallButtonPixels);
+  heading->setBuddy(choose_);
+  path_box_ = Named(new QLineEdit(path_bar_), IsSource() ? "Edit1" : "Edit2");
+  path_box_->setGeometry(32, 24, 209, 21);
+  path_box_->setReadOnly(true);
+  ShowPathEnd(path_box_);
+}
+
+void DrawingSide::BuildLists() {
+  const int inner = width() - 2;
+  const bool source = IsSource();
+  colors_ = Named(new SlotList(this, source), source ? "CheckListBox1" : "ListBox1");
+  colors_->setGeometry(1, 73, inner, 168);
+  SetAlign(colors_, Align::Top);
+  auto* splitter = Named(new Splitter(this, colors_, kSplitterColor), source ? "Splitter3" : "Splitter4");
+  splitter->setGeometry(1, 241, inner, 3);
+  splitter->setCursor(Qt::SplitVCursor);
+  SetAlign(splitter, Align::Top);
+
+  list_bar_ = Named(new Panel(this, kColumnColor, Bevel::None), source ? "Panel6" : "Panel7");
+  list_bar_->setGeometry(1, 244, inner, 29);
+  SetAlign(list_bar_, Align::Top);
+
+  line_types_ = Named(new SlotList(this, source), source ? "CheckListBox2" : "ListBox2");
+  line_types_->setGeometry(1, 273, inner, 161);
+  SetAlign(line_types_, Align::Client);
+
+  if (source) {
+    QLabel* colors = MakeLabel(path_bar_, "Label3", QStringLiteral("◆線色"), {0, 56, 147, 13});
+    colors->setToolTip(QStringLiteral("SXF対応拡張ﾕｰｻﾞｰ線色：チェックした数/行数"));
+    ShowTickCount(colors, colors_, QStringLiteral("線色"));
+    color_buttons_ = MakeTickButtons(path_bar_, {"Button3", "Button4", "Button5", "Button12", "Button13"}, 50);
+    QLabel* types = MakeLabel(list_bar_, "Label5", QStringLiteral("◆線種"), {0, 12, 147, 13});
+    types->setToolTip(QStringLiteral("SXF対応拡張ﾕｰｻﾞｰ線種：チェックした数/行数"));
+    ShowTickCount(types, line_types_, QStringLiteral("線種"));
+    line_type_buttons_ = MakeTickButtons(list_bar_, {"Button6", "Button7", "Button8", "Button14", "Button15"}, 8);
+  } else {
+    MakeLabel(path_bar_, "Label4", QStringLiteral("◆SXF対応拡張ﾕｰｻﾞｰ線色"), {0, 56, 147, 13});
+    MakeLabel(list_bar_, "Label6", QStringLiteral("◆SXF対応拡張ﾕｰｻﾞｰ線種"), {0, 12, 147, 13});
+  }
+  // The source's rows are selected to be ticked, Shift and Ctrl taking several.
+  for (SlotList* list : {colors_, line_types_}) {
+    list->setSelectionMode(source ? QAbstractItemView::ExtendedSelection
+                                  : QAbstractItemView::SingleSelection);
+  }
+}
+
+bool DrawingSide::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == path_box_ && event->type() == QEvent::MouseButtonDblClick) {
+    emit PathBoxDoubleClicked();
+  }
+  return Panel::eventFilter(watched, event);
+}
+
+void DrawingSide::FitPathBox() {
+  path_box_->resize(std::max(200, path_bar_->width() - choose_->width()), path_box_->height());
+  colors_->repaint();
+  line_types_->repaint();
+}
+
+void DrawingSide::CreateDocument() { document_ = std::make_unique<TJwwData>(); }
+
+void DrawingSide::FreeDocument() {
+  if (document_) Release();
+  document_.reset();
+}
+
+void DrawingSide::Release() {
+  document_->Release();
+  // The destination's extracted images go with it.
+  if (KeepsImages()) ReleaseBindImages();
+}
+
+void DrawingSide::Empty(bool keep_path) {
+  Release();
+  loaded_path_.clear();
+  if (!keep_path) {
+    path_box_->clear();
+    path_box_->setToolTip({});
+  }
+  colors_->SetRows({});
+  line_types_->SetRows({});
+  usage_ = {};
+  emit Changed();
+}
+
+void DrawingSide::Fill() {
+  const TJwwData& doc = *document_;
+  usage_ = doc.AllSlotUsage();
+  colors_->SetRows(ColorViews(doc, usage_));
+  line_types_->SetRows(LineTypeViews(doc, usage_));
+}
+
+SideLoad DrawingSide::Load(const QString& path) {
+  TJwwData& doc = *document_;
+  Release();
+  // The source's images are skipped; the destination's go to the scratch folder, from
+  // where the conversion's save writes them back.
+  Globals().BindImagesEnabled = KeepsImages();
+  SideLoad load;
+  if (!doc.Load(CorePath(path))) {
+    load.Result = SideLoad::Outcome::Unreadable;
+    load.Error = doc.LastError();
+    Empty();
+    return load;
+  }
+  if (doc.Header.Version < kSlotTablesVersion) {
+    load.Result = SideLoad::Outcome::TooOld;
+    Empty();
+    return load;
+  }
+  load.Result = SideLoad::Outcome::Loaded;
+  loaded_path_ = path;
+  path_box_->setText(path);
+  path_box_->setToolTip(PathToolTip(path, doc));
+  Fill();
+  emit Changed();
+  return load;
+}
+
+void DrawingSide::TickAll(SlotKind kind, bool ticked) {
+  SlotList* list = List(kind);
+  for (int r = 0; r < list->count(); ++r) list->SetTicked(r, ticked);
+}
+
+// Rows of slots that nothing uses are left unticked, every other row ticked.
+void DrawingSide::TickUsed(SlotKind kind) {
+  SlotList* list = List(kind);
+  for (int r = 0; r < list->count(); ++r) {
+    list->SetTicked(r, !IsUnusedRowText(list->item(r)->text().toStdString()));
+  }
+}
+
+void DrawingSide::TickSelected(SlotKind kind, bool ticked) {
+  SlotList* list = List(kind);
+  for (int r = 0; r < list->count(); ++r) {
+    if (list->item(r)->isSelected()) list->SetTicked(r, ticked);
+  }
+}
+
+SlotSelection DrawingSide::Ticked() const {
+  SlotSelection selection;
+  selection.ColorSlots = TickedSlots(colors_);
+  selection.LineTypeSlots = TickedSlots(line_types_);
+  return selection;
+}
+
+}  // namespace tessaly::window
