@@ -103,20 +103,21 @@ TEST_F(DropTest, AnythingButOneLocalDrawingIsRefused) {
   struct Case {
     const char* name;
     std::unique_ptr<QMimeData> data;
+    bool destination_takes_it = false;  // a folder of drawings
   };
   Case cases[] = {
       {"two drawings", Files({Local(source_), Local(destination_)})},
       {"a remote file", Files({QUrl(QStringLiteral("https://example.com/plan.jww"))})},
       {"another kind of file", Files({Local(dir_.file("notes.txt"))})},
-      {"a folder named like a drawing", Files({Local(dir_.file("folder.jww"))})},
+      {"a folder named like a drawing", Files({Local(dir_.file("folder.jww"))}), true},
       {"a drawing that is not there", Files({Local(dir_.file("gone.jww"))})},
       {"the path as text", std::move(text)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    for (const char* part : {"Panel1", "Edit1", "CheckListBox2", "Edit2", "ListBox1"}) {
-      EXPECT_FALSE(DragAndDrop(Find(part), *c.data)) << part;
-    }
+    std::vector<const char*> parts = {"Panel1", "Edit1", "CheckListBox2"};
+    if (!c.destination_takes_it) parts.insert(parts.end(), {"Edit2", "ListBox1"});
+    for (const char* part : parts) EXPECT_FALSE(DragAndDrop(Find(part), *c.data)) << part;
     EXPECT_TRUE(Edit("Edit1")->text().isEmpty());
     EXPECT_TRUE(Edit("Edit2")->text().isEmpty());
     EXPECT_EQ(List("CheckListBox1")->count(), 0);

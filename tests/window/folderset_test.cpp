@@ -20,13 +20,13 @@
 #include "jww/globals.h"
 #include "support/slotdrawing.h"
 #include "support/testfiles.h"
-#include "window/folderscan.h"
-#include "window/foldertable.h"
-#include "window/foldertablemodel.h"
-#include "window/setconversion.h"
-#include "window/setprogress.h"
-#include "window/setreportdialog.h"
-#include "window/setrun.h"
+#include "window/folder/folderscan.h"
+#include "window/folder/foldertable.h"
+#include "window/folder/foldertablemodel.h"
+#include "window/folder/setconversion.h"
+#include "window/folder/setprogress.h"
+#include "window/folder/setreportdialog.h"
+#include "window/folder/setrun.h"
 
 namespace tessaly::test {
 namespace {

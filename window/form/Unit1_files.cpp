@@ -32,7 +32,10 @@ void TForm1::LoadSide(DrawingSide& side, const QString& path) {
 }
 
 // Whatever a load's outcome, the rows that differ are marked anew on both sides.
-void TForm1::SidesChanged() { ShowDifferences(*source_, *destination_); }
+void TForm1::SidesChanged() {
+  ShowDifferences(*source_, *destination_);
+  UpdateFolderStandard();
+}
 
 // Loads the drawing into the side and fills its lists; true when the side shows it.
 // A drawing that cannot be shown leaves the side empty, and the notice and the status
@@ -79,13 +82,22 @@ void TForm1::ChooseFile(DrawingSide& side) {
     folder = info.path();
     name = info.fileName();
   }
-  const QString chosen = dialogs_.OpenDrawing(this, folder, name);
-  if (chosen.isEmpty() || !HasDrawingExtension(chosen)) return;
+  const QString chosen = dialogs_.OpenDrawing(this, folder, name, side.IsSource());
+  if (chosen.isEmpty()) return;
+  if (!HasDrawingExtension(chosen) && !(side.IsSource() && IsSheetPath(chosen))) return;
   LoadSide(side, chosen);
 }
 
 void TForm1::ReloadFromBox(DrawingSide& side) {
   const QString path = side.PathBox()->text();
+  if (!side.IsSource() && !path.isEmpty() && QFileInfo(path).isDir()) {
+    ShowDestinationFolder(path);
+    return;
+  }
+  if (side.IsSource() && IsSheetPath(path) && QFileInfo(path).isFile()) {
+    LoadSide(side, path);
+    return;
+  }
   if (path.isEmpty() || !QFileInfo::exists(path) || !HasDrawingExtension(path)) return;
   LoadSide(side, path);
 }
@@ -105,9 +117,17 @@ void TForm1::LoadRememberedDrawings() {
     Status(missing.join(QStringLiteral("　")));
     return;
   }
+  // A folder as the destination shows its table again, with or without a source.
+  const QString destination = destination_->PathBox()->text();
+  if (!destination.isEmpty() && QFileInfo(destination).isDir()) {
+    const QString source = source_->PathBox()->text();
+    if (!source.isEmpty()) LoadSide(*source_, source);
+    ShowDestinationFolder(destination);
+    return;
+  }
   const auto remembered = [](const DrawingSide& side) {
     const QString path = side.PathBox()->text();
-    return !path.isEmpty() && HasDrawingExtension(path);
+    return !path.isEmpty() && (HasDrawingExtension(path) || (side.IsSource() && IsSheetPath(path)));
   };
   if (!remembered(*source_) || !remembered(*destination_)) return;
   LoadSide(*source_, source_->PathBox()->text());
@@ -124,6 +144,10 @@ void TForm1::Button10Click() {
   if (path.isEmpty()) {
     Notice(QStringLiteral("コピー先のJWW図面ファイルを指定して下さい。"));
     destination_->ChooseButton()->setFocus();
+    return;
+  }
+  if (destination_->InFolderMode()) {
+    ShowDestinationFolder(path);
     return;
   }
   LoadSide(*destination_, path);

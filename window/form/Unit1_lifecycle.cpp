@@ -14,6 +14,7 @@
 #include "jww/globals.h"
 #include "text/scratchfolder.h"
 #include "window/form/Unit1.h"
+#include "window/folder/foldertable.h"
 #include "window/form/framepos.h"
 #include "window/layout/panels.h"
 #include "window/settings/settingsfile.h"
@@ -86,6 +87,8 @@ void TForm1::FormClose() {
   for (const char* picture : {"tmp.bmp", "$IMGTEMP.BMP"}) {
     QFile::remove(places_.ProgramFolder + QString::fromLatin1(picture));
   }
+  // No drawing of a destination folder is read on another thread any longer.
+  destination_->Folders()->StopReading();
   destination_->FreeDocument();
   source_->FreeDocument();
   Globals().BindImages.clear();
@@ -120,6 +123,7 @@ void TForm1::ApplySettings(const WindowSettings& s) {
   }
   source_->PathBox()->setText(s.SourcePath);
   destination_->PathBox()->setText(s.DestinationPath);
+  destination_->Folders()->SetRecursive(s.DestinationRecursive);
 }
 
 WindowSettings TForm1::CurrentSettings() const {
@@ -138,6 +142,7 @@ WindowSettings TForm1::CurrentSettings() const {
   s.DestinationColorListHeight = ChosenSize(destination_->ColorList()).height();
   s.SourcePath = source_->PathBox()->text();
   s.DestinationPath = destination_->PathBox()->text();
+  s.DestinationRecursive = destination_->InFolderMode() && destination_->Folders()->Recursive();
   return s;
 }
 

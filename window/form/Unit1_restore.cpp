@@ -12,6 +12,10 @@
 namespace tessaly::window {
 
 void TForm1::ButtonRestoreClick() {
+  if (destination_->InFolderMode()) {
+    RestoreFolder();
+    return;
+  }
   const QString path = destination_->PathBox()->text();
   if (path.isEmpty()) {
     Notice(QStringLiteral("コピー先のJWW図面ファイルを指定して下さい。"));

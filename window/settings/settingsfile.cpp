@@ -14,11 +14,14 @@
 namespace tessaly::window {
 namespace {
 
-constexpr size_t kLineCount = 10;
+// Ten lines, and an eleventh after them that a reader of the ten-line form never
+// looks at: whether a destination folder includes its subfolders.
+constexpr size_t kLineCount = 11;
 constexpr size_t kNumberLines = 8;
+constexpr size_t kRecurseLine = 10;
 constexpr size_t kPositionLines = 2;  // left and top; the other number lines are sizes
 
-// The lines the file holds, at most ten; a line cut short by the end of the file
+// The lines the file holds, at most eleven; a line cut short by the end of the file
 // counts, one that is not there at all does not.
 std::vector<QByteArray> SplitLines(const QByteArray& content) {
   std::vector<QByteArray> lines;
@@ -99,6 +102,7 @@ std::optional<WindowSettings> ReadSettingsFile(const QString& path, const Window
   }
   if (lines.size() > kNumberLines) s.SourcePath = PathFromLine(lines[kNumberLines]);
   if (lines.size() > kNumberLines + 1) s.DestinationPath = PathFromLine(lines[kNumberLines + 1]);
+  if (lines.size() > kRecurseLine) s.DestinationRecursive = lines[kRecurseLine].trimmed() == "1";
   return s;
 }
 
@@ -111,6 +115,9 @@ bool WriteSettingsFile(const QString& path, const WindowSettings& s) {
   }
   content += PathToLine(s.SourcePath) + "\r\n";
   content += PathToLine(s.DestinationPath) + "\r\n";
+  // Only a folder that includes its subfolders needs the line: a missing one reads as
+  // without them, and every other settings file keeps its ten lines.
+  if (s.DestinationRecursive) content += "1\r\n";
 
   // QSaveFile writes a temporary file in the same folder, flushes it to disk and
   // renames it over `path` on commit; a file left uncommitted is removed, and `path`

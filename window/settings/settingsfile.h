@@ -1,4 +1,4 @@
-// The settings file: ten lines in Shift-JIS, each ended by CR LF. Lines 1 to 8 are the
+// The settings file: ten lines in Shift-JIS (and an eleventh, below), each ended by CR LF. Lines 1 to 8 are the
 // window's left, top, outer width and height, the widths of the source and
 // destination columns and the heights of the source and destination colour lists;
 // lines 9 and 10 the source and destination paths. A path that code page 932 cannot
@@ -24,7 +24,12 @@ struct WindowSettings {
   int32_t SourceColorListHeight = 0;
   int32_t DestinationColorListHeight = 0;
   QString SourcePath;
+  // A folder as the destination names the folder; it is told from a drawing by what
+  // the path names when it is read.
   QString DestinationPath;
+  // Line 11, after the ten: the destination folder includes its subfolders ("1"),
+  // written only then.
+  bool DestinationRecursive = false;
   friend bool operator==(const WindowSettings&, const WindowSettings&) = default;
 };
 

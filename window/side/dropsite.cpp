@@ -12,8 +12,8 @@ namespace {
 
 class DropSite : public QObject {
  public:
-  DropSite(QObject* parent, std::function<void(const QString&)> choose)
-      : QObject(parent), choose_(std::move(choose)) {}
+  DropSite(QObject* parent, std::function<void(const QString&)> choose, DropKinds kinds)
+      : QObject(parent), choose_(std::move(choose)), kinds_(kinds) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -21,7 +21,7 @@ class DropSite : public QObject {
       case QEvent::DragEnter:
       case QEvent::DragMove: {
         auto* drag = static_cast<QDropEvent*>(event);
-        if (DroppedDrawing(drag->mimeData()).isEmpty()) {
+        if (DroppedPath(drag->mimeData(), kinds_).isEmpty()) {
           drag->ignore();
         } else {
           drag->acceptProposedAction();
@@ -30,7 +30,7 @@ class DropSite : public QObject {
       }
       case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
-        const QString path = DroppedDrawing(drop->mimeData());
+        const QString path = DroppedPath(drop->mimeData(), kinds_);
         if (path.isEmpty()) {
           drop->ignore();
           return true;
@@ -49,25 +49,30 @@ class DropSite : public QObject {
 
  private:
   std::function<void(const QString&)> choose_;
+  DropKinds kinds_;
 };
 
 }  // namespace
 
-QString DroppedDrawing(const QMimeData* data) {
+QString DroppedDrawing(const QMimeData* data) { return DroppedPath(data, {}); }
+
+QString DroppedPath(const QMimeData* data, DropKinds kinds) {
   if (!data || !data->hasUrls()) return {};
   const QList<QUrl> urls = data->urls();
   if (urls.size() != 1 || !urls.front().isLocalFile()) return {};
   const QString path = urls.front().toLocalFile();
   const QFileInfo info(path);
-  if (!info.isFile() || info.suffix().compare(QStringLiteral("jww"), Qt::CaseInsensitive) != 0) {
-    return {};
-  }
-  return path;
+  if (kinds.Folders && info.isDir()) return path;
+  if (!info.isFile()) return {};
+  const QString suffix = info.suffix().toLower();
+  const bool sheet = suffix == QStringLiteral("csv") || suffix == QStringLiteral("json");
+  if (suffix == QStringLiteral("jww") || (kinds.Sheets && sheet)) return path;
+  return {};
 }
 
 void AcceptDrawingDrops(std::initializer_list<QWidget*> targets,
-                        std::function<void(const QString&)> choose) {
-  auto* site = new DropSite(*targets.begin(), std::move(choose));
+                        std::function<void(const QString&)> choose, DropKinds kinds) {
+  auto* site = new DropSite(*targets.begin(), std::move(choose), kinds);
   for (QWidget* target : targets) {
     QWidget* receiver = target;
     if (auto* area = qobject_cast<QAbstractScrollArea*>(target)) receiver = area->viewport();

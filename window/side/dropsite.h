@@ -15,11 +15,20 @@ namespace tessaly::window {
 // that is a plain file whose extension is ".jww" in any case; empty otherwise.
 QString DroppedDrawing(const QMimeData* data);
 
+// What else a side takes: the destination a folder of drawings, the source a slot
+// sheet (.csv, .json).
+struct DropKinds {
+  bool Folders = false;
+  bool Sheets = false;
+};
+// As DroppedDrawing, and also a folder or a sheet when `kinds` takes it.
+QString DroppedPath(const QMimeData* data, DropKinds kinds);
+
 // Makes each of `targets` (for a list: its viewport, where drags arrive) take drops
 // of one drawing and hand its path to `choose`, and refuse every other drag, text
 // included, with the "no drop" cursor. Controls inside a target that do not take
 // drops themselves leave them to it.
 void AcceptDrawingDrops(std::initializer_list<QWidget*> targets,
-                        std::function<void(const QString&)> choose);
+                        std::function<void(const QString&)> choose, DropKinds kinds = {});
 
 }  // namespace tessaly::window

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "window/setreport.h"
+#include "window/folder/setreport.h"
 
 class QLabel;
 class QPushButton;

@@ -1,4 +1,4 @@
-#include "window/foldertablemodel.h"
+#include "window/folder/foldertablemodel.h"
 
 #include <QDir>
 

@@ -1,4 +1,4 @@
-#include "window/foldertable.h"
+#include "window/folder/foldertable.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -10,8 +10,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "window/folderscan.h"
-#include "window/foldertablemodel.h"
+#include "window/folder/folderscan.h"
+#include "window/folder/foldertablemodel.h"
 
 namespace tessaly::window {
 

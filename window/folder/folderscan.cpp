@@ -1,4 +1,4 @@
-#include "window/folderscan.h"
+#include "window/folder/folderscan.h"
 
 #include <QMetaObject>
 

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "window/setreport.h"
+#include "window/folder/setreport.h"
 
 namespace tessaly::window {
 

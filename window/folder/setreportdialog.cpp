@@ -1,4 +1,4 @@
-#include "window/setreportdialog.h"
+#include "window/folder/setreportdialog.h"
 
 #include <QDir>
 #include <QHBoxLayout>
@@ -9,7 +9,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "window/dialogs.h"
+#include "window/notices/dialogs.h"
 
 namespace tessaly::window {
 

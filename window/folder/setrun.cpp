@@ -1,4 +1,4 @@
-#include "window/setrun.h"
+#include "window/folder/setrun.h"
 
 #include <QEventLoop>
 #include <QMetaObject>

@@ -1,12 +1,12 @@
-#include "window/setprogress.h"
+#include "window/folder/setprogress.h"
 
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "window/dialogs.h"
-#include "window/setrun.h"
+#include "window/notices/dialogs.h"
+#include "window/folder/setrun.h"
 
 namespace tessaly::window {
 

@@ -1,10 +1,10 @@
-#include "window/setconversion.h"
+#include "window/folder/setconversion.h"
 
 #include "jww/globals.h"
 #include "jww/restore.h"
 #include "jww/setrun.h"
 #include "window/corepath.h"
-#include "window/setprogress.h"
+#include "window/folder/setprogress.h"
 
 namespace tessaly::window {
 
@@ -70,6 +70,8 @@ SetReportRow RestoreRowOf(const std::string& path) {
 }
 
 unsigned ConversionJobs() { return 1; }
+
+unsigned AvailableJobs() { return AvailableCores(); }
 
 SetWork ConversionWork(std::shared_ptr<const SetConversionPlan> plan) {
   auto prepared = std::make_shared<const SlotStandard>(plan->Standard);

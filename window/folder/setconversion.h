@@ -10,8 +10,8 @@
 
 #include "jww/convert.h"
 #include "jww/setconvert.h"
-#include "window/setreport.h"
-#include "window/setrun.h"
+#include "window/folder/setreport.h"
+#include "window/folder/setrun.h"
 
 class QWidget;
 
@@ -38,6 +38,8 @@ SetReportRow RestoreRowOf(const std::string& path);
 // one after the other: the run uses ConversionJobs() threads.
 SetWork ConversionWork(std::shared_ptr<const SetConversionPlan> plan);
 unsigned ConversionJobs();
+// Every core: for work that shares nothing between files.
+unsigned AvailableJobs();
 // Per drawing: its backup put back (the drawing it replaces becomes the backup).
 // Touches no process-wide state, so it runs on every core.
 SetWork RestoreWork(std::vector<std::string> paths);

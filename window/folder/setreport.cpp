@@ -1,4 +1,4 @@
-#include "window/setreport.h"
+#include "window/folder/setreport.h"
 
 #include <QStringList>
 
