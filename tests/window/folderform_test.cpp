@@ -180,7 +180,11 @@ TEST_F(FolderFormTest, AFolderDroppedOnTheDestinationIsShownAndASheetCanBeTheSou
   TJwwData source;
   ASSERT_TRUE(source.Load(source_));
   const std::string sheet = dir_.file("standard.csv");
-  const std::string text = WriteSlotSheet(source, SheetFormat::Csv);
+  std::string text = WriteSlotSheet(source, SheetFormat::Csv);
+  // A name that a Shift-JIS drawing cannot hold: its drawings are named before 変換.
+  const std::string red = "赤";
+  ASSERT_NE(text.find(red), std::string::npos);
+  text.replace(text.find(red), red.size(), "한국" + red);
   WriteFile(sheet, std::vector<uint8_t>(text.begin(), text.end()));
   dialogs_.chosen = QString::fromStdString(sheet);
   Click("Button1");
@@ -190,7 +194,14 @@ TEST_F(FolderFormTest, AFolderDroppedOnTheDestinationIsShownAndASheetCanBeTheSou
   ChooseFolder();
   colors->SetTicked(0, true);
   EXPECT_EQ(Model()->StateText(0), QStringLiteral("1 件異なる"));
-  EXPECT_EQ(Model()->StateText(1), QStringLiteral("一致"));
+  EXPECT_EQ(Model()->StateText(1), QStringLiteral("1 件異なる"));
+  dialogs_.answer_yes = false;
+  Click("Button9");
+  ASSERT_EQ(dialogs_.confirmations.size(), 1);
+  EXPECT_TRUE(dialogs_.confirmations[0].contains(
+      QStringLiteral("名前の文字が変わる図面（Shift-JISで書けない文字は「?」になります）：\n　a.jww（1 件）\n　b.jww（1 件）")))
+      << dialogs_.confirmations[0].toStdString();
+  EXPECT_TRUE(dialogs_.reports.empty());
 }
 
 }  // namespace
