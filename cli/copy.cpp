@@ -77,10 +77,13 @@ class CopyRun {
   }
 
   void RunAll() {
-    const unsigned jobs = JobsToUse(options_.jobs);
+    // A dry run loads no images.
+    const unsigned jobs = options_.dry_run ? JobsToUse(options_.jobs)
+                                           : JobsForLoadsWithImages(options_.jobs);
     for (unsigned w = 0; w < std::min<size_t>(jobs, destinations_.size()); ++w) {
       sessions_.push_back(std::make_unique<ImageSession>());
     }
+    PrepareLoadsWithoutImages();  // after the sessions: they reset the image switch
     std::vector<DestinationOutcome> outcomes(destinations_.size());
     run_ = RunOverFiles(
         console_, destinations_, jobs,
@@ -117,8 +120,11 @@ class CopyRun {
 
   DestinationOutcome ProcessDestination(const std::string& path, ImageSession& session) {
     TJwwData dest;
-    // The images travel with a destination that is written back.
-    if (!session.Load(dest, path, !options_.dry_run)) return Failure(FailureText(dest.LastFailure()));
+    // The images travel with a destination that is written back; a dry run needs none
+    // and loads without touching the image list, so that its threads share nothing.
+    const bool loaded =
+        options_.dry_run ? LoadWithoutImages(dest, path) : session.Load(dest, path, true);
+    if (!loaded) return Failure(FailureText(dest.LastFailure()));
     if (dest.Header.Version < kSlotTablesVersion) return Failure(kNoSlotTablesNotice);
     if (standard_.Sheet) {
       const std::string why = NameThatDoesNotFit(*standard_.Sheet, selection_, dest.Form);

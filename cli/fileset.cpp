@@ -68,6 +68,11 @@ std::vector<std::string> DrawingsNamed(const std::vector<std::string>& paths, bo
 
 unsigned JobsToUse(unsigned asked) { return asked == 0 ? AvailableCores() : asked; }
 
+unsigned JobsForLoadsWithImages(unsigned asked) {
+  (void)asked;
+  return 1;  // until each load has an image list of its own
+}
+
 SetRunResult RunOverFiles(Console& console, const std::vector<std::string>& files, unsigned jobs,
                           const std::function<void(size_t, unsigned)>& work,
                           const std::function<void(size_t)>& deliver) {

@@ -18,6 +18,10 @@ std::vector<std::string> DrawingsNamed(const std::vector<std::string>& paths, bo
 
 // --jobs: 0 means one thread per core.
 unsigned JobsToUse(unsigned asked);
+// The same for a command that loads embedded images (info, copy): one thread while
+// the core keeps a single image list for the whole process, which two loads at once
+// would share (counts mixed up, images extracted into another load's folder).
+unsigned JobsForLoadsWithImages(unsigned asked);
 
 struct SetRunResult {
   size_t Delivered = 0;

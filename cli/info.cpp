@@ -93,7 +93,7 @@ std::string InfoLine(const std::string& file, const TJwwData& doc, size_t images
 
 int RunInfo(const InfoOptions& options, Console& console) {
   Outcome outcome(console);
-  const unsigned jobs = JobsToUse(options.jobs);
+  const unsigned jobs = JobsForLoadsWithImages(options.jobs);
   std::vector<std::unique_ptr<ImageSession>> sessions;  // one per thread
   for (unsigned w = 0; w < std::min<size_t>(jobs, options.files.size()); ++w) {
     sessions.push_back(std::make_unique<ImageSession>());
