@@ -105,20 +105,23 @@ TEST_F(DropTest, AnythingButOneLocalDrawingIsRefused) {
     const char* name;
     std::unique_ptr<QMimeData> data;
     const char* status;  // why, for local files; a text or a remote file never lands
+    bool destination_takes_it = false;  // a folder of drawings
   };
   Case cases[] = {
       {"two drawings", Files({Local(source_), Local(destination_)}), "JWW図面ファイルは1つずつドロップして下さい"},
       {"a remote file", Files({QUrl(QStringLiteral("https://example.com/plan.jww"))}), nullptr},
       {"another kind of file", Files({Local(dir_.file("notes.txt"))}),
        "notes.txt はJWW図面ファイル(*.jww)ではないため読み込みませんでした"},
-      {"a folder named like a drawing", Files({Local(dir_.file("folder.jww"))}), "folder.jww はファイルではありません"},
+      {"a folder named like a drawing", Files({Local(dir_.file("folder.jww"))}), "folder.jww はファイルではありません", true},
       {"a drawing that is not there", Files({Local(dir_.file("gone.jww"))}), "gone.jww が見つかりません"},
       {"the path as text", std::move(text), nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const QString before = StatusText();
-    for (const char* part : {"Panel1", "Edit1", "CheckListBox2", "Edit2", "ListBox1"}) {
+    std::vector<const char*> parts = {"Panel1", "Edit1", "CheckListBox2"};
+    if (!c.destination_takes_it) parts.insert(parts.end(), {"Edit2", "ListBox1"});
+    for (const char* part : parts) {
       EXPECT_FALSE(DragAndDrop(Find(part), *c.data)) << part;
       EXPECT_EQ(StatusText(), c.status ? QString::fromUtf8(c.status) : before) << part;
     }

@@ -17,6 +17,7 @@
 #include "support/slotdrawing.h"
 #include "support/testfiles.h"
 #include "window/form/Unit1.h"
+#include "window/folder/setreport.h"
 #include "window/side/slotlist.h"
 
 namespace tessaly::test {
@@ -50,10 +51,15 @@ class FakeDialogs : public window::Dialogs {
     answers.pop_front();
     return yes;
   }
-  QString OpenDrawing(QWidget*, const QString& folder, const QString& name) override {
+  QString OpenDrawing(QWidget*, const QString& folder, const QString& name, bool) override {
     opened_in.push_back(folder + QStringLiteral("|") + name);
     return chosen;
   }
+  QString OpenFolder(QWidget*, const QString& folder) override {
+    opened_in.push_back(folder);
+    return chosen_folder;
+  }
+  void ShowReport(QWidget*, const window::SetReport& report) override { reports.push_back(report); }
 
   QStringList notices;
   QStringList details;  // of each notice and question, in order ("" when none)
@@ -63,6 +69,8 @@ class FakeDialogs : public window::Dialogs {
   QStringList opened_in;  // "folder|name" per dialog shown
   bool answer_yes = true;
   QString chosen;  // empty: the user cancels
+  QString chosen_folder;
+  std::vector<window::SetReport> reports;
 };
 
 // True when the text holds a word of Latin letters other than the format's and the

@@ -161,6 +161,29 @@ TEST(SettingsFileNumberTest, UnusableNumbersKeepTheDesignValues) {
   }
 }
 
+// A destination folder that includes its subfolders adds an eleventh line; the ten
+// before it are as they always were, and every other file keeps ten lines.
+TEST(SettingsFileFolderTest, TheSubfolderChoiceIsALineAfterTheTen) {
+  const std::string ten = "1\r\n2\r\n300\r\n400\r\n5\r\n6\r\n7\r\n8\r\n/s.jww\r\n/set\r\n";
+  struct Case {
+    std::string file;
+    bool recursive;
+  };
+  const Case cases[] = {{ten, false}, {ten + "1\r\n", true}, {ten + "0\r\n", false}, {ten + "1", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    ScratchDir dir;
+    const QString path = QString::fromStdString(dir.file("tessaly.dat"));
+    WriteText(dir.file("tessaly.dat"), c.file);
+    const auto read = window::ReadSettingsFile(path, {});
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->DestinationPath, QStringLiteral("/set"));
+    EXPECT_EQ(read->DestinationRecursive, c.recursive);
+    ASSERT_TRUE(window::WriteSettingsFile(path, *read));
+    EXPECT_EQ(FileText(dir.file("tessaly.dat")), c.recursive ? ten + "1\r\n" : ten);
+  }
+}
+
 using SettingsRestartTest = FormTest;
 
 // A path outside code page 932 survives closing and starting the window again, and

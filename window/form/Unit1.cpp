@@ -16,6 +16,7 @@
 
 #include "window/layout/leastsizes.h"
 #include "window/layout/panels.h"
+#include "window/folder/foldertable.h"
 #include "window/side/slotlist.h"
 
 namespace tessaly::window {
@@ -117,7 +118,7 @@ void TForm1::ConnectHandlers() {
   connect(destination_, &DrawingSide::PathBoxDoubleClicked, this, &TForm1::Edit2DblClick);
   for (DrawingSide* side : {source_, destination_}) {
     connect(side, &DrawingSide::DrawingDropped, this,
-            [this, side](const QString& path) { LoadSide(*side, path); });
+            [this, side](const QString& path) { ChooseDropped(*side, path); });
     connect(side, &DrawingSide::Changed, this, &TForm1::SidesChanged);
     connect(side, &DrawingSide::DropRefused, this, &TForm1::Status);
   }
@@ -127,6 +128,11 @@ void TForm1::ConnectHandlers() {
   }
   connect(destination_, &DrawingSide::AfterConversionToggled, this, &TForm1::PreviewConversion);
   connect(destination_->ShowDrawingBox(), &QCheckBox::toggled, this, &TForm1::PreviewConversion);
+  connect(destination_->FolderButton(), &QPushButton::clicked, this, &TForm1::ButtonFolderClick);
+  connect(destination_->Folders(), &FolderTable::Read, this, &TForm1::UpdateFolderStandard);
+  for (SlotList* list : {source_->ColorList(), source_->LineTypeList()}) {
+    connect(list, &SlotList::TicksChanged, this, &TForm1::UpdateFolderTicks);
+  }
 }
 
 void TForm1::PreviewConversion() {

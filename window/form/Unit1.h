@@ -9,6 +9,8 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "jww/convert.h"
 #include "jww/jwwunit.h"
@@ -73,6 +75,9 @@ class TForm1 : public QWidget {
   // Puts the destination's backup back; the drawing it replaces becomes the backup.
   void ButtonRestoreClick();
 
+  // A folder of drawings as the destination (「フォルダ」).
+  void ButtonFolderClick();
+
   // The documents while the window is open (null before FormShow and after FormClose).
   const TJwwData* SourceDocument() const { return source_->Document(); }
   const TJwwData* DestinationDocument() const { return destination_->Document(); }
@@ -108,6 +113,14 @@ class TForm1 : public QWidget {
   // The destination's pane after conversion, from the source's ticked slots.
   void PreviewConversion();
 
+  // A folder as the destination (window/form/Unit1_folder.cpp).
+  void ShowDestinationFolder(const QString& folder);
+  void UpdateFolderStandard();
+  void UpdateFolderTicks();
+  void ConvertFolder();
+  void RestoreFolder();
+  void ChooseDropped(DrawingSide& side, const QString& path);
+
   // The copy command.
   void ConversionDone(const SlotSelection& selection, const ConvertResult& result,
                       bool backup_kept);
@@ -118,6 +131,8 @@ class TForm1 : public QWidget {
   WindowPlaces places_;
   Dialogs& dialogs_;
   std::filesystem::path scratch_folder_;  // this window's own, inside TEMP when it can be
+  // The drawings the last 変換 of a folder changed: what its 元に戻す puts back.
+  std::vector<std::string> last_set_;
   bool shown_ = false;
   bool closed_ = false;
 

@@ -34,6 +34,10 @@ constexpr char16_t kNoDestination[] = u"コピー先のJWW図面ファイルを�
 }  // namespace
 
 void TForm1::Button9Click() {
+  if (destination_->InFolderMode()) {
+    ConvertFolder();
+    return;
+  }
   struct Check {
     bool failed;
     const char16_t* notice;

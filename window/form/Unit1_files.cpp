@@ -39,6 +39,7 @@ void TForm1::LoadSide(DrawingSide& side, const QString& path) {
 void TForm1::SidesChanged() {
   ShowDifferences(*source_, *destination_);
   PreviewConversion();
+  UpdateFolderStandard();
 }
 
 // What the user does next, for the sides as they are now.
@@ -100,9 +101,9 @@ void TForm1::ChooseFile(DrawingSide& side) {
   } else if (!other.PathBox()->text().isEmpty()) {
     folder = QFileInfo(other.PathBox()->text()).path();
   }
-  const QString chosen = dialogs_.OpenDrawing(this, ShownPath(folder), name);
+  const QString chosen = dialogs_.OpenDrawing(this, ShownPath(folder), name, side.IsSource());
   if (chosen.isEmpty()) return;
-  if (!HasDrawingExtension(chosen)) {
+  if (!HasDrawingExtension(chosen) && !(side.IsSource() && IsSheetPath(chosen))) {
     Status(QStringLiteral("%1 はJWW図面ファイル(*.jww)ではないため読み込みませんでした")
                .arg(QFileInfo(chosen).fileName()));
     return;
@@ -112,6 +113,14 @@ void TForm1::ChooseFile(DrawingSide& side) {
 
 void TForm1::ReloadFromBox(DrawingSide& side) {
   const QString path = side.PathBox()->text();
+  if (!side.IsSource() && !path.isEmpty() && QFileInfo(path).isDir()) {
+    ShowDestinationFolder(path);
+    return;
+  }
+  if (side.IsSource() && IsSheetPath(path) && QFileInfo(path).isFile()) {
+    LoadSide(side, path);
+    return;
+  }
   if (path.isEmpty() || !QFileInfo::exists(path) || !HasDrawingExtension(path)) return;
   LoadSide(side, path);
 }
@@ -125,7 +134,7 @@ QString TForm1::LoadRemembered(DrawingSide& side) {
   if (!QFileInfo::exists(path)) {
     return QStringLiteral("%1のJWW図面ファイルが見つかりません: %2").arg(side.Name(), path);
   }
-  if (!HasDrawingExtension(path)) return {};
+  if (!HasDrawingExtension(path) && !(side.IsSource() && IsSheetPath(path))) return {};
   const SideLoad load = side.Load(path);
   if (load.Loaded()) {
     SideLoaded(side);
@@ -144,7 +153,14 @@ void TForm1::LoadRememberedDrawings() {
     const QString why = LoadRemembered(*side);
     if (!why.isEmpty()) trouble << why;
   }
-  Status(trouble.isEmpty() ? StateText() : trouble.join(QStringLiteral("　")));
+  // A folder as the destination shows its table again, with or without a source.
+  const QString destination = destination_->PathBox()->text();
+  if (!trouble.isEmpty()) {
+    Status(trouble.join(QStringLiteral("　")));
+  } else if (destination.isEmpty() || !QFileInfo(destination).isDir()) {
+    Status(StateText());
+  }
+  if (!destination.isEmpty() && QFileInfo(destination).isDir()) ShowDestinationFolder(destination);
 }
 
 void TForm1::Button1Click() { ChooseFile(*source_); }
@@ -157,6 +173,10 @@ void TForm1::Button10Click() {
   if (path.isEmpty()) {
     Notice(QStringLiteral("コピー先のJWW図面ファイルを指定して下さい。"));
     destination_->ChooseButton()->setFocus();
+    return;
+  }
+  if (destination_->InFolderMode()) {
+    ShowDestinationFolder(path);
     return;
   }
   LoadSide(*destination_, path);

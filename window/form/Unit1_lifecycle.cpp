@@ -14,6 +14,7 @@
 #include "text/scratchfolder.h"
 #include "window/corepath.h"
 #include "window/form/Unit1.h"
+#include "window/folder/foldertable.h"
 #include "window/form/framepos.h"
 #include "window/layout/panels.h"
 #include "window/settings/settingsfile.h"
@@ -82,6 +83,8 @@ void TForm1::FormClose() {
   for (const char* picture : {"tmp.bmp", "$IMGTEMP.BMP"}) {
     QFile::remove(places_.ProgramFolder + QString::fromLatin1(picture));
   }
+  // No drawing of a destination folder is read on another thread any longer.
+  destination_->Folders()->StopReading();
   destination_->FreeDocument();
   source_->FreeDocument();
   RemoveWindowScratchFolder(places_, scratch_folder_);
@@ -117,6 +120,7 @@ void TForm1::ApplySettings(const WindowSettings& s) {
   destination_->PathBox()->setText(ShownPath(s.DestinationPath));
   source_->ShowDrawing(s.SourceShowsDrawing);
   destination_->ShowDrawing(s.DestinationShowsDrawing);
+  destination_->Folders()->SetRecursive(s.DestinationRecursive);
 }
 
 WindowSettings TForm1::CurrentSettings() const {
@@ -137,6 +141,7 @@ WindowSettings TForm1::CurrentSettings() const {
   s.DestinationPath = destination_->PathBox()->text();
   s.SourceShowsDrawing = source_->ShowsDrawing();
   s.DestinationShowsDrawing = destination_->ShowsDrawing();
+  s.DestinationRecursive = destination_->InFolderMode() && destination_->Folders()->Recursive();
   return s;
 }
 

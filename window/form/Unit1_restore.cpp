@@ -24,6 +24,10 @@ QString Shown(const std::string& core_text) { return Shown(WindowPath(core_text)
 }  // namespace
 
 void TForm1::ButtonRestoreClick() {
+  if (destination_->InFolderMode()) {
+    RestoreFolder();
+    return;
+  }
   const QString path = destination_->PathBox()->text();
   if (path.isEmpty()) {
     Notice(QStringLiteral("コピー先のJWW図面ファイルを指定して下さい。"));

@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "window/folder/setreportdialog.h"
+
 namespace tessaly::window {
 
 void QtDialogs::Notice(QWidget* parent, const QString& text, const QString& details) {
@@ -37,11 +39,14 @@ bool QtDialogs::Ask(QWidget* parent, const QString& text, const QString& details
   return box.exec() == QMessageBox::Yes;
 }
 
-QString QtDialogs::OpenDrawing(QWidget* parent, const QString& folder, const QString& name) {
+QString QtDialogs::OpenDrawing(QWidget* parent, const QString& folder, const QString& name,
+                               bool sheets) {
   QFileDialog dialog(parent, QStringLiteral("開く"), folder);
   // Drawings come from Windows, where PLAN.JWW and Plan.Jww are as common as plan.jww:
   // the filter matches the extension in any case.
-  dialog.setNameFilter(QStringLiteral("Jw_cad図面ファイル(*.jww)"));
+  QStringList filters{QStringLiteral("Jw_cad図面ファイル(*.jww)")};
+  if (sheets) filters << QStringLiteral("線色・線種の表(*.csv *.json)");
+  dialog.setNameFilters(filters);
   dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
   dialog.setDefaultSuffix(QStringLiteral("jww"));
   dialog.setFileMode(QFileDialog::ExistingFile);
@@ -50,6 +55,25 @@ QString QtDialogs::OpenDrawing(QWidget* parent, const QString& folder, const QSt
   if (!name.isEmpty()) dialog.selectFile(name);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().front();
+}
+
+}  // namespace tessaly::window
+
+namespace tessaly::window {
+
+QString QtDialogs::OpenFolder(QWidget* parent, const QString& folder) {
+  return QFileDialog::getExistingDirectory(parent, QStringLiteral("フォルダを選択"), folder);
+}
+
+void QtDialogs::ShowReport(QWidget* parent, const SetReport& report) {
+  SetReportDialog dialog(
+      parent, report,
+      [parent] {
+        return QFileDialog::getSaveFileName(parent, QStringLiteral("結果を保存"), QString(),
+                                            QStringLiteral("CSV(*.csv)"));
+      },
+      [this, parent](const QString& text) { Notice(parent, text); });
+  dialog.exec();
 }
 
 }  // namespace tessaly::window

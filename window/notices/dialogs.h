@@ -8,6 +8,8 @@ class QWidget;
 
 namespace tessaly::window {
 
+struct SetReport;
+
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
@@ -22,7 +24,13 @@ class Dialogs {
   virtual bool Ask(QWidget* parent, const QString& text, const QString& details = {}) = 0;
   // The file-open dialog for drawings, opened in `folder` proposing `name` (both may
   // be empty). The chosen path, or an empty text when the user cancelled.
-  virtual QString OpenDrawing(QWidget* parent, const QString& folder, const QString& name) = 0;
+  // The source may also be a slot sheet: the dialog then offers *.csv and *.json too.
+  virtual QString OpenDrawing(QWidget* parent, const QString& folder, const QString& name,
+                              bool sheets = false) = 0;
+  // The folder dialog, opened in `folder`; empty when the user cancelled.
+  virtual QString OpenFolder(QWidget* parent, const QString& folder) = 0;
+  // The report at the end of a run over a set of drawings, with 「保存」 (CSV).
+  virtual void ShowReport(QWidget* parent, const SetReport& report) = 0;
 };
 
 // The real boxes, with Japanese button captions as on a Japanese desktop.
@@ -31,7 +39,10 @@ class QtDialogs : public Dialogs {
   void Notice(QWidget* parent, const QString& text, const QString& details = {}) override;
   bool Confirm(QWidget* parent, const QString& text) override;
   bool Ask(QWidget* parent, const QString& text, const QString& details = {}) override;
-  QString OpenDrawing(QWidget* parent, const QString& folder, const QString& name) override;
+  QString OpenDrawing(QWidget* parent, const QString& folder, const QString& name,
+                      bool sheets = false) override;
+  QString OpenFolder(QWidget* parent, const QString& folder) override;
+  void ShowReport(QWidget* parent, const SetReport& report) override;
 };
 
 // The caption of every box.

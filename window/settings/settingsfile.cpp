@@ -14,9 +14,13 @@
 namespace tessaly::window {
 namespace {
 
-constexpr size_t kLineCount = 11;
+// Ten lines, then an eleventh (whether each side shows its drawing) and a twelfth
+// (whether a destination folder includes its subfolders), which a reader of the
+// ten-line form never looks at.
+constexpr size_t kLineCount = 12;
 constexpr size_t kDrawingLine = 10;  // 0-based: the eleventh
 constexpr size_t kNumberLines = 8;
+constexpr size_t kRecurseLine = 11;  // the twelfth
 constexpr size_t kPositionLines = 2;  // left and top; the other number lines are sizes
 
 // The lines the file holds, at most eleven; a line cut short by the end of the file
@@ -119,6 +123,7 @@ std::optional<WindowSettings> ReadSettingsFile(const QString& path, const Window
       s.DestinationShowsDrawing = flags[1] == '1';
     }
   }
+  if (lines.size() > kRecurseLine) s.DestinationRecursive = lines[kRecurseLine].trimmed() == "1";
   return s;
 }
 
@@ -133,6 +138,8 @@ bool WriteSettingsFile(const QString& path, const WindowSettings& s) {
   content += PathToLine(s.DestinationPath) + "\r\n";
   content += QByteArray(s.SourceShowsDrawing ? "1" : "0") +
              (s.DestinationShowsDrawing ? "1" : "0") + "\r\n";
+  // A missing twelfth line reads as a folder without its subfolders.
+  content += QByteArray(s.DestinationRecursive ? "1" : "0") + "\r\n";
 
   // QSaveFile writes a temporary file in the same folder, flushes it to disk and
   // renames it over `path` on commit; a file left uncommitted is removed, and `path`

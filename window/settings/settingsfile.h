@@ -1,9 +1,11 @@
-// The settings file: eleven lines in Shift-JIS, each ended by CR LF. Lines 1 to 8 are
-// the window's left, top, outer width and height, the widths of the source and
-// destination columns and the heights of the source and destination colour lists;
-// lines 9 and 10 the source and destination paths; line 11 whether each side shows
-// its drawing (図面表示), two digits 0 or 1, source first. A file of the first ten
-// lines only (as earlier versions wrote it) shows no drawing. A path that code page 932 cannot
+// The settings file: ten lines in Shift-JIS and two after them, each ended by CR LF.
+// Lines 1 to 8 are the window's left, top, outer width and height, the widths of the
+// source and destination columns and the heights of the source and destination colour
+// lists; lines 9 and 10 the source and destination paths (the destination may be a
+// folder); line 11 whether each side shows its drawing (図面表示), two digits 0 or 1,
+// source first; line 12 whether a destination folder includes its subfolders (1 or
+// 0). A file of the first ten lines only (as earlier versions wrote it) shows no
+// drawing and takes no subfolders. A path that code page 932 cannot
 // hold ("/home/한국_𠮷田/plan.jww") is written in UTF-8 behind a UTF-8 byte-order mark
 // (EF BB BF): a reader that takes every line as Shift-JIS sees a path that does not
 // exist, as after a moved file, and the file keeps its lines.
@@ -26,9 +28,14 @@ struct WindowSettings {
   int32_t SourceColorListHeight = 0;
   int32_t DestinationColorListHeight = 0;
   QString SourcePath;
+  // A folder as the destination names the folder; it is told from a drawing by what
+  // the path names when it is read.
   QString DestinationPath;
   bool SourceShowsDrawing = false;
   bool DestinationShowsDrawing = false;
+  // Line 11, after the ten: the destination folder includes its subfolders ("1"),
+  // written only then.
+  bool DestinationRecursive = false;
   friend bool operator==(const WindowSettings&, const WindowSettings&) = default;
 };
 

@@ -14,8 +14,8 @@ namespace {
 class DropSite : public QObject {
  public:
   DropSite(QObject* parent, std::function<void(const QString&)> choose,
-           std::function<void(const QString&)> refuse)
-      : QObject(parent), choose_(std::move(choose)), refuse_(std::move(refuse)) {}
+           std::function<void(const QString&)> refuse, DropKinds kinds)
+      : QObject(parent), choose_(std::move(choose)), refuse_(std::move(refuse)), kinds_(kinds) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -34,7 +34,7 @@ class DropSite : public QObject {
       }
       case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
-        const QString path = DroppedDrawing(drop->mimeData());
+        const QString path = DroppedPath(drop->mimeData(), kinds_);
         if (path.isEmpty()) {
           drop->ignore();
           refuse_(DropRefusal(drop->mimeData()));
@@ -55,6 +55,7 @@ class DropSite : public QObject {
  private:
   std::function<void(const QString&)> choose_;
   std::function<void(const QString&)> refuse_;
+  DropKinds kinds_;
 };
 
 QString FileName(const QString& path) { return QFileInfo(path).fileName(); }
@@ -71,14 +72,20 @@ QStringList LocalFiles(const QMimeData* data) {
   return paths;
 }
 
-QString DroppedDrawing(const QMimeData* data) {
-  const QStringList paths = LocalFiles(data);
-  if (paths.size() != 1) return {};
-  const QFileInfo info(paths.front());
-  if (!info.isFile() || info.suffix().compare(QStringLiteral("jww"), Qt::CaseInsensitive) != 0) {
-    return {};
-  }
-  return paths.front();
+QString DroppedDrawing(const QMimeData* data) { return DroppedPath(data, {}); }
+
+QString DroppedPath(const QMimeData* data, DropKinds kinds) {
+  if (!data || !data->hasUrls()) return {};
+  const QList<QUrl> urls = data->urls();
+  if (urls.size() != 1 || !urls.front().isLocalFile()) return {};
+  const QString path = urls.front().toLocalFile();
+  const QFileInfo info(path);
+  if (kinds.Folders && info.isDir()) return path;
+  if (!info.isFile()) return {};
+  const QString suffix = info.suffix().toLower();
+  const bool sheet = suffix == QStringLiteral("csv") || suffix == QStringLiteral("json");
+  if (suffix == QStringLiteral("jww") || (kinds.Sheets && sheet)) return path;
+  return {};
 }
 
 QString DropRefusal(const QMimeData* data) {
@@ -94,8 +101,8 @@ QString DropRefusal(const QMimeData* data) {
 
 void AcceptDrawingDrops(std::initializer_list<QWidget*> targets,
                         std::function<void(const QString&)> choose,
-                        std::function<void(const QString&)> refuse) {
-  auto* site = new DropSite(*targets.begin(), std::move(choose), std::move(refuse));
+                        std::function<void(const QString&)> refuse, DropKinds kinds) {
+  auto* site = new DropSite(*targets.begin(), std::move(choose), std::move(refuse), kinds);
   for (QWidget* target : targets) {
     QWidget* receiver = target;
     if (auto* area = qobject_cast<QAbstractScrollArea*>(target)) receiver = area->viewport();

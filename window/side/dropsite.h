@@ -23,6 +23,14 @@ QString DroppedDrawing(const QMimeData* data);
 // Why a drop of local files is not one drawing, for the status bar: several files,
 // a file that is not there, a folder, or a file that is not ".jww" (named).
 QString DropRefusal(const QMimeData* data);
+// What else a side takes: the destination a folder of drawings, the source a slot
+// sheet (.csv, .json).
+struct DropKinds {
+  bool Folders = false;
+  bool Sheets = false;
+};
+// As DroppedDrawing, and also a folder or a sheet when `kinds` takes it.
+QString DroppedPath(const QMimeData* data, DropKinds kinds);
 
 // Makes each of `targets` (for a list: its viewport, where drags arrive) take drops
 // of one drawing and hand its path to `choose`. Other local files are let land and
@@ -31,6 +39,6 @@ QString DropRefusal(const QMimeData* data);
 // themselves leave them to it.
 void AcceptDrawingDrops(std::initializer_list<QWidget*> targets,
                         std::function<void(const QString&)> choose,
-                        std::function<void(const QString&)> refuse);
+                        std::function<void(const QString&)> refuse, DropKinds kinds = {});
 
 }  // namespace tessaly::window

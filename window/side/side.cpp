@@ -2,6 +2,8 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,7 +12,11 @@
 
 #include "jww/slotrows.h"
 #include "jww/vocabulary.h"
+#include "jww/drawingslots.h"
+#include "jww/slotsheet.h"
 #include "window/corepath.h"
+#include "window/folder/foldertable.h"
+#include "window/folder/foldertablemodel.h"
 #include "window/layout/controls.h"
 #include "window/side/drawingpane.h"
 #include "window/side/dropsite.h"
@@ -82,11 +88,104 @@ DrawingSide::DrawingSide(QWidget* parent, SideRole role)
   BuildPathBar();
   BuildLists();
   BuildDrawingPane();
+  if (!IsSource()) BuildFolderTable();
   connect(this, &Panel::Resized, this, &DrawingSide::FitPathBox);
   path_box_->installEventFilter(this);
+  DropKinds kinds;
+  kinds.Folders = !IsSource();
+  kinds.Sheets = IsSource();
   AcceptDrawingDrops({this, path_box_, colors_, line_types_},
                      [this](const QString& path) { emit DrawingDropped(ShownPath(path)); },
-                     [this](const QString& why) { emit DropRefused(why); });
+                     [this](const QString& why) { emit DropRefused(why); }, kinds);
+}
+
+bool IsSheetPath(const QString& path) {
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  return suffix == QStringLiteral("csv") || suffix == QStringLiteral("json");
+}
+
+// Hidden and outside the layout until a folder is shown; then it stands between the
+// path bar and the colour list.
+void DrawingSide::BuildFolderTable() {
+  folder_button_ = MakeButton(path_bar_, "ButtonFolder", QStringLiteral("フォルダ"), {160, 48, 61, 21},
+                              kSmallButtonPixels);
+  folder_button_->setToolTip(QStringLiteral("フォルダの図面をまとめてコピー先にします"));
+  folder_table_ = Named(new FolderTable(this), "Panel8");
+  folder_table_->setGeometry(1, 72, width() - 2, 190);
+  folder_table_->setMinimumHeight(90);
+  folder_table_->hide();
+  connect(folder_table_, &FolderTable::DrawingSelected, this, &DrawingSide::ShowFolderDrawing);
+}
+
+bool DrawingSide::InFolderMode() const {
+  return folder_table_ != nullptr && !folder_table_->Folder().isEmpty();
+}
+
+void DrawingSide::ShowFolder(const QString& folder) {
+  Release();
+  loaded_path_.clear();
+  usage_ = {};
+  colors_->SetRows({});
+  line_types_->SetRows({});
+  path_box_->setText(folder);
+  path_box_->setToolTip(folder);
+  folder_table_->setGeometry(1, path_bar_->geometry().bottom(), width() - 2, folder_table_->height());
+  SetAlign(folder_table_, Align::Top);
+  folder_table_->show();
+  Arrange();
+  folder_table_->ShowFolder(folder);
+  emit Changed();
+}
+
+void DrawingSide::LeaveFolderMode() {
+  if (!InFolderMode()) return;
+  folder_table_->Clear();
+  folder_table_->hide();
+  SetAlign(folder_table_, Align::None);
+  Arrange();
+}
+
+void DrawingSide::ShowFolderDrawing(int row) {
+  const FolderTableModel& table = *folder_table_->Model();
+  if (row < 0 || !table.Drawing(row).Usable()) {
+    colors_->SetRows({});
+    line_types_->SetRows({});
+    return;
+  }
+  const DrawingSlots& drawing = table.Drawing(row);
+  const SlotUsage usage = UsageOf(drawing);
+  colors_->SetRows(ColorViews(drawing.Slots, usage));
+  line_types_->SetRows(LineTypeViews(drawing.Slots, usage));
+  colors_->MarkDiffering(table.ColorsDiffering(row));
+  line_types_->MarkDiffering(table.LineTypesDiffering(row));
+}
+
+// A sheet stands for a drawing that holds its slots and uses none of them: its rows
+// end in N=0(0).
+SideLoad DrawingSide::LoadSheet(const QString& path) {
+  SideLoad load;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    load.Error = file.errorString().toStdString();
+    Empty();
+    return load;
+  }
+  const QByteArray text = file.readAll();
+  try {
+    *document_ = ReadSlotSheet(std::string_view(text.constData(), size_t(text.size()))).Standard;
+  } catch (const SheetError& e) {
+    load.Error = e.what();
+    Empty();
+    return load;
+  }
+  load.Result = SideLoad::Outcome::Loaded;
+  shows_sheet_ = true;
+  loaded_path_ = path;
+  path_box_->setText(path);
+  path_box_->setToolTip(path + QStringLiteral("\n線色・線種の表"));
+  Fill();
+  emit Changed();
+  return load;
 }
 
 DrawingSide::~DrawingSide() = default;
@@ -290,7 +389,9 @@ void DrawingSide::Release() {
 }
 
 void DrawingSide::Empty(bool keep_path) {
+  LeaveFolderMode();
   Release();
+  shows_sheet_ = false;
   loaded_path_.clear();
   if (!keep_path) {
     path_box_->clear();
@@ -313,7 +414,10 @@ void DrawingSide::Fill() {
 
 SideLoad DrawingSide::Load(const QString& path) {
   TJwwData& doc = *document_;
+  LeaveFolderMode();
   Release();
+  shows_sheet_ = false;
+  if (IsSource() && IsSheetPath(path)) return LoadSheet(path);
   // The source's images are skipped; the destination's go to the scratch folder, from
   // where the conversion's save writes them back.
   doc.Context.BindImagesEnabled = KeepsImages();

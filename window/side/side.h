@@ -26,6 +26,7 @@ class QPushButton;
 namespace tessaly::window {
 
 class DrawingPane;
+class FolderTable;
 class SlotList;
 
 enum class SideRole { Source, Destination };
@@ -71,6 +72,22 @@ class DrawingSide : public Panel {
   const TickButtons& TickButtonsOf(SlotKind kind) const {
     return kind == SlotKind::Color ? color_buttons_ : line_type_buttons_;
   }
+
+  // The destination's 「フォルダ」 (null on the source).
+  QPushButton* FolderButton() const { return folder_button_; }
+  // Folder mode of the destination: the box names a folder, the table of its drawings
+  // stands above the lists, and the lists show the drawing selected in the table, for
+  // reading only. A load of one drawing ends it.
+  bool InFolderMode() const;
+  FolderTable* Folders() const { return folder_table_; }
+  // Releases the drawing, empties the lists and reads the folder's drawings into the
+  // table (off the user-interface thread). Changed() follows.
+  void ShowFolder(const QString& folder);
+  // The lists show drawing `row` of the table with the rows that differ from the
+  // source marked; -1 empties them.
+  void ShowFolderDrawing(int row);
+  // The source shows a slot sheet (.csv, .json) instead of a drawing.
+  bool ShowsSheet() const { return shows_sheet_; }
 
   // The drawing exists from FormShow to FormClose; null outside.
   void CreateDocument();
@@ -142,6 +159,9 @@ class DrawingSide : public Panel {
   void LightSelectedRows();
   // Hands the drawing to the pane when the pane is shown and has not got it yet.
   void FeedPane();
+  void BuildFolderTable();
+  void LeaveFolderMode();
+  SideLoad LoadSheet(const QString& path);
 
   SideRole role_;
   std::unique_ptr<TJwwData> document_;
@@ -165,6 +185,12 @@ class DrawingSide : public Panel {
   Splitter* pane_splitter_ = nullptr;
   DrawingPane* pane_ = nullptr;
   bool pane_fed_ = false;  // the pane holds the drawing the side shows
+  QPushButton* folder_button_ = nullptr;
+  FolderTable* folder_table_ = nullptr;
+  bool shows_sheet_ = false;
 };
+
+// A path that names a slot sheet: ".csv" or ".json" in any case.
+bool IsSheetPath(const QString& path);
 
 }  // namespace tessaly::window
