@@ -80,6 +80,28 @@ TEST_F(ConvertTest, EachCheckShowsItsNoticeAndMovesTheFocus) {
   EXPECT_FALSE(fs::exists(dir_.file("destination.BAK")));
 }
 
+// Another name for the source's own file is the same file: a hard link, a symbolic
+// link or a path through "..".
+TEST_F(ConvertTest, AnotherNameForTheSourceIsTheSameFile) {
+  fs::create_directory(dir_.file("sub"));
+  const std::string names[] = {dir_.file("hard.jww"), dir_.file("soft.jww"), dir_.file("sub/../source.jww")};
+  fs::create_hard_link(source_, names[0]);
+  fs::create_symlink(source_, names[1]);
+  const std::vector<uint8_t> before = ReadFile(source_);
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    LoadSource(source_);
+    LoadDestination(name);
+    Click("Button3");
+    dialogs_.notices.clear();
+    Click("Button9");
+    EXPECT_EQ(dialogs_.notices, QStringList{kSameFile});
+    EXPECT_EQ(Form().focusWidget(), Find("Button2"));
+  }
+  EXPECT_TRUE(dialogs_.confirmations.isEmpty());
+  EXPECT_EQ(ReadFile(source_), before);
+}
+
 TEST_F(ConvertTest, NoAtTheConfirmationLeavesTheFileAndMakesNoBackup) {
   LoadSource(source_);
   LoadDestination(destination_);
