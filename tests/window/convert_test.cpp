@@ -1,5 +1,7 @@
 // The copy command as the user runs it: the checks, the confirmation, the backup,
 // the copied slots and the rewritten destination.
+#include <QApplication>
+#include <QKeyEvent>
 #include <QStatusBar>
 
 #include <fcntl.h>
@@ -100,6 +102,33 @@ TEST_F(ConvertTest, AnotherNameForTheSourceIsTheSameFile) {
   }
   EXPECT_TRUE(dialogs_.confirmations.isEmpty());
   EXPECT_EQ(ReadFile(source_), before);
+}
+
+// Holding Return on the focused 変換 converts once: repeats never press a command
+// button, and after a conversion the focus is no longer on 変換, so that the Return
+// that closes the notice cannot start another.
+TEST_F(ConvertTest, AHeldReturnConvertsOnceAndTheFocusLeaves) {
+  LoadSource(source_);
+  LoadDestination(destination_);
+  Click("Button3");
+  auto* convert = Find<QPushButton>("Button9");
+  convert->setFocus();
+  auto press = [](QWidget* target, bool repeat) {
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), repeat);
+    QApplication::sendEvent(target, &key);
+  };
+  press(convert, false);
+  for (int i = 0; i < 5; ++i) press(convert, true);
+  EXPECT_EQ(dialogs_.confirmations.size(), 1);
+  EXPECT_NE(Form().focusWidget(), convert);
+  for (const char* button : {"Button10", "Button11", "Button3"}) {
+    auto* other = Find<QPushButton>(button);
+    bool clicked = false;
+    const auto connection = QObject::connect(other, &QPushButton::clicked, [&clicked] { clicked = true; });
+    press(other, true);
+    EXPECT_FALSE(clicked) << button;
+    QObject::disconnect(connection);
+  }
 }
 
 TEST_F(ConvertTest, NoAtTheConfirmationLeavesTheFileAndMakesNoBackup) {

@@ -62,6 +62,9 @@ void TForm1::Button9Click() {
   }
   const CopyPreview preview = PreviewCopy(*source_->Document(), *destination_->Document(),
                                           destination_->Usage(), selection);
+  // Whatever the answer, the focus leaves 変換: the Return that closes the box or the
+  // notice after it must not reach 変換 and start it again.
+  source_->ColorList()->setFocus();
   if (!dialogs_.Confirm(this, ConfirmationText(preview))) return;
   const std::string path = CorePath(destination_->LoadedPath());
   auto convert = [&](bool make_backup) {

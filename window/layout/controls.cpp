@@ -1,6 +1,8 @@
 #include "window/layout/controls.h"
 
+#include <QEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
@@ -11,6 +13,22 @@ namespace tessaly::window {
 namespace {
 
 constexpr char kFontFamily[] = "ＭＳ ゴシック";
+
+// A key held down repeats: Return on a focused 変換 would convert again and again,
+// each confirmation answered by the next repeat. Only a fresh press presses a button.
+class HeldKeyFilter : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+      event->accept();
+      return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
 
 }  // namespace
 
@@ -40,6 +58,7 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
   auto* button = Named(new QPushButton(caption, parent), name);
   button->setGeometry(geometry);
   button->setAutoDefault(true);  // Return presses the focused button, as Space does
+  button->installEventFilter(new HeldKeyFilter(button));
   if (pixel_size != kFontPixels) button->setFont(FormFont(pixel_size));
   return button;
 }
