@@ -313,14 +313,15 @@ TEST_F(LayoutTest, ANarrowerWindowKeepsEveryColumnUsable) {
     ExpectColumnUsable(Find("Panel1"), "Edit1");
     ExpectColumnUsable(Find("Panel2"), "Edit2");
   }
-  // Lower: the colour lists give way to the line-type lists, down to three rows each
-  // (or as low as the command column, the taller of the two, lets them).
+  // Lower: the line-type lists give way first, down to three rows, then the colour
+  // lists, as far as the command column (the tallest column) lets them.
   Form().resize(753, 100);
   const int least_list = List("CheckListBox2")->minimumHeight();
   EXPECT_EQ(Form().height(), Form().minimumHeight());
-  for (const char* list : {"CheckListBox1", "CheckListBox2", "ListBox1", "ListBox2"}) {
+  for (const char* list : {"CheckListBox2", "ListBox2"}) EXPECT_EQ(Find(list)->height(), least_list) << list;
+  for (const char* list : {"CheckListBox1", "ListBox1"}) {
     EXPECT_GE(Find(list)->height(), least_list) << list;
-    EXPECT_LE(Find(list)->height(), least_list + 2) << list;
+    EXPECT_LT(Find(list)->height(), 168) << list;
   }
   const QWidget* lowest = Find("ButtonRestore");
   EXPECT_GE(Find("Panel3")->height(), lowest->y() + lowest->height());

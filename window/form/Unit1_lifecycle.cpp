@@ -1,4 +1,5 @@
 // Start and close of the window, the settings file, notices and the status bar.
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -120,6 +121,7 @@ void TForm1::ApplySettings(const WindowSettings& s) {
   }
   source_->PathBox()->setText(ShownPath(s.SourcePath));
   destination_->PathBox()->setText(ShownPath(s.DestinationPath));
+  CheckBoxLink->setChecked(s.LinkedScrolling);
 }
 
 WindowSettings TForm1::CurrentSettings() const {
@@ -138,6 +140,7 @@ WindowSettings TForm1::CurrentSettings() const {
   s.DestinationColorListHeight = ChosenSize(destination_->ColorList()).height();
   s.SourcePath = source_->PathBox()->text();
   s.DestinationPath = destination_->PathBox()->text();
+  s.LinkedScrolling = CheckBoxLink->isChecked();
   return s;
 }
 

@@ -14,7 +14,8 @@
 namespace tessaly::window {
 namespace {
 
-constexpr size_t kLineCount = 10;
+constexpr size_t kLineCount = 11;
+constexpr size_t kLinkLine = 10;
 constexpr size_t kNumberLines = 8;
 constexpr size_t kPositionLines = 2;  // left and top; the other number lines are sizes
 
@@ -99,6 +100,9 @@ std::optional<WindowSettings> ReadSettingsFile(const QString& path, const Window
   }
   if (lines.size() > kNumberLines) s.SourcePath = PathFromLine(lines[kNumberLines]);
   if (lines.size() > kNumberLines + 1) s.DestinationPath = PathFromLine(lines[kNumberLines + 1]);
+  // Anything but "0" or "1" keeps the default.
+  if (lines.size() > kLinkLine && lines[kLinkLine].trimmed() == "0") s.LinkedScrolling = false;
+  if (lines.size() > kLinkLine && lines[kLinkLine].trimmed() == "1") s.LinkedScrolling = true;
   return s;
 }
 
@@ -111,6 +115,7 @@ bool WriteSettingsFile(const QString& path, const WindowSettings& s) {
   }
   content += PathToLine(s.SourcePath) + "\r\n";
   content += PathToLine(s.DestinationPath) + "\r\n";
+  content += s.LinkedScrolling ? "1\r\n" : "0\r\n";
 
   // QSaveFile writes a temporary file in the same folder, flushes it to disk and
   // renames it over `path` on commit; a file left uncommitted is removed, and `path`

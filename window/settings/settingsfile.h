@@ -5,6 +5,8 @@
 // hold ("/home/한국_𠮷田/plan.jww") is written in UTF-8 behind a UTF-8 byte-order mark
 // (EF BB BF): a reader that takes every line as Shift-JIS sees a path that does not
 // exist, as after a moved file, and the file stays ten lines of the same form.
+// An eleventh line, "1" or "0", says whether the two sides scroll together (連動); a
+// program that reads ten lines never sees it.
 #pragma once
 
 #include <QString>
@@ -25,6 +27,7 @@ struct WindowSettings {
   int32_t DestinationColorListHeight = 0;
   QString SourcePath;
   QString DestinationPath;
+  bool LinkedScrolling = true;
   friend bool operator==(const WindowSettings&, const WindowSettings&) = default;
 };
 
