@@ -25,6 +25,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/batch.h"
 #include "bench/synthetic.h"
 #include "jww/globals.h"
 #include "jww/jwwunit.h"
@@ -323,6 +324,12 @@ int main(int argc, char** argv) {
   app.add_option("--empty-definitions", empty_definitions,
                  "instead: write a drawing of N empty block definitions, load it in a new "
                  "process and report its peak memory against the file's size");
+  int batch = 0;
+  unsigned batch_jobs = 2;
+  app.add_option("--batch", batch,
+                 "instead: copy the shared samples N times (e.g. 2000) and time tessaly-cli's "
+                 "info, audit and copy over them, wall against CPU time");
+  app.add_option("--batch-jobs", batch_jobs, "threads for --batch (default 2)");
   CLI11_PARSE(app, argc, argv);
 
   std::error_code ec;
@@ -330,6 +337,16 @@ int main(int argc, char** argv) {
   fs::create_directories(dir / "TEMP", ec);
   Globals().TempFolder = (dir / "TEMP").string() + "/";
   Globals().BindImagesEnabled = true;
+  if (batch > 0) {
+    int status = 1;
+    try {
+      status = bench::RunBatch(dir, batch, batch_jobs, json);
+    } catch (const std::exception& e) {
+      std::cerr << "tessaly-bench: " << e.what() << "\n";
+    }
+    fs::remove_all(dir, ec);
+    return status;
+  }
   if (empty_definitions > 0) {
     int status = 1;
     try {

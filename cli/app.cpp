@@ -13,6 +13,8 @@ struct Options {
   SlotsOptions slots;
   ResaveOptions resave;
   CopyOptions copy;
+  AuditOptions audit;
+  ExportSlotsOptions export_slots;
 };
 
 constexpr const char* kSummary =
@@ -20,29 +22,49 @@ constexpr const char* kSummary =
     "slots, rewrite them, and copy slots from one drawing into others.";
 
 constexpr const char* kFooter = R"(Commands:
-  info FILE... [--json]
+  info FILE... [--json] [--jobs N]
       Loads each drawing and prints one line per file: version, string form
       (shift-jis or unicode), object counts, block definitions, placements and
       embedded images. --json prints one object per file (an array for several).
       A drawing not read to its end is reported damaged (JSON: unreadBytes).
-  slots FILE [--json]
+  slots FILE... [--json]
       The 240 user colour slots (17 to 256) and 16 user line-type slots (17 to 32)
       as the window lists them: "color 17<TAB>row" and "linetype 17<TAB>row", with
       N = uses in the drawing and M = uses inside placed block definitions.
+      Several files: each file's rows after a line "FILE:" (JSON: an array).
+  audit STANDARD PATH... [-r] [--colors SLOTS] [--linetypes SLOTS] [--json | --csv]
+      Compares each drawing (PATH: drawings or folders; -r: subfolders too; a
+      folder gives its files ending in .jww in any letter case) with STANDARD, a
+      drawing or a slot sheet. For each: version, string form, damage, and every
+      chosen slot (default: all user slots) that a save of the drawing would write
+      otherwise than the standard's, with the fields that differ (drawing ->
+      standard) and the drawing's uses N and M; then how many match, differ and
+      cannot be read. --csv: UTF-8 with a byte-order mark, one row per differing
+      slot. Exit status as diff: 0 all match, 1 some differ, 2 a drawing could not
+      be read (or is damaged) or the command line is wrong.
+  export-slots FILE [-o SHEET]
+      Writes the drawing's 240 user colour slots and 16 user line-type slots, every
+      field, as a slot sheet: CSV (UTF-8 with a byte-order mark) on standard output
+      or to SHEET, JSON when SHEET ends in .json. A sheet stands wherever a
+      standard drawing can (audit, copy); export, copy into a drawing and export
+      again gives the same sheet. A bad sheet is refused with its line and column.
   resave IN OUT [--version V]
       Loads IN and writes it to OUT at version V, from 2.20 to 7.00 (420 or 4.20
       ...; by default the drawing's own). OUT may be IN. The file is replaced only
       once it is complete; an interrupted save leaves no temporary file behind.
       A damaged IN (not read to its end; info shows it) is never written over:
       onto IN it fails, to another OUT it is written with a warning.
-  copy SRC DST... [--colors SLOTS] [--linetypes SLOTS] [--no-backup] [--dry-run]
+  copy SRC DST... [-r] [--colors SLOTS] [--linetypes SLOTS] [--no-backup] [--dry-run]
+      SRC is a drawing or a slot sheet; DST drawings or folders (-r as for audit).
+      A DST that already matches SRC in the chosen slots is left untouched (no
+      backup); one failure never stops the others; a summary ends the run.
       Copies the chosen slots of SRC into each DST, after backing DST up under
       its name with the extension .BAK (plan.jww -> plan.BAK; not with
       --no-backup), and saves DST at its own version. SLOTS is all,
       used (every slot whose row does not show N=0(0)), none (the default) or slot
       numbers and ranges such as 17,20-25 (colours 17 to 256, line types 17 to 32).
-      --dry-run lists per DST the chosen slots whose bytes in DST would change and
-      writes nothing. Drawings below version 4.20 are refused.
+      --dry-run lists per DST the chosen slots that the copy would change beyond
+      what any save of DST changes, with their fields, and writes nothing. Drawings below version 4.20 are refused.
       A DST named twice (also under another name of the same file) is processed
       once. The backup is complete or absent: it is written beside DST and
       replaces the old one only when finished; a .BAK that is a link is replaced
@@ -50,6 +72,11 @@ constexpr const char* kFooter = R"(Commands:
       folder or a FIFO, a full disk ...) is left unchanged and fails (status 1).
       A DST whose backup would replace SRC (copy a.BAK a.jww) is refused with
       status 2 before anything is written: copy the backup under another name.
+
+--jobs N (info, audit, copy): N drawings at a time (default: one per core); the
+output keeps the order the files were given. A progress bar is drawn on the error
+output when it is a terminal. Ctrl-C stops between files (status 130): a file being
+written is finished or left as it was, never half written.
 
 Exit status: 0 when everything succeeded, 1 when a file failed (the others are still
 processed), 2 for a command line that cannot be run. Failures are reported on the
@@ -59,16 +86,17 @@ void AddInfo(CLI::App& app, InfoOptions& o) {
   CLI::App* c = app.add_subcommand("info", "Describe drawings: version, counts, images");
   c->add_option("FILE", o.files, "Drawings to describe")->required();
   c->add_flag("--json", o.json, "One JSON object per file (an array for several)");
+  c->add_option("--jobs", o.jobs, "Drawings at a time (default: one per core)");
 }
 
 void AddSlots(CLI::App& app, SlotsOptions& o) {
   CLI::App* c = app.add_subcommand("slots", "List the user colour and line-type slots");
-  c->add_option("FILE", o.file, "The drawing")->required();
+  c->add_option("FILE", o.files, "The drawings")->required();
   c->add_flag("--json", o.json, R"(JSON: {"colors": [...240], "lineTypes": [...16]})");
 }
 
 const char* CommandName(const CLI::App& app) {
-  for (const char* name : {"info", "slots", "resave", "copy"}) {
+  for (const char* name : {"info", "slots", "resave", "copy", "audit", "export-slots"}) {
     if (app.got_subcommand(name)) return name;
   }
   return "the command";
@@ -87,6 +115,8 @@ int RunCommand(const CLI::App& app, const Options& options, Console& console) {
   if (app.got_subcommand("info")) return RunInfo(options.info, console);
   if (app.got_subcommand("slots")) return RunSlots(options.slots, console);
   if (app.got_subcommand("resave")) return RunResave(options.resave, console);
+  if (app.got_subcommand("audit")) return RunAudit(options.audit, console);
+  if (app.got_subcommand("export-slots")) return RunExportSlots(options.export_slots, console);
   return RunCopy(options.copy, console);
 }
 
@@ -110,6 +140,29 @@ void AddCopy(CLI::App& app, CopyOptions& o) {
       ->capture_default_str();
   c->add_flag("--no-backup", o.no_backup, "Do not back DST up (plan.jww -> plan.BAK)");
   c->add_flag("--dry-run", o.dry_run, "List the slots that would change; write nothing");
+  c->add_flag("-r,--recursive", o.recursive, "Folders among DST: their subfolders too");
+  c->add_option("--jobs", o.jobs, "Drawings at a time (default: one per core)");
+}
+
+void AddAudit(CLI::App& app, AuditOptions& o) {
+  CLI::App* c = app.add_subcommand("audit", "Compare drawings or folders with a standard");
+  c->add_option("STANDARD", o.standard, "A drawing or a slot sheet (.csv, .json)")->required();
+  c->add_option("PATH", o.paths, "Drawings or folders")->required();
+  c->add_flag("-r,--recursive", o.recursive, "Folders: their subfolders too");
+  c->add_option("--colors", o.colors, "Colour slots: all, none or e.g. 17,20-25")
+      ->type_name("SLOTS");
+  c->add_option("--linetypes", o.line_types, "Line-type slots: all, none or e.g. 17-20")
+      ->type_name("SLOTS");
+  c->add_flag("--json", o.json, "One JSON document");
+  c->add_flag("--csv", o.csv, "CSV, one row per differing slot");
+  c->add_option("--jobs", o.jobs, "Drawings at a time (default: one per core)");
+}
+
+void AddExportSlots(CLI::App& app, ExportSlotsOptions& o) {
+  CLI::App* c = app.add_subcommand("export-slots", "Write a drawing's user slots as a sheet");
+  c->add_option("FILE", o.file, "The drawing")->required();
+  c->add_option("-o,--output", o.output, "sheet.csv or sheet.json (default: CSV on stdout)")
+      ->type_name("SHEET");
 }
 
 }  // namespace
@@ -122,6 +175,8 @@ int Run(int argc, const char* const* argv, Console& console) {
   AddSlots(app, options.slots);
   AddResave(app, options.resave);
   AddCopy(app, options.copy);
+  AddAudit(app, options.audit);
+  AddExportSlots(app, options.export_slots);
   app.footer(kFooter);  // after the commands: they would inherit it
 
   try {

@@ -1,46 +1,44 @@
-// tessaly-cli copy SRC DST... [--colors SLOTS] [--linetypes SLOTS] [--no-backup]
-// [--dry-run]: the window's conversion, after its confirmation, for each DST.
+// tessaly-cli copy STANDARD DST... [-r] [--colors SLOTS] [--linetypes SLOTS]
+// [--no-backup] [--dry-run] [--jobs N]: the window's conversion, after its
+// confirmation, for each drawing of a set; STANDARD is a drawing or a slot sheet.
+#include <memory>
 #include <new>
+#include <optional>
 
+#include "cli/auditreport.h"
 #include "cli/commands.h"
+#include "cli/copysummary.h"
 #include "cli/failuretext.h"
+#include "cli/fileset.h"
 #include "cli/session.h"
 #include "cli/slotchoice.h"
+#include "cli/standard.h"
 #include "jww/convert.h"
-#include "jww/slotbytes.h"
-#include "jww/slotrows.h"
+#include "jww/slotchanges.h"
 #include "jww/vocabulary.h"
 #include "text/platform.h"
 
 namespace tessaly::cli {
 namespace {
 
-// The chosen slots whose bytes in the destination file would change: what the save
-// writes for the copied slot (names made up for blank ones and the other write
-// rules applied) against what the file holds for the slot now.
-template <typename Slot>
-std::vector<int> ChangingSlots(const std::vector<Slot>& source, const TJwwData& dest,
-                               const std::vector<Slot>& dest_slots,
-                               const std::vector<int>& chosen) {
-  const int32_t version = dest.Header.Version;
-  std::vector<int> changing;
-  for (int s : chosen) {
-    if (WrittenSlotBytes(source[s], s, dest.Form, version) !=
-        StoredSlotBytes(dest_slots[s], s, dest.Form, version)) {
-      changing.push_back(s);
-    }
-  }
-  return changing;
-}
+// What happened to one destination, kept until its turn to be printed.
+struct DestinationOutcome {
+  enum class Kind { Changed, AlreadyMatched, Failed } kind = Kind::Failed;
+  std::string text;   // for standard output
+  std::string error;  // Failed: why
+};
 
-std::string SelectionText(const std::vector<int>& colors, const std::vector<int>& line_types) {
-  return "colors " + DescribeSlots(colors) + ", line types " + DescribeSlots(line_types);
+std::string SavedAloneText(const TJwwData& dest) {
+  const SlotSelection saved = ChangedBySavingAlone(dest);
+  if (saved.empty()) return {};
+  return "  any save also rewrites colors " + DescribeSlots(saved.ColorSlots) + ", line types " +
+         DescribeSlots(saved.LineTypeSlots) + " (as every save does)\n";
 }
 
 class CopyRun {
  public:
   CopyRun(const CopyOptions& options, Console& console)
-      : options_(options), console_(console), outcome_(console) {}
+      : options_(options), console_(console), outcome_(console), tally_(options.dry_run) {}
 
   int Execute() {
     const SlotChoice colors =
@@ -50,108 +48,125 @@ class CopyRun {
     if (colors.kind == SlotChoice::Kind::None && line_types.kind == SlotChoice::Kind::None) {
       throw UsageError("no slot chosen: give --colors or --linetypes (all, used or numbers)");
     }
-    CheckDestinations();
-    if (!LoadSource()) return outcome_.ExitStatus();
-    const SlotUsage usage = source_.AllSlotUsage();
-    selection_.ColorSlots =
-        ChosenSlots(colors, kFirstUserSlot, kLastColorSlot, ColorRows(source_, usage));
-    selection_.LineTypeSlots = ChosenSlots(line_types, kFirstUserSlot, kLastLineTypeSlot,
-                                           LineTypeRows(source_, usage));
+    const std::vector<std::string> named =
+        DrawingsNamed(options_.destinations, options_.recursive, outcome_);
+    for (const std::string& path : named) CheckDestination(path);
+    if (!LoadStandard(options_.source, standard_, outcome_)) return outcome_.ExitStatus();
+    selection_ = ChooseSlots(standard_, colors, line_types);
     if (selection_.empty()) {
       throw UsageError("no slot chosen: the source uses none of the slots asked for");
     }
-    const size_t count = destinations_.size();
-    for (size_t i = 0; i < count; ++i) {
-      if (count > 1 && console_.err_is_terminal) {
-        PrintError(console_, "[" + std::to_string(i + 1) + "/" + std::to_string(count) + "] " +
-                                 destinations_[i]);
-      }
-      ProcessDestinationOnce(destinations_[i]);
-    }
-    return outcome_.ExitStatus();
+    prepared_.emplace(standard_.Drawing);
+    destinations_ = named;
+    RunAll();
+    return run_.Interrupted ? ReportInterrupted(console_, run_, destinations_.size())
+                            : outcome_.ExitStatus();
   }
 
  private:
-  // Refuses a destination that is the source or whose backup would replace the
-  // source, and keeps one name per destination file: a second pass would back up the
-  // result of the first instead of the drawing as it was.
-  void CheckDestinations() {
-    for (const std::string& dst : options_.destinations) {
-      if (SameFile(options_.source, dst)) {
-        throw UsageError(dst + ": is the same file as the source " + options_.source);
-      }
-      const std::string backup = BackupPathFor(dst);
-      if (!options_.no_backup && SameFile(options_.source, backup)) {
-        throw UsageError(dst + ": its backup " + backup + " would replace the source " +
-                         options_.source + " (copy it under another name first)");
-      }
-      bool seen = false;
-      for (const std::string& earlier : destinations_) seen = seen || SameFile(earlier, dst);
-      if (!seen) destinations_.push_back(dst);
+  // Refuses a destination that is the source or whose backup would replace it.
+  void CheckDestination(const std::string& dst) const {
+    if (SameFile(options_.source, dst)) {
+      throw UsageError(dst + ": is the same file as the source " + options_.source);
+    }
+    const std::string backup = BackupPathFor(dst);
+    if (!options_.no_backup && SameFile(options_.source, backup)) {
+      throw UsageError(dst + ": its backup " + backup + " would replace the source " +
+                       options_.source + " (copy it under another name first)");
     }
   }
 
-  void ProcessDestinationOnce(const std::string& path) {
+  void RunAll() {
+    // A dry run loads no images.
+    const unsigned jobs = options_.dry_run ? JobsToUse(options_.jobs)
+                                           : JobsForLoadsWithImages(options_.jobs);
+    for (unsigned w = 0; w < std::min<size_t>(jobs, destinations_.size()); ++w) {
+      sessions_.push_back(std::make_unique<ImageSession>());
+    }
+    PrepareLoadsWithoutImages();  // after the sessions: they reset the image switch
+    std::vector<DestinationOutcome> outcomes(destinations_.size());
+    run_ = RunOverFiles(
+        console_, destinations_, jobs,
+        [&](size_t i, unsigned worker) {
+          outcomes[i] = ProcessDestinationOnce(destinations_[i], *sessions_[worker]);
+        },
+        [&](size_t i) { Deliver(destinations_[i], std::move(outcomes[i])); });
+    console_.out << tally_.Text();
+  }
+
+  void Deliver(const std::string& path, DestinationOutcome o) {
+    console_.out << o.text;
+    switch (o.kind) {
+      case DestinationOutcome::Kind::Changed: tally_.Changed(); break;
+      case DestinationOutcome::Kind::AlreadyMatched: tally_.AlreadyMatched(); break;
+      case DestinationOutcome::Kind::Failed:
+        outcome_.FileFailed(path, o.error);
+        tally_.Failed(path, o.error);
+        break;
+    }
+  }
+
+  DestinationOutcome ProcessDestinationOnce(const std::string& path, ImageSession& session) {
     try {
-      ProcessDestination(path);
+      return ProcessDestination(path, session);
     } catch (const std::bad_alloc&) {
-      outcome_.FileFailed(path, "out of memory while copying the slots into it");
+      return Failure("out of memory while copying the slots into it");
     }
   }
 
-  // Loads a drawing that must hold the slot tables.
-  bool LoadWithTables(TJwwData& doc, const std::string& path, bool images) {
-    if (!session_.Load(doc, path, images)) {
-      outcome_.FileFailed(path, doc.LastFailure());
-      return false;
-    }
-    if (doc.Header.Version < kSlotTablesVersion) {
-      outcome_.FileFailed(path, kNoSlotTablesNotice);
-      return false;
-    }
-    return true;
+  static DestinationOutcome Failure(std::string why) {
+    return {DestinationOutcome::Kind::Failed, {}, std::move(why)};
   }
 
-  // The source's images are never needed, as in the window.
-  bool LoadSource() { return LoadWithTables(source_, options_.source, false); }
-
-  void ProcessDestination(const std::string& path) {
+  DestinationOutcome ProcessDestination(const std::string& path, ImageSession& session) {
     TJwwData dest;
-    if (!LoadWithTables(dest, path, true)) return;
+    // The images travel with a destination that is written back; a dry run needs none
+    // and loads without touching the image list, so that its threads share nothing.
+    const bool loaded =
+        options_.dry_run ? LoadWithoutImages(dest, path) : session.Load(dest, path, true);
+    if (!loaded) return Failure(FailureText(dest.LastFailure()));
+    if (dest.Header.Version < kSlotTablesVersion) return Failure(kNoSlotTablesNotice);
+    if (standard_.Sheet) {
+      const std::string why = NameThatDoesNotFit(*standard_.Sheet, selection_, dest.Form);
+      if (!why.empty()) return Failure(options_.source + ": " + why + "; the drawing was not changed");
+    }
+    const CopyChanges changes = prepared_->ChangesIn(dest, selection_);
+    if (changes.ChangesNothing()) {
+      return {DestinationOutcome::Kind::AlreadyMatched,
+              path + (options_.dry_run ? ": already matches\n"
+                                       : ": already matches; left untouched, no backup\n"),
+              {}};
+    }
     if (options_.dry_run) {
-      const std::vector<int> colors =
-          ChangingSlots(source_.SxfColors, dest, dest.SxfColors, selection_.ColorSlots);
-      const std::vector<int> line_types =
-          ChangingSlots(source_.SxfLineTypes, dest, dest.SxfLineTypes, selection_.LineTypeSlots);
-      console_.out << path << ": would change " << SelectionText(colors, line_types) << '\n';
-      return;
+      std::vector<SlotChange> shown = changes.Changes;
+      AddUses(shown, dest.AllSlotUsage());
+      return {DestinationOutcome::Kind::Changed,
+              path + ": would change " + ChangedSlotsText(shown) + "\n" + ChangeLines(shown) +
+                  SavedAloneText(dest),
+              {}};
     }
     const ConvertResult result =
-        ConvertDestination(source_, dest, path, selection_, !options_.no_backup);
+        ConvertDestination(standard_.Drawing, dest, path, selection_, !options_.no_backup);
     if (result.BackupFailed) {
-      outcome_.FileFailed(path, FailureText(result.Reason) + "; the drawing was not changed");
-      return;
+      return Failure(FailureText(result.Reason) + "; the drawing was not changed");
     }
-    if (!result.Saved) {
-      outcome_.FileFailed(path, result.Reason);
-      return;
-    }
-    console_.out << path << ": copied "
-                 << SelectionText(selection_.ColorSlots, selection_.LineTypeSlots) << "; "
-                 << BackupText(result) << '\n';
-  }
-
-  std::string BackupText(const ConvertResult& result) const {
-    return result.BackupMade ? "backup " + result.BackupPath : "no backup";
+    if (!result.Saved) return Failure(FailureText(result.Reason));
+    return {DestinationOutcome::Kind::Changed,
+            path + ": copied " + ChangedSlotsText(changes.Changes) + "; " +
+                (result.BackupMade ? "backup " + result.BackupPath : "no backup") + "\n",
+            {}};
   }
 
   const CopyOptions& options_;
   Console& console_;
   Outcome outcome_;
-  ImageSession session_;
-  TJwwData source_;
+  CopyTally tally_;
+  Standard standard_;
   SlotSelection selection_;
+  std::optional<SlotStandard> prepared_;
   std::vector<std::string> destinations_;  // one name per file
+  std::vector<std::unique_ptr<ImageSession>> sessions_;  // one per thread
+  SetRunResult run_;
 };
 
 }  // namespace

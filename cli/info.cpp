@@ -1,7 +1,11 @@
 // tessaly-cli info FILE... [--json]: what a drawing holds.
 #include <nlohmann/json.hpp>
 
+#include <memory>
+#include <optional>
+
 #include "cli/commands.h"
+#include "cli/fileset.h"
 #include "cli/session.h"
 #include "jww/globals.h"
 #include "jww/loadsave.h"
@@ -89,27 +93,51 @@ std::string InfoLine(const std::string& file, const TJwwData& doc, size_t images
 
 int RunInfo(const InfoOptions& options, Console& console) {
   Outcome outcome(console);
-  ImageSession session;
-  ordered_json all = ordered_json::array();
-  for (const std::string& file : options.files) {
-    TJwwData doc;
-    if (!session.Load(doc, file, true)) {
-      outcome.FileFailed(file, doc.LastFailure());
-      continue;
-    }
-    const size_t images = Globals().BindImages.size();
-    if (options.json) {
-      all.push_back(InfoJson(file, doc, images));
-    } else {
-      console.out << InfoLine(file, doc, images) << '\n';
-    }
+  const unsigned jobs = JobsForLoadsWithImages(options.jobs);
+  std::vector<std::unique_ptr<ImageSession>> sessions;  // one per thread
+  for (unsigned w = 0; w < std::min<size_t>(jobs, options.files.size()); ++w) {
+    sessions.push_back(std::make_unique<ImageSession>());
   }
+  struct Described {
+    ordered_json json;
+    std::string line;
+    std::optional<Failure> failure;
+  };
+  std::vector<Described> described(options.files.size());
+  ordered_json all = ordered_json::array();
+  const SetRunResult run = RunOverFiles(
+      console, options.files, jobs,
+      [&](size_t i, unsigned worker) {
+        const std::string& file = options.files[i];
+        TJwwData doc;
+        if (!sessions[worker]->Load(doc, file, true)) {
+          described[i].failure = doc.LastFailure();
+          return;
+        }
+        const size_t images = sessions[worker]->ImageCount();
+        if (options.json) {
+          described[i].json = InfoJson(file, doc, images);
+        } else {
+          described[i].line = InfoLine(file, doc, images);
+        }
+      },
+      [&](size_t i) {
+        Described d = std::move(described[i]);
+        if (d.failure) {
+          outcome.FileFailed(options.files[i], *d.failure);
+        } else if (options.json) {
+          all.push_back(std::move(d.json));
+        } else {
+          console.out << d.line << '\n';
+        }
+      });
   // One file: its object, or nothing when it failed. Several: the array of those that
   // loaded, possibly empty.
   if (options.json && (options.files.size() > 1 || !all.empty())) {
     const ordered_json& shown = options.files.size() == 1 ? all.front() : all;
     console.out << shown.dump(2, ' ', false, ordered_json::error_handler_t::replace) << '\n';
   }
+  if (run.Interrupted) return ReportInterrupted(console, run, options.files.size());
   return outcome.ExitStatus();
 }
 

@@ -34,10 +34,20 @@ void ImageSession::DropImages() {
   ReleaseBindImages();
 }
 
+size_t ImageSession::ImageCount() const { return Globals().BindImages.size(); }
+
 bool ImageSession::Load(TJwwData& doc, const std::string& path, bool images) {
   DropImages();
   Globals().BindImagesEnabled = images;
   return doc.Load(path);
 }
+
+}  // namespace tessaly::cli
+
+namespace tessaly::cli {
+
+void PrepareLoadsWithoutImages() { Globals().BindImagesEnabled = false; }
+
+bool LoadWithoutImages(TJwwData& doc, const std::string& path) { return doc.Load(path); }
 
 }  // namespace tessaly::cli

@@ -25,9 +25,20 @@ class ImageSession {
   void DropImages();
 
   const std::string& Folder() const { return folder_; }
+  // The embedded images of the drawing last loaded with images.
+  size_t ImageCount() const;
 
  private:
   std::string folder_;
 };
+
+}  // namespace tessaly::cli
+
+namespace tessaly::cli {
+
+// Loads without extracting embedded images, as the slots need none. Safe on several
+// threads at once once PrepareLoadsWithoutImages has run on the calling thread.
+void PrepareLoadsWithoutImages();
+bool LoadWithoutImages(TJwwData& doc, const std::string& path);
 
 }  // namespace tessaly::cli

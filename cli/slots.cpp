@@ -51,7 +51,7 @@ ordered_json LineTypeJson(const TEntJwwLineTypeExNo& slot, const SlotRow& row,
                  row, c);
 }
 
-void PrintJson(Console& console, const TJwwData& doc, const SlotUsage& usage) {
+ordered_json SlotsJson(const TJwwData& doc, const SlotUsage& usage) {
   ordered_json colors = ordered_json::array();
   for (const SlotRow& row : ColorRows(doc, usage)) {
     colors.push_back(ColorJson(doc.SxfColors[row.Slot], row, usage.Colors[RowOfSlot(row.Slot)]));
@@ -64,7 +64,7 @@ void PrintJson(Console& console, const TJwwData& doc, const SlotUsage& usage) {
   ordered_json j;
   j["colors"] = std::move(colors);
   j["lineTypes"] = std::move(line_types);
-  console.out << j.dump(2, ' ', false, ordered_json::error_handler_t::replace) << '\n';
+  return j;
 }
 
 void PrintText(Console& console, const TJwwData& doc, const SlotUsage& usage) {
@@ -78,19 +78,32 @@ void PrintText(Console& console, const TJwwData& doc, const SlotUsage& usage) {
 
 }  // namespace
 
+// One file: its rows, or its JSON object. Several: each file's rows after a line
+// "FILE:", or a JSON array of objects that name their file.
 int RunSlots(const SlotsOptions& options, Console& console) {
   Outcome outcome(console);
-  ImageSession session;  // the slots need no images: they are skipped
-  TJwwData doc;
-  if (!session.Load(doc, options.file, false)) {
-    outcome.FileFailed(options.file, doc.LastFailure());
-    return outcome.ExitStatus();
+  PrepareLoadsWithoutImages();  // the slots need no images: they are skipped
+  const bool several = options.files.size() > 1;
+  ordered_json all = ordered_json::array();
+  for (const std::string& file : options.files) {
+    TJwwData doc;
+    if (!LoadWithoutImages(doc, file)) {
+      outcome.FileFailed(file, doc.LastFailure());
+      continue;
+    }
+    const SlotUsage usage = doc.AllSlotUsage();
+    if (options.json) {
+      ordered_json j = SlotsJson(doc, usage);
+      if (several) j = ordered_json{{"file", file}, {"colors", j["colors"]}, {"lineTypes", j["lineTypes"]}};
+      all.push_back(std::move(j));
+    } else {
+      if (several) console.out << file << ":\n";
+      PrintText(console, doc, usage);
+    }
   }
-  const SlotUsage usage = doc.AllSlotUsage();
-  if (options.json) {
-    PrintJson(console, doc, usage);
-  } else {
-    PrintText(console, doc, usage);
+  if (options.json && (several || !all.empty())) {
+    const ordered_json& shown = several ? all : all.front();
+    console.out << shown.dump(2, ' ', false, ordered_json::error_handler_t::replace) << '\n';
   }
   return outcome.ExitStatus();
 }

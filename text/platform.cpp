@@ -246,7 +246,26 @@ extern "C" void RemoveTemporaryFilesAndDie(int signal_number) {
   std::raise(signal_number);
 }
 
+volatile std::sig_atomic_t interrupt_requested = 0;
+
+extern "C" void RequestStopOrDie(int signal_number) {
+  if (interrupt_requested) RemoveTemporaryFilesAndDie(signal_number);
+  interrupt_requested = 1;
+}
+
 }  // namespace
+
+void InstallInterruptRequest() {
+  struct sigaction old {};
+  if (::sigaction(SIGINT, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) return;
+  struct sigaction action {};
+  action.sa_handler = RequestStopOrDie;
+  sigemptyset(&action.sa_mask);
+  for (int other : kCleanedSignals) sigaddset(&action.sa_mask, other);
+  ::sigaction(SIGINT, &action, nullptr);
+}
+
+bool InterruptRequested() { return interrupt_requested != 0; }
 
 void InstallTemporaryFileCleanup() {
   for (int signal_number : kCleanedSignals) {

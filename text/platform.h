@@ -186,6 +186,11 @@ void UnregisterTemporaryFile(const std::string& path);
 // files and then end the process with the same signal as it would have ended without
 // them. A signal that is ignored when this is called stays ignored.
 void InstallTemporaryFileCleanup();
+// For a run over many files (after InstallTemporaryFileCleanup): the first interrupt
+// (Ctrl-C) only makes InterruptRequested() true, so that the run stops between files;
+// a second one ends the process as above.
+void InstallInterruptRequest();
+bool InterruptRequested();
 
 // ---- times ----
 

@@ -5,6 +5,8 @@
 #include "text/platform.h"
 
 #include <windows.h>
+
+#include <atomic>
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
@@ -437,9 +439,22 @@ BOOL WINAPI RemoveTemporaryFilesOnBreak(DWORD event) {
   return FALSE;  // the default handler ends the process as it would have
 }
 
+std::atomic<bool> interrupt_requested{false};
+
+// Handlers run last installed first: this one takes the first Ctrl-C and passes every
+// other event on to RemoveTemporaryFilesOnBreak.
+BOOL WINAPI RequestStopOnFirstBreak(DWORD event) {
+  if (event != CTRL_C_EVENT || interrupt_requested.exchange(true)) return FALSE;
+  return TRUE;
+}
+
 }  // namespace
 
 void InstallTemporaryFileCleanup() { ::SetConsoleCtrlHandler(RemoveTemporaryFilesOnBreak, TRUE); }
+
+void InstallInterruptRequest() { ::SetConsoleCtrlHandler(RequestStopOnFirstBreak, TRUE); }
+
+bool InterruptRequested() { return interrupt_requested.load(); }
 
 // ---- times ----
 

@@ -3,7 +3,7 @@
 include("${CMAKE_CURRENT_LIST_DIR}/scripts/clitest.cmake")
 
 run_cli(0 copy source.jww dest.jww --colors used --linetypes all --dry-run)
-expect_equal("${OUT}" "dest.jww: would change colors 17-18, line types 17\n" "dry run")
+expect_match("${OUT}" "^dest.jww: would change colors 17-18, line types 17\n  color 17 " "dry run")
 expect_same_file("${WORK_DIR}/dest.jww" "${FIXTURES}/dest.jww")
 expect_missing("${WORK_DIR}/dest.BAK")
 

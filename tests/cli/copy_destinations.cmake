@@ -6,9 +6,11 @@ include("${CMAKE_CURRENT_LIST_DIR}/scripts/clitest.cmake")
 file(COPY_FILE "${FIXTURES}/dest.jww" "${WORK_DIR}/second.jww")
 run_cli(1 copy source.jww dest.jww old.jww missing.jww second.jww --colors used --linetypes 17)
 expect_equal("${OUT}" "dest.jww: copied colors 17-18, line types 17; backup dest.BAK
-second.jww: copied colors 17-18, line types 17; backup second.BAK\n" "copy lines")
-expect_equal("${ERR}" "tessaly-cli: old.jww: このJWW図面ファイルのバージョンは 4.20未満ですので指定出来ません
-tessaly-cli: missing.jww: cannot open: No such file or directory\n" "copy errors")
+second.jww: copied colors 17-18, line types 17; backup second.BAK
+3 drawings: 2 changed, 0 already matched (untouched), 1 failed
+  failed: old.jww: このJWW図面ファイルのバージョンは 4.20未満ですので指定出来ません\n" "copy lines")
+expect_equal("${ERR}" "tessaly-cli: missing.jww: no such file or folder
+tessaly-cli: old.jww: このJWW図面ファイルのバージョンは 4.20未満ですので指定出来ません\n" "copy errors")
 expect_same_file("${WORK_DIR}/dest.BAK" "${FIXTURES}/dest.jww")
 expect_same_file("${WORK_DIR}/second.BAK" "${FIXTURES}/dest.jww")
 expect_same_file("${WORK_DIR}/old.jww" "${FIXTURES}/old.jww")
@@ -35,10 +37,11 @@ expect_json("${OUT}" 1 entities lines)
 
 # Nothing left to change; then a copy without backup.
 run_cli(0 copy source.jww dest.jww --colors used --linetypes 17 --dry-run)
-expect_equal("${OUT}" "dest.jww: would change colors none, line types none\n" "after the copy")
+expect_equal("${OUT}" "dest.jww: already matches\n1 drawing: 0 would change, 1 already match, 0 failed\n" "after the copy")
 file(COPY_FILE "${FIXTURES}/dest.jww" "${WORK_DIR}/third.jww")
 run_cli(0 copy source.jww third.jww --colors 20 --no-backup)
-expect_equal("${OUT}" "third.jww: copied colors 20, line types none; no backup\n" "no backup")
+expect_equal("${OUT}" "third.jww: copied colors 20, line types none; no backup
+1 drawing: 1 changed, 0 already matched (untouched), 0 failed\n" "no backup")
 expect_missing("${WORK_DIR}/third.BAK")
 run_cli(0 slots third.jww)
 expect_contains("${OUT}" "color 20\tN=0(0)：RGB=(0,255,0)　N=0(0)\n" "slot 20 copied")

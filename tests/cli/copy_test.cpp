@@ -41,7 +41,12 @@ TEST_F(Copy, SlotChoicesAsTheDryRunListsThem) {
     args.insert(args.end(), c.options.begin(), c.options.end());
     CliResult r = Cli(args);
     EXPECT_EQ(r.status, 0) << c.changes;
-    EXPECT_EQ(r.out, std::string("dest.jww: would change ") + c.changes + "\n");
+    const std::string first_line = r.out.substr(0, r.out.find('\n') + 1);
+    if (std::string(c.changes) == "colors none, line types none") {
+      EXPECT_EQ(first_line, "dest.jww: already matches\n");
+    } else {
+      EXPECT_EQ(first_line, std::string("dest.jww: would change ") + c.changes + "\n");
+    }
     EXPECT_EQ(r.err, "");
   }
   EXPECT_EQ(tessaly::test::ReadFile("dest.jww"), Fixture("dest.jww"));
@@ -114,7 +119,8 @@ TEST_F(Copy, ADestinationNamedTwiceIsProcessedOnce) {
   CliResult r = Cli({"copy", "source.jww", "dest.jww", "./dest.jww", "second-name.jww",
                      "--colors", "all"});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "dest.jww: copied colors 17-256, line types none; backup dest.BAK\n");
+  EXPECT_EQ(r.out, "dest.jww: copied colors 17-18,20, line types none; backup dest.BAK\n"
+                   "1 drawing: 1 changed, 0 already matched (untouched), 0 failed\n");
   EXPECT_EQ(tessaly::test::ReadFile("dest.BAK"), Fixture("dest.jww"));
   EXPECT_FALSE(std::filesystem::exists("second-name.BAK"));
 }
@@ -168,9 +174,11 @@ TEST_F(Copy, ADestinationWithoutItsBackupIsLeftUnchanged) {
     c.arrange();
     CliResult r = Cli({"copy", "source.jww", c.destination, "--colors", "all"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, std::string("tessaly-cli: ") + c.destination + ": cannot back up to " +
-                         c.backup + ": " + c.why + "; the drawing was not changed\n");
-    EXPECT_EQ(r.out, "");
+    const std::string why = std::string(c.destination) + ": cannot back up to " + c.backup +
+                            ": " + c.why + "; the drawing was not changed";
+    EXPECT_EQ(r.err, "tessaly-cli: " + why + "\n");
+    EXPECT_EQ(r.out, "1 drawing: 0 changed, 0 already matched (untouched), 1 failed\n"
+                     "  failed: " + why + "\n");
     EXPECT_EQ(tessaly::test::ReadFile(c.destination), Fixture("dest.jww"));
     std::filesystem::remove(c.backup);
     if (std::string(c.destination) == "dest.jww") continue;
@@ -186,10 +194,10 @@ TEST_F(Copy, ADestinationWithoutItsBackupIsLeftUnchanged) {
   EXPECT_EQ(r.status, 0) << r.err;
 }
 
-// The dry run compares the bytes the save writes for a copied slot with the bytes
-// the destination holds: a blank name is written as "Color_n", so a slot named
-// "Color_20" receives nothing new from a blank one, while a blank slot that stays
-// blank is in fact given a name.
+// The dry run compares what the save writes for a slot with and without the copy: a
+// blank name is written as "Color_n", so a slot named "Color_20" receives nothing new
+// from a blank one, and a blank slot that stays blank is given its name by any save,
+// not by the copy (which the dry run mentions apart).
 TEST_F(Copy, TheDryRunListsTheSlotsWhoseBytesWouldChange) {
   using tessaly::test::SlotDrawing;
   using tessaly::test::SlotHeaderValues;
@@ -210,7 +218,15 @@ TEST_F(Copy, TheDryRunListsTheSlotsWhoseBytesWouldChange) {
                      "--dry-run"});
 
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "d.jww: would change colors 21, line types none\n");
+  EXPECT_EQ(r.out, "d.jww: already matches\n"
+                   "1 drawing: 0 would change, 1 already match, 0 failed\n");
+  dest.values.SxfColors[19].ScreenWidth += 1;
+  tessaly::test::WriteFile("d.jww", tessaly::test::SlotDrawingBytes(dest));
+  r = Cli({"copy", "s.jww", "d.jww", "--colors", "19-21", "--linetypes", "17", "--dry-run"});
+  EXPECT_EQ(r.out.substr(0, r.out.find("1 drawing")),
+            "d.jww: would change colors 19, line types none\n"
+            "  color 19 (N=0 M=0): screen-width 7 -> 6\n"
+            "  any save also rewrites colors 21, line types none (as every save does)\n");
 }
 
 // Output that cannot be written is a failure, not a success with a lost listing.

@@ -12,5 +12,5 @@ expect_equal("${after}" "${before}" "the damaged destination is untouched")
 expect_missing("${WORK_DIR}/damaged.BAK")
 
 run_cli(0 copy damaged.jww dest.jww --colors 17)
-expect_match("${OUT}" "^dest.jww: copied colors 17, line types none; backup dest.BAK\n$" "a damaged source")
+expect_match("${OUT}" "^dest.jww: copied colors 17, line types none; backup dest.BAK\n1 drawing: 1 changed" "a damaged source")
 expect_no_scratch_left()

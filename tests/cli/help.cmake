@@ -3,8 +3,10 @@
 include("${CMAKE_CURRENT_LIST_DIR}/scripts/clitest.cmake")
 
 run_cli(0 --help)
-foreach(synopsis "info FILE... [--json]" "slots FILE [--json]" "resave IN OUT [--version V]"
-        "copy SRC DST... [--colors SLOTS] [--linetypes SLOTS] [--no-backup] [--dry-run]"
+foreach(synopsis "info FILE... [--json] [--jobs N]" "slots FILE... [--json]"
+        "resave IN OUT [--version V]"
+        "copy SRC DST... [-r] [--colors SLOTS] [--linetypes SLOTS] [--no-backup] [--dry-run]"
+        "audit STANDARD PATH... [-r]" "export-slots FILE [-o SHEET]"
         "Exit status: 0" "tessaly-cli: FILE: what happened")
   expect_contains("${OUT}" "${synopsis}" "--help")
 endforeach()

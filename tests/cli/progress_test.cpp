@@ -1,5 +1,5 @@
-// Progress of the copy command: shown on the error output for several destinations,
-// and only when a person watches it (a terminal).
+// Progress of a run over several drawings: a bar on the error output, drawn only when
+// a person watches it (a terminal) and cleared at the end.
 #include "runcli.h"
 
 namespace tessaly::cli::test {
@@ -13,13 +13,15 @@ class Progress : public CliTest {
   }
 };
 
-TEST_F(Progress, OneLinePerDestinationOnATerminal) {
-  CliResult r = Cli({"copy", "source.jww", "dest.jww", "dest2.jww", "--colors", "17", "--dry-run"},
+TEST_F(Progress, ABarOnATerminalThatIsClearedAtTheEnd) {
+  CliResult r = Cli({"copy", "source.jww", "dest.jww", "dest2.jww", "--colors", "17", "--dry-run",
+                     "--jobs", "1"},
                     true);
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, "tessaly-cli: [1/2] dest.jww\ntessaly-cli: [2/2] dest2.jww\n");
-  EXPECT_EQ(r.out, "dest.jww: would change colors 17, line types none\n"
-                   "dest2.jww: would change colors 17, line types none\n");
+  EXPECT_NE(r.err.find("\r\x1b[K[0/2] dest.jww"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("[2/2] "), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.substr(r.err.size() - 4), "\r\x1b[K");
+  EXPECT_EQ(r.out.find("\x1b"), std::string::npos);
 }
 
 TEST_F(Progress, NoneWhenRedirectedOrForOneDestination) {

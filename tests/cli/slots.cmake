@@ -56,4 +56,5 @@ run_cli(1 slots missing.jww)
 expect_equal("${ERR}" "tessaly-cli: missing.jww: cannot open: No such file or directory\n"
              "missing file")
 expect_equal("${OUT}" "" "no rows for a missing file")
-run_cli(2 slots source.jww dest.jww)
+run_cli(0 slots source.jww dest.jww)
+expect_match("${OUT}" "^source.jww:\ncolor 17\t[^\n]*\n(.*\n)?dest.jww:\ncolor 17\t" "several files")

@@ -1,0 +1,125 @@
+#include "jww/slotchanges.h"
+
+#include <cstring>
+
+#include "jww/slotbytes.h"
+#include "jww/slotrows.h"
+#include "jww/vocabulary.h"
+
+namespace tessaly {
+namespace {
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Two slots as written are written to the same bytes when their fields are equal,
+// names compared in their (common) form and doubles by their bits.
+bool SameWritten(const TEntJwwColorExNo& a, const TEntJwwColorExNo& b) {
+  return a.ScreenColor == b.ScreenColor && a.ScreenWidth == b.ScreenWidth && a.Name == b.Name &&
+         a.PrintColor == b.PrintColor && a.PrintWidth == b.PrintWidth &&
+         SameBits(a.PrintPointRadius, b.PrintPointRadius);
+}
+
+bool SameWritten(const TEntJwwLineTypeExNo& a, const TEntJwwLineTypeExNo& b) {
+  if (!(a.Pattern == b.Pattern && a.DotsPerUnit == b.DotsPerUnit && a.Pitch == b.Pitch &&
+        a.PrintPitch == b.PrintPitch && a.Name == b.Name && a.SegmentCount == b.SegmentCount)) {
+    return false;
+  }
+  for (size_t i = 0; i < a.Segments.size(); ++i) {
+    if (!SameBits(a.Segments[i], b.Segments[i])) return false;
+  }
+  return true;
+}
+
+template <typename Slot>
+std::vector<Slot> WrittenTable(const std::vector<Slot>& table, StringForm form) {
+  std::vector<Slot> written;
+  written.reserve(table.size());
+  for (size_t s = 0; s < table.size(); ++s) {
+    written.push_back(WrittenSlot(table[s], static_cast<int>(s), form));
+  }
+  return written;
+}
+
+template <typename Slot>
+void AddCopyChanges(SlotKind kind, const std::vector<Slot>& incoming,
+                    const std::vector<Slot>& present, const std::vector<int>& slots,
+                    StringForm form, std::vector<SlotChange>& changes) {
+  for (int s : slots) {
+    if (s < kFirstUserSlot || static_cast<size_t>(s) >= incoming.size() ||
+        static_cast<size_t>(s) >= present.size()) {
+      continue;
+    }
+    if (SameWritten(WrittenSlot(present[s], s, form), incoming[s])) continue;
+    changes.push_back({kind, s, DifferingFields(present[s], incoming[s], s, form)});
+  }
+}
+
+// What the file holds against what a save writes: compared as bytes, since the
+// stored fields keep the form they were read in.
+template <typename Slot>
+void AddSaveChanges(const std::vector<Slot>& present, const TJwwData& destination,
+                    std::vector<int>& changes) {
+  const StringForm form = destination.Form;
+  const int32_t version = destination.Header.Version;
+  for (size_t s = kFirstUserSlot; s < present.size(); ++s) {
+    const int n = static_cast<int>(s);
+    if (StoredSlotBytes(present[s], n, form, version) ==
+        WrittenSlotBytes(present[s], n, form, version)) {
+      continue;
+    }
+    changes.push_back(n);
+  }
+}
+
+}  // namespace
+
+SlotStandard::SlotStandard(const TJwwData& standard)
+    : shift_jis_{WrittenTable(standard.SxfColors, StringForm::ShiftJis),
+                 WrittenTable(standard.SxfLineTypes, StringForm::ShiftJis)},
+      unicode_{WrittenTable(standard.SxfColors, StringForm::Unicode),
+               WrittenTable(standard.SxfLineTypes, StringForm::Unicode)} {}
+
+const SlotStandard::Written& SlotStandard::In(StringForm form) const {
+  return form == StringForm::Unicode ? unicode_ : shift_jis_;
+}
+
+CopyChanges SlotStandard::ChangesIn(const TJwwData& destination,
+                                    const SlotSelection& selection) const {
+  CopyChanges changes;
+  if (!destination.HasTables() || destination.Header.Version < kSlotTablesVersion) {
+    return changes;
+  }
+  const Written& incoming = In(destination.Form);
+  AddCopyChanges(SlotKind::Color, incoming.Colors, destination.SxfColors, selection.ColorSlots,
+                 destination.Form, changes.Changes);
+  AddCopyChanges(SlotKind::LineType, incoming.LineTypes, destination.SxfLineTypes,
+                 selection.LineTypeSlots, destination.Form, changes.Changes);
+  return changes;
+}
+
+CopyChanges ChangesOfCopy(const TJwwData& standard, const TJwwData& destination,
+                          const SlotSelection& selection) {
+  return SlotStandard(standard).ChangesIn(destination, selection);
+}
+
+SlotSelection ChangedBySavingAlone(const TJwwData& destination) {
+  SlotSelection changes;
+  if (!destination.HasTables() || destination.Header.Version < kSlotTablesVersion) {
+    return changes;
+  }
+  AddSaveChanges(destination.SxfColors, destination, changes.ColorSlots);
+  AddSaveChanges(destination.SxfLineTypes, destination, changes.LineTypeSlots);
+  return changes;
+}
+
+void AddUses(std::vector<SlotChange>& changes, const SlotUsage& usage) {
+  for (SlotChange& change : changes) {
+    const int row = RowOfSlot(change.Slot);
+    const UsageCounters& c =
+        change.Kind == SlotKind::Color ? usage.Colors[row] : usage.LineTypes[row];
+    change.N = UsageN(c);
+    change.M = UsageM(c);
+  }
+}
+
+}  // namespace tessaly

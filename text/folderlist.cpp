@@ -1,0 +1,31 @@
+#include "text/folderlist.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+#include "text/pathtext.h"
+
+namespace tessaly {
+
+std::vector<std::string> FolderEntryNames(const std::string& path) {
+  std::error_code error;
+  std::filesystem::directory_iterator it(PathOfUtf8(path), error);
+  std::vector<std::string> names;
+  for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+    names.push_back(Utf8OfPath(it->path().filename()));
+  }
+  if (error) throw std::runtime_error("cannot read the folder: " + error.message());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string JoinPath(const std::string& folder, const std::string& name) {
+  if (folder.empty()) return name;
+  const char last = folder.back();
+  if (last == '/' || last == '\\') return folder + name;
+  return folder + "/" + name;
+}
+
+}  // namespace tessaly
