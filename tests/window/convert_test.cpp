@@ -1,5 +1,7 @@
 // The copy command as the user runs it: the checks, the confirmation, the backup,
 // the copied slots and the rewritten destination.
+#include <QApplication>
+#include <QKeyEvent>
 #include <QStatusBar>
 
 #include <fcntl.h>
@@ -77,6 +79,55 @@ TEST_F(ConvertTest, EachCheckShowsItsNoticeAndMovesTheFocus) {
   EXPECT_TRUE(dialogs_.confirmations.isEmpty());
   EXPECT_EQ(ReadFile(destination_), before);
   EXPECT_FALSE(fs::exists(dir_.file("destination.BAK")));
+}
+
+// Another name for the source's own file is the same file: a hard link, a symbolic
+// link or a path through "..".
+TEST_F(ConvertTest, AnotherNameForTheSourceIsTheSameFile) {
+  fs::create_directory(dir_.file("sub"));
+  const std::string names[] = {dir_.file("hard.jww"), dir_.file("soft.jww"), dir_.file("sub/../source.jww")};
+  fs::create_hard_link(source_, names[0]);
+  fs::create_symlink(source_, names[1]);
+  const std::vector<uint8_t> before = ReadFile(source_);
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    LoadSource(source_);
+    LoadDestination(name);
+    Click("Button3");
+    dialogs_.notices.clear();
+    Click("Button9");
+    EXPECT_EQ(dialogs_.notices, QStringList{kSameFile});
+    EXPECT_EQ(Form().focusWidget(), Find("Button2"));
+  }
+  EXPECT_TRUE(dialogs_.confirmations.isEmpty());
+  EXPECT_EQ(ReadFile(source_), before);
+}
+
+// Holding Return on the focused 変換 converts once: repeats never press a command
+// button, and after a conversion the focus is no longer on 変換, so that the Return
+// that closes the notice cannot start another.
+TEST_F(ConvertTest, AHeldReturnConvertsOnceAndTheFocusLeaves) {
+  LoadSource(source_);
+  LoadDestination(destination_);
+  Click("Button3");
+  auto* convert = Find<QPushButton>("Button9");
+  convert->setFocus();
+  auto press = [](QWidget* target, bool repeat) {
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), repeat);
+    QApplication::sendEvent(target, &key);
+  };
+  press(convert, false);
+  for (int i = 0; i < 5; ++i) press(convert, true);
+  EXPECT_EQ(dialogs_.confirmations.size(), 1);
+  EXPECT_NE(Form().focusWidget(), convert);
+  for (const char* button : {"Button10", "Button11", "Button3"}) {
+    auto* other = Find<QPushButton>(button);
+    bool clicked = false;
+    const auto connection = QObject::connect(other, &QPushButton::clicked, [&clicked] { clicked = true; });
+    press(other, true);
+    EXPECT_FALSE(clicked) << button;
+    QObject::disconnect(connection);
+  }
 }
 
 TEST_F(ConvertTest, NoAtTheConfirmationLeavesTheFileAndMakesNoBackup) {

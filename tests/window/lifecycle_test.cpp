@@ -54,7 +54,7 @@ void ExpectOwnFolderIn(const fs::path& folder, const fs::path& temp) {
   EXPECT_EQ(Mode(folder) & 07777, 0700u) << folder;
 }
 
-TEST_F(LifecycleTest, FirstRunStartsAtTheDesignPlaceAndCloseWritesElevenLines) {
+TEST_F(LifecycleTest, FirstRunStartsAtTheDesignPlaceAndCloseWritesTheSettings) {
   window::TForm1& form = Show();
 
   EXPECT_EQ(form.pos(), QPoint(192, 107));
@@ -86,7 +86,7 @@ TEST_F(LifecycleTest, FirstRunStartsAtTheDesignPlaceAndCloseWritesElevenLines) {
   CloseByCloseBox();
 
   EXPECT_EQ(SettingsText(dir_.file("tessaly.dat")),
-            "192\r\n107\r\n761\r\n481\r\n385\r\n288\r\n168\r\n168\r\n\r\n\r\n00\r\n");
+            "192\r\n107\r\n761\r\n481\r\n385\r\n288\r\n168\r\n168\r\n\r\n\r\n00\r\n0\r\n1\r\n");
   EXPECT_FALSE(fs::exists(dir_.file("tmp.bmp")));
   EXPECT_FALSE(fs::exists(dir_.file("$IMGTEMP.BMP")));
   EXPECT_FALSE(fs::exists(dir_.file("TEMP")));
@@ -364,7 +364,7 @@ TEST_F(LifecycleTest, ARememberedDrawingMissingAtStartLoadsWhenItIsBack) {
 TEST_F(LifecycleTest, ClosingByButtonOrCloseBoxWritesTheSameSettings) {
   // The eleventh line: the source shows its drawing, the destination does not.
   const std::string file = "50\r\n40\r\n740\r\n500\r\n400\r\n250\r\n150\r\n120\r\n" + kSjisSource +
-                           "\r\n/b/dest.jww\r\n10\r\n";
+                           "\r\n/b/dest.jww\r\n10\r\n0\r\n0\r\n";
   for (bool by_button : {true, false}) {
     SCOPED_TRACE(by_button ? "終了" : "close box");
     ScratchDir dir;

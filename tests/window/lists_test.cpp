@@ -1,5 +1,6 @@
 // Choosing and loading drawings, the slot lists and the selection buttons.
 #include <QApplication>
+#include <QCheckBox>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -406,6 +407,50 @@ TEST_F(ListsTest, TheFileDialogOpensAtTheBoxsFileAndLoadsWhatIsChosen) {
   EXPECT_EQ(Edit("Edit2")->text(), dialogs_.chosen);
   EXPECT_EQ(List("ListBox1")->count(), 240);
   EXPECT_TRUE(dialogs_.notices.empty());
+}
+
+// 連動 (on by default): scrolling one side's list shows the same rows on the other,
+// and a row made current on one side comes into view on the other; off, each side
+// scrolls alone. The choice is kept in the settings file for the next start.
+TEST_F(ListsTest, LinkedListsShowTheSameSlotsSideBySide) {
+  LoadSource(source_);
+  LoadDestination(destination_);
+  QApplication::processEvents();  // the lists lay their rows out
+  auto* link = Find<QCheckBox>("CheckBoxLink");
+  EXPECT_TRUE(link->isChecked());
+  EXPECT_EQ(link->text(), QStringLiteral("連動"));
+  auto top = [this](const char* list) { return List(list)->verticalScrollBar()->value(); };
+  auto shows = [this](const char* list, int row) {
+    window::SlotList* l = List(list);
+    return l->viewport()->rect().intersects(l->visualRect(l->model()->index(row, 0)));
+  };
+
+  List("CheckListBox1")->verticalScrollBar()->setValue(10);  // slot 27 at the top
+  EXPECT_EQ(top("ListBox1"), 10);
+  EXPECT_TRUE(shows("ListBox1", 10));
+  EXPECT_EQ(top("ListBox2"), 0);  // the line types keep their own rows
+  List("ListBox1")->setCurrentRow(200);
+  EXPECT_TRUE(shows("CheckListBox1", 200));
+  List("CheckListBox2")->setCurrentRow(15);
+  EXPECT_TRUE(shows("ListBox2", 15));
+
+  link->setChecked(false);
+  List("CheckListBox1")->verticalScrollBar()->setValue(0);
+  EXPECT_GT(top("ListBox1"), 0);
+  // Turned on again, the destination follows the source at once.
+  link->setChecked(true);
+  EXPECT_EQ(top("ListBox1"), 0);
+
+  link->setChecked(false);
+  CloseByCloseBox();
+  const std::vector<uint8_t> bytes = ReadFile(dir_.file("tessaly.dat"));
+  const std::string text(bytes.begin(), bytes.end());
+  EXPECT_TRUE(text.ends_with("\r\n0\r\n")) << text;
+  FakeDialogs dialogs;
+  window::TForm1 again(places_, dialogs);
+  again.show();
+  EXPECT_FALSE(again.findChild<QCheckBox*>(QStringLiteral("CheckBoxLink"))->isChecked());
+  again.close();
 }
 
 TEST_F(ListsTest, ReloadWithAnEmptyDestinationBoxAsksForTheFile) {

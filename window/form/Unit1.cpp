@@ -18,6 +18,7 @@
 #include "window/layout/panels.h"
 #include "window/folder/foldertable.h"
 #include "window/side/slotlist.h"
+#include "window/side/scrolllink.h"
 
 namespace tessaly::window {
 
@@ -78,6 +79,10 @@ void TForm1::BuildCommandColumn() {
       MakeButton(Panel3, "ButtonRestore", QStringLiteral("元に戻す\n(&U)"), {8, 192, 57, 33}, kFontPixels);
   ButtonRestore->setToolTip(
       QStringLiteral("コピー先ファイルをバックアップ(.BAK)の内容に戻します。今の図面はバックアップになります"));
+  CheckBoxLink = Named(new QCheckBox(QStringLiteral("連動"), Panel3), "CheckBoxLink");
+  CheckBoxLink->setGeometry(8, 240, 57, 17);
+  CheckBoxLink->setChecked(true);
+  CheckBoxLink->setToolTip(QStringLiteral("左右の一覧を同じ番号の行が並ぶように一緒にスクロールします"));
 }
 
 void TForm1::SetLeastSize() {
@@ -114,6 +119,12 @@ void TForm1::ConnectHandlers() {
     const TickButtons& buttons = source_->TickButtonsOf(kind);
     for (size_t i = 0; i < buttons.size(); ++i) connect(buttons[i], &QPushButton::clicked, this, handlers[i]);
   }
+  color_link_ = new ScrollLink(source_->ColorList(), destination_->ColorList(), this);
+  line_type_link_ = new ScrollLink(source_->LineTypeList(), destination_->LineTypeList(), this);
+  connect(CheckBoxLink, &QCheckBox::toggled, this, [this](bool linked) {
+    color_link_->SetLinked(linked);
+    line_type_link_->SetLinked(linked);
+  });
   connect(source_, &DrawingSide::PathBoxDoubleClicked, this, &TForm1::Edit1DblClick);
   connect(destination_, &DrawingSide::PathBoxDoubleClicked, this, &TForm1::Edit2DblClick);
   for (DrawingSide* side : {source_, destination_}) {
@@ -147,8 +158,11 @@ void TForm1::Panel2Resize() { destination_->FitPathBox(); }
 
 void TForm1::Panel3Resize() {
   const int width = std::max(50, Panel3->width() - 2 * Button9->x());
-  for (QPushButton* button : {Button9, Button10, Button11, ButtonRestore})
-    button->resize(width, button->height());
+  for (QWidget* control : {static_cast<QWidget*>(Button9), static_cast<QWidget*>(Button10),
+                           static_cast<QWidget*>(Button11), static_cast<QWidget*>(ButtonRestore),
+                           static_cast<QWidget*>(CheckBoxLink)}) {
+    control->resize(width, control->height());
+  }
 }
 
 }  // namespace tessaly::window

@@ -19,12 +19,14 @@
 #include "window/settings/places.h"
 #include "window/side/side.h"
 
+class QCheckBox;
 class QPushButton;
 class QStatusBar;
 
 namespace tessaly::window {
 
 class Panel;
+class ScrollLink;
 class Splitter;
 struct WindowSettings;
 
@@ -147,6 +149,11 @@ class TForm1 : public QWidget {
   QPushButton* Button10 = nullptr;
   QPushButton* Button11 = nullptr;
   QPushButton* ButtonRestore = nullptr;
+  // 連動: the two sides' lists scroll together, colours with colours and line types
+  // with line types.
+  QCheckBox* CheckBoxLink = nullptr;
+  ScrollLink* color_link_ = nullptr;
+  ScrollLink* line_type_link_ = nullptr;
 };
 
 }  // namespace tessaly::window

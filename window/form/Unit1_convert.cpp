@@ -6,6 +6,7 @@
 
 #include "jww/convert.h"
 #include "jww/slotdiff.h"
+#include "text/platform.h"
 #include "window/corepath.h"
 #include "window/form/Unit1.h"
 #include "window/notices/confirmation.h"
@@ -49,7 +50,8 @@ void TForm1::Button9Click() {
   const Check checks[] = {
       {source_path.isEmpty(), kNoSource, source_->ChooseButton()},
       {destination_path.isEmpty(), kNoDestination, destination_->ChooseButton()},
-      {SamePathText(source_path, destination_path),
+      {SamePathText(source_path, destination_path) ||
+           SameFile(CorePath(source_path), CorePath(destination_path)),
        u"コピー元とコピー先のJWW図面ファイルが同じになっています。確認して下さい。",
        destination_->ChooseButton()},
       {!source_->IsLoaded(), kNoSource, source_->ChooseButton()},
@@ -64,6 +66,9 @@ void TForm1::Button9Click() {
   }
   const CopyPreview preview = PreviewCopy(*source_->Document(), *destination_->Document(),
                                           destination_->Usage(), selection);
+  // Whatever the answer, the focus leaves 変換: the Return that closes the box or the
+  // notice after it must not reach 変換 and start it again.
+  source_->ColorList()->setFocus();
   if (!dialogs_.Confirm(this, ConfirmationText(preview))) return;
   const std::string path = CorePath(destination_->LoadedPath());
   auto convert = [&](bool make_backup) {

@@ -1,4 +1,5 @@
 // Start and close of the window, the settings file, notices and the status bar.
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -121,6 +122,7 @@ void TForm1::ApplySettings(const WindowSettings& s) {
   source_->ShowDrawing(s.SourceShowsDrawing);
   destination_->ShowDrawing(s.DestinationShowsDrawing);
   destination_->Folders()->SetRecursive(s.DestinationRecursive);
+  CheckBoxLink->setChecked(s.LinkedScrolling);
 }
 
 WindowSettings TForm1::CurrentSettings() const {
@@ -142,6 +144,7 @@ WindowSettings TForm1::CurrentSettings() const {
   s.SourceShowsDrawing = source_->ShowsDrawing();
   s.DestinationShowsDrawing = destination_->ShowsDrawing();
   s.DestinationRecursive = destination_->InFolderMode() && destination_->Folders()->Recursive();
+  s.LinkedScrolling = CheckBoxLink->isChecked();
   return s;
 }
 

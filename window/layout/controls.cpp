@@ -1,13 +1,34 @@
 #include "window/layout/controls.h"
 
+#include <QEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace tessaly::window {
 namespace {
 
 constexpr char kFontFamily[] = "ＭＳ ゴシック";
+
+// A key held down repeats: Return on a focused 変換 would convert again and again,
+// each confirmation answered by the next repeat. Only a fresh press presses a button.
+class HeldKeyFilter : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+      event->accept();
+      return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
 
 }  // namespace
 
@@ -37,6 +58,7 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
   auto* button = Named(new QPushButton(caption, parent), name);
   button->setGeometry(geometry);
   button->setAutoDefault(true);  // Return presses the focused button, as Space does
+  button->installEventFilter(new HeldKeyFilter(button));
   if (pixel_size != kFontPixels) button->setFont(FormFont(pixel_size));
   return button;
 }
@@ -44,7 +66,13 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption,
                   const QRect& geometry) {
   auto* label = Named(new QLabel(caption, parent), name);
-  label->setGeometry(geometry);
+  // Fonts measure a text a pixel or two narrower than they draw it on some systems
+  // (Windows at 100 %): a label exactly as wide as its measured text loses part of its
+  // last character. Each label keeps room for one more full-width character.
+  const QFontMetrics metrics(label->font());
+  const int needed = metrics.horizontalAdvance(QString(caption).remove(QLatin1Char('&'))) +
+                     metrics.horizontalAdvance(QStringLiteral("　"));
+  label->setGeometry(QRect(geometry.topLeft(), QSize(std::max(geometry.width(), needed), geometry.height())));
   return label;
 }
 

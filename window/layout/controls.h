@@ -38,7 +38,7 @@ T* Named(T* widget, const char* name) {
 }
 
 // A button of the form: Return presses it when it has the focus, as Space does, but
-// a key held down never presses it again (see MakeButton in controls.cpp).
+// a key held down never presses it again.
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption,
                         const QRect& geometry, int pixel_size);
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption,

@@ -14,11 +14,12 @@
 namespace tessaly::window {
 namespace {
 
-// Ten lines, then an eleventh (whether each side shows its drawing) and a twelfth
-// (whether a destination folder includes its subfolders), which a reader of the
-// ten-line form never looks at.
-constexpr size_t kLineCount = 12;
+// Ten lines, then an eleventh (whether each side shows its drawing), a twelfth
+// (whether a destination folder includes its subfolders) and a thirteenth (whether
+// the two sides scroll together), which a reader of the ten-line form never looks at.
+constexpr size_t kLineCount = 13;
 constexpr size_t kDrawingLine = 10;  // 0-based: the eleventh
+constexpr size_t kLinkLine = 12;     // the thirteenth
 constexpr size_t kNumberLines = 8;
 constexpr size_t kRecurseLine = 11;  // the twelfth
 constexpr size_t kPositionLines = 2;  // left and top; the other number lines are sizes
@@ -124,6 +125,9 @@ std::optional<WindowSettings> ReadSettingsFile(const QString& path, const Window
     }
   }
   if (lines.size() > kRecurseLine) s.DestinationRecursive = lines[kRecurseLine].trimmed() == "1";
+  // Anything but "0" or "1" keeps the default.
+  if (lines.size() > kLinkLine && lines[kLinkLine].trimmed() == "0") s.LinkedScrolling = false;
+  if (lines.size() > kLinkLine && lines[kLinkLine].trimmed() == "1") s.LinkedScrolling = true;
   return s;
 }
 
@@ -140,6 +144,7 @@ bool WriteSettingsFile(const QString& path, const WindowSettings& s) {
              (s.DestinationShowsDrawing ? "1" : "0") + "\r\n";
   // A missing twelfth line reads as a folder without its subfolders.
   content += QByteArray(s.DestinationRecursive ? "1" : "0") + "\r\n";
+  content += s.LinkedScrolling ? "1\r\n" : "0\r\n";
 
   // QSaveFile writes a temporary file in the same folder, flushes it to disk and
   // renames it over `path` on commit; a file left uncommitted is removed, and `path`

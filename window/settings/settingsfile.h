@@ -8,7 +8,9 @@
 // drawing and takes no subfolders. A path that code page 932 cannot
 // hold ("/home/한국_𠮷田/plan.jww") is written in UTF-8 behind a UTF-8 byte-order mark
 // (EF BB BF): a reader that takes every line as Shift-JIS sees a path that does not
-// exist, as after a moved file, and the file keeps its lines.
+// exist, as after a moved file, and the file keeps its lines. A thirteenth line, "1"
+// or "0", says whether the two sides scroll together (連動); a program that reads ten
+// lines never sees it.
 #pragma once
 
 #include <QString>
@@ -33,9 +35,10 @@ struct WindowSettings {
   QString DestinationPath;
   bool SourceShowsDrawing = false;
   bool DestinationShowsDrawing = false;
-  // Line 11, after the ten: the destination folder includes its subfolders ("1"),
-  // written only then.
+  // Line 12: the destination folder includes its subfolders ("1"; "0" or a missing
+  // line: not).
   bool DestinationRecursive = false;
+  bool LinkedScrolling = true;
   friend bool operator==(const WindowSettings&, const WindowSettings&) = default;
 };
 
