@@ -73,26 +73,21 @@ class SvgPass {
 
  private:
   void List(const ShapeList& shapes, const Placement& at, bool placed) {
-    auto place = [&](const auto& s) { return placed ? Placed(s, at) : s; };
-    for (const SolidShape& s : shapes.Solids) {
-      if (Takes(s.Pen)) Solid(place(s));
-    }
-    for (const ImageShape& s : shapes.Images) {
-      if (Takes(s.Pen)) Image(place(s));
-    }
-    for (const LineShape& s : shapes.Lines) {
-      if (Takes(s.Pen)) Line(place(s));
-    }
-    for (const ArcShape& s : shapes.Arcs) {
-      if (Takes(s.Pen)) Arc(place(s));
-    }
-    for (const PointShape& s : shapes.Points) {
-      if (Takes(s.Pen)) Point(place(s));
-    }
-    for (const TextShape& s : shapes.Texts) {
-      if (Takes(s.Pen)) Text(place(s));
-    }
+    ForEachInPaintOrder(shapes, [&](const auto& s) {
+      if (!Takes(s.Pen)) return;
+      if (placed) {
+        Draw(Placed(s, at));
+      } else {
+        Draw(s);
+      }
+    });
   }
+  void Draw(const SolidShape& s) { Solid(s); }
+  void Draw(const ImageShape& s) { Image(s); }
+  void Draw(const LineShape& s) { Line(s); }
+  void Draw(const ArcShape& s) { Arc(s); }
+  void Draw(const PointShape& s) { Point(s); }
+  void Draw(const TextShape& s) { Text(s); }
 
   bool Takes(const ShapePen& pen) const {
     if (shade_ == Shade::Normal) return true;

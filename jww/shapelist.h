@@ -37,6 +37,18 @@ class ShapeList : public GeometryVisitor {
   void Image(const ImageShape& shape) override;
 };
 
+// Hands each object of `shapes` to `visit` in the order painters draw them: filled
+// solids and pictures below, then lines, arcs and points, texts on top.
+template <typename Visit>
+void ForEachInPaintOrder(const ShapeList& shapes, Visit&& visit) {
+  for (const SolidShape& s : shapes.Solids) visit(s);
+  for (const ImageShape& s : shapes.Images) visit(s);
+  for (const LineShape& s : shapes.Lines) visit(s);
+  for (const ArcShape& s : shapes.Arcs) visit(s);
+  for (const PointShape& s : shapes.Points) visit(s);
+  for (const TextShape& s : shapes.Texts) visit(s);
+}
+
 // Every object as the walk gives it, in paper coordinates.
 ShapeList CollectShapes(const TJwwData& doc);
 

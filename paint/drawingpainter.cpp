@@ -9,6 +9,7 @@
 #include <map>
 #include <numbers>
 #include <optional>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -74,28 +75,24 @@ class Pass {
  private:
   // The objects of one list as `at` places them (`placed`: a definition's).
   void List(const ShapeList& shapes, const Placement& at, bool placed) {
-    auto place = [&](const auto& s) { return placed ? Placed(s, at) : s; };
-    for (const SolidShape& s : shapes.Solids) {
-      if (Takes(s.Pen)) Solid(place(s));
-    }
-    for (const ImageShape& s : shapes.Images) {
-      if (Takes(s.Pen)) Image(place(s));
-    }
-    for (const LineShape& s : shapes.Lines) {
-      if (Takes(s.Pen)) Line(place(s));
-    }
-    for (const ArcShape& s : shapes.Arcs) {
-      if (Takes(s.Pen)) Arc(place(s));
-    }
-    for (const PointShape& s : shapes.Points) {
-      if (Takes(s.Pen)) Point(place(s));
-    }
-    for (const TextShape& s : shapes.Texts) {
-      if (!Takes(s.Pen)) continue;
-      if (placed && Bar(s, at)) continue;
-      Text(place(s));
-    }
+    ForEachInPaintOrder(shapes, [&](const auto& s) {
+      if (!Takes(s.Pen)) return;
+      if constexpr (std::is_same_v<std::decay_t<decltype(s)>, TextShape>) {
+        if (placed && Bar(s, at)) return;
+      }
+      if (placed) {
+        Draw(Placed(s, at));
+      } else {
+        Draw(s);  // as it is: no copy
+      }
+    });
   }
+  void Draw(const SolidShape& s) { Solid(s); }
+  void Draw(const ImageShape& s) { Image(s); }
+  void Draw(const LineShape& s) { Line(s); }
+  void Draw(const ArcShape& s) { Arc(s); }
+  void Draw(const PointShape& s) { Point(s); }
+  void Draw(const TextShape& s) { Text(s); }
 
   // A placed text too small for its glyphs, drawn as its bar without copying it.
   bool Bar(const TextShape& s, const Placement& at) {
