@@ -5,39 +5,19 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "text/console.h"
 #include "text/platform.h"
-#include "text/userpath.h"
-
-#ifdef _WIN32
-#include <windows.h>
-#include <io.h>
-
-#include <cstdio>
-#else
-#include <unistd.h>
-#endif
-
-namespace {
-
-#ifdef _WIN32
-// The program writes UTF-8; the console shows it as such.
-bool PrepareConsole() {
-  ::SetConsoleOutputCP(CP_UTF8);
-  return ::_isatty(::_fileno(stderr)) != 0;
-}
-#else
-bool PrepareConsole() { return ::isatty(STDERR_FILENO) == 1; }
-#endif
-
-}  // namespace
 
 int main(int argc, char** argv) {
   // Ctrl-C or a kill during a save or a backup removes the half-written file.
   tessaly::InstallTemporaryFileCleanup();
-  const std::vector<std::string> arguments = tessaly::ProgramArguments(argc, argv);
+  const std::vector<std::string> arguments = tessaly::CommandLineArguments(argc, argv);
   std::vector<const char*> pointers;
   for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
   pointers.push_back(nullptr);
-  tessaly::cli::Console console{std::cout, std::cerr, PrepareConsole()};
+  // Text for a console goes out in the console's own terms; its code pages are never
+  // changed, so nothing is left to restore however the program ends.
+  const tessaly::ConsoleOutput output;
+  tessaly::cli::Console console{std::cout, std::cerr, output.ErrorIsTerminal()};
   return tessaly::cli::Run(static_cast<int>(arguments.size()), pointers.data(), console);
 }

@@ -125,7 +125,7 @@ void WriteImage(ArchiveWriter& out, StringForm form, const TBindImageType& image
   // The size is already written: a file that shrank meanwhile would make the drawing
   // unreadable, so the save fails instead.
   if (copied != static_cast<uint64_t>(size)) {
-    throw IoError(0, out.Offset(),
+    throw IoError(FailureKind::SystemError, 0, out.Offset(),
                   "cannot write back " + label + ": the scratch file " + path +
                       " shrank while it was copied");
   }

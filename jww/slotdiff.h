@@ -55,7 +55,7 @@ struct OverwrittenSlot {
   std::string OldName;  // UTF-8, as the destination's file holds it
   std::string NewName;  // UTF-8, as it will be written
   int64_t Uses = 0;     // in the drawing and inside placed block definitions
-  std::vector<FieldDifference> Changes;  // every field that changes, the name included
+  std::vector<FieldDifference> Changes = {};  // every field that changes, the name included
 };
 
 // A ticked source slot whose name loses characters in the destination's string form.

@@ -7,7 +7,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace tessaly {
 
@@ -18,10 +17,5 @@ std::string NativeSeparators(std::string_view utf8);
 // The path the core takes for one the user gave (typed, picked or dropped), in UTF-8:
 // the same text with the system's own separators.
 std::string CorePathOfUserPath(std::string_view utf8);
-
-// The program's arguments as the user typed them, in UTF-8: on Windows the narrow
-// `argv` goes through the ANSI code page and loses every character outside it
-// (図面.jww), so they are taken from the wide command line; elsewhere `argv` as it is.
-std::vector<std::string> ProgramArguments(int argc, char** argv);
 
 }  // namespace tessaly

@@ -35,15 +35,5 @@ TEST(UserPathTest, SeparatorsAreTheSystemsOwn) {
   }
 }
 
-TEST(UserPathTest, ArgumentsComeAsTyped) {
-  char program[] = "tessaly-cli";
-  char name[] = "図面.jww";
-  char* argv[] = {program, name, nullptr};
-  // Windows reads the process's own command line instead of argv: the command
-  // line's tests cover it there (scripts/windows/cli-samples).
-  if (kBackslashSystem) GTEST_SKIP();
-  EXPECT_EQ(ProgramArguments(2, argv), (std::vector<std::string>{"tessaly-cli", "図面.jww"}));
-}
-
 }  // namespace
 }  // namespace tessaly

@@ -26,14 +26,14 @@ TEST(ConfirmationTextTest, SaysWhatChangesWhatIsOverwrittenAndWhatIsLost) {
   p.LossyNames = {{SlotKind::Color, 17, "𠮷野家の色", "?野家の色"}};
 
   EXPECT_EQ(ConfirmationText(p),
-            QStringLiteral("線色 5 個・線種 2 個の設定をコピーします（内容が変わるのは線色 4 個・線種 1 個）。\n\n"
+            QStringLiteral("線色 5 件・線種 2 件の設定をコピーします（内容が変わるのは線色 4 件・線種 1 件）。\n\n"
                            "上書きされるコピー先の設定（名前付きか使用中のもの）：\n"
                            "　線色 17：赤 → 𠮷野家の色（使用 3）\n"
                            "　線色 21：外壁 → Color_21\n"
                            "　線種 18：点線 → 一点鎖線（使用 12）\n\n"
                            "注意：コピー先は Shift-JIS 形式の図面のため、次の名前は文字が失われます：\n"
                            "　線色 17：𠮷野家の色 → ?野家の色\n\n"
-                           "名前が空の設定は Color_番号・LType_番号 の名前で書き込まれます（今回 1 個）。\n\n") +
+                           "名前が空の設定は Color_番号・LType_番号 の名前で書き込まれます（今回 1 件）。\n\n") +
                 kQuestion);
 }
 
@@ -41,7 +41,7 @@ TEST(ConfirmationTextTest, LeavesOutThePartsThatHaveNothingToSay) {
   CopyPreview p;
   p.LineTypeSlots = 3;
   EXPECT_EQ(ConfirmationText(p),
-            QStringLiteral("線色 0 個・線種 3 個の設定をコピーします（内容が変わるのは線色 0 個・線種 0 個）。\n\n"
+            QStringLiteral("線色 0 件・線種 3 件の設定をコピーします（内容が変わるのは線色 0 件・線種 0 件）。\n\n"
                            "名前が空の設定は Color_番号・LType_番号 の名前で書き込まれます。\n\n") +
                 kQuestion);
 }

@@ -80,6 +80,28 @@ TEST_F(ConvertTest, EachCheckShowsItsNoticeAndMovesTheFocus) {
   EXPECT_FALSE(fs::exists(dir_.file("destination.BAK")));
 }
 
+// Another name for the source's own file is the same file: a hard link, a symbolic
+// link or a path through "..".
+TEST_F(ConvertTest, AnotherNameForTheSourceIsTheSameFile) {
+  fs::create_directory(dir_.file("sub"));
+  const std::string names[] = {dir_.file("hard.jww"), dir_.file("soft.jww"), dir_.file("sub/../source.jww")};
+  fs::create_hard_link(source_, names[0]);
+  fs::create_symlink(source_, names[1]);
+  const std::vector<uint8_t> before = ReadFile(source_);
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    LoadSource(source_);
+    LoadDestination(name);
+    Click("Button3");
+    dialogs_.notices.clear();
+    Click("Button9");
+    EXPECT_EQ(dialogs_.notices, QStringList{kSameFile});
+    EXPECT_EQ(Form().focusWidget(), Find("Button2"));
+  }
+  EXPECT_TRUE(dialogs_.confirmations.isEmpty());
+  EXPECT_EQ(ReadFile(source_), before);
+}
+
 TEST_F(ConvertTest, NoAtTheConfirmationLeavesTheFileAndMakesNoBackup) {
   LoadSource(source_);
   LoadDestination(destination_);
@@ -316,9 +338,11 @@ TEST_F(ConvertTest, AFailedSaveSaysWhyAndLeavesTheFileAsItWas) {
   EXPECT_EQ(StatusText(), failed);
   ASSERT_EQ(dialogs_.notices.size(), 1);
   const QString notice = dialogs_.notices.front();
-  EXPECT_TRUE(notice.startsWith(QStringLiteral("%1\n%2\n理由: ").arg(failed, QString::fromStdString(destination_))))
+  EXPECT_TRUE(notice.startsWith(QStringLiteral("%1\ndestination.jww\nディスクの空きが足りません").arg(failed)))
       << notice.toStdString();
-  EXPECT_TRUE(notice.contains(QStringLiteral("No space left on device"))) << notice.toStdString();
+  EXPECT_FALSE(HasEnglishWord(notice, {QStringLiteral("destination.jww")})) << notice.toStdString();
+  EXPECT_TRUE(dialogs_.details.front().contains(QStringLiteral("No space left on device")))
+      << dialogs_.details.front().toStdString();
   EXPECT_EQ(ReadFile(destination_), before);
 }
 

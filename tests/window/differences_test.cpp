@@ -69,6 +69,28 @@ TEST_F(DifferencesTest, RowsThatDifferAreMarkedOnBothSidesWheneverASideChanges) 
   ExpectMarked({}, {});
 }
 
+// A row whose text is the same on both sides can still differ in a field it does not
+// show: its tooltip names every field that differs, with the destination's value and
+// the source's.
+TEST_F(DifferencesTest, AMarkedRowsTooltipNamesTheFieldsThatDiffer) {
+  LoadSource(source_);
+  SlotDrawing twin = SourceDrawing();
+  twin.values.SxfColors[21].PrintPointRadius = 18.0;
+  const double source_radius = SourceDrawing().values.SxfColors[21].PrintPointRadius;
+  twin.values.SxfColors[20].ScreenColor += 1;
+  LoadDestination(WriteDrawing("twin.jww", twin));
+  ExpectMarked({3, 4}, {});
+  EXPECT_EQ(List("CheckListBox1")->item(4)->text(), List("ListBox1")->item(4)->text());
+  const QString radius = QStringLiteral("印刷点半径 18 → %1").arg(source_radius);
+  for (const char* list : {"CheckListBox1", "ListBox1"}) {
+    const QString tip = List(list)->item(4)->toolTip();
+    EXPECT_TRUE(tip.contains(radius)) << tip.toStdString();
+    EXPECT_FALSE(tip.contains(QStringLiteral("画面色"))) << tip.toStdString();
+    EXPECT_TRUE(List(list)->item(3)->toolTip().contains(QStringLiteral("画面色 RGB("))) << list;
+    EXPECT_FALSE(List(list)->item(5)->toolTip().contains(QStringLiteral("→"))) << list;
+  }
+}
+
 // The marker is drawn: the number cell of a marked row is filled with the text's ink.
 TEST_F(DifferencesTest, AMarkedRowsNumberIsDrawnInverted) {
   LoadSource(source_);
@@ -115,10 +137,14 @@ TEST_F(DifferencesTest, TheConfirmationListsWhatTheCopyChanges) {
                                                        destination.AllSlotUsage(), ticked)));
   const QStringList lines = text.split(QStringLiteral("\n"));
   EXPECT_EQ(lines.front(),
-            QStringLiteral("線色 2 個・線種 1 個の設定をコピーします（内容が変わるのは線色 2 個・線種 1 個）。"));
-  EXPECT_TRUE(lines.contains(QStringLiteral("　線色 17：dstc17 → 赤（使用 1）")));
-  EXPECT_TRUE(lines.contains(QStringLiteral("　線色 19：dstc19 → srcc19")));
-  EXPECT_TRUE(lines.contains(QStringLiteral("　線種 18：dstl18 → srcl18（使用 1）")));
+            QStringLiteral("線色 2 件・線種 1 件の設定をコピーします（内容が変わるのは線色 2 件・線種 1 件）。"));
+  // The name, what the slot looks like, and how many other fields change.
+  EXPECT_TRUE(lines.contains(QStringLiteral(
+      "　線色 17：dstc17 → 赤　画面色 RGB(225, 7, 0) → RGB(255, 0, 0)　ほか 3 項目（使用 1）")));
+  EXPECT_TRUE(lines.contains(QStringLiteral(
+      "　線色 19：dstc19 → srcc19　画面色 RGB(227, 7, 0) → RGB(251, 3, 0)　ほか 3 項目")));
+  EXPECT_TRUE(lines.contains(QStringLiteral(
+      "　線種 18：dstl18 → srcl18　線パターン 0x000000DB → 0x00000077　ほか 2 項目（使用 1）")));
 }
 
 TEST_F(DifferencesTest, TheConfirmationWarnsOfNamesTheDestinationCannotHold) {

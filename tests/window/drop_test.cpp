@@ -93,7 +93,8 @@ TEST_F(DropTest, ADrawingDroppedOnAnyPartOfASideIsChosenForThatSide) {
 }
 
 // Only one local plain file whose name ends in .jww is taken; everything else is
-// refused at once (the cursor says so) and changes nothing.
+// refused and changes nothing: local files in the status bar, which says why, other
+// drags at once (the cursor says so).
 TEST_F(DropTest, AnythingButOneLocalDrawingIsRefused) {
   Show();
   WriteFile(dir_.file("notes.txt"), {'x'});
@@ -103,21 +104,28 @@ TEST_F(DropTest, AnythingButOneLocalDrawingIsRefused) {
   struct Case {
     const char* name;
     std::unique_ptr<QMimeData> data;
+    const char* status;  // why, for local files; a text or a remote file never lands
     bool destination_takes_it = false;  // a folder of drawings
   };
   Case cases[] = {
-      {"two drawings", Files({Local(source_), Local(destination_)})},
-      {"a remote file", Files({QUrl(QStringLiteral("https://example.com/plan.jww"))})},
-      {"another kind of file", Files({Local(dir_.file("notes.txt"))})},
-      {"a folder named like a drawing", Files({Local(dir_.file("folder.jww"))}), true},
-      {"a drawing that is not there", Files({Local(dir_.file("gone.jww"))})},
-      {"the path as text", std::move(text)},
+      {"two drawings", Files({Local(source_), Local(destination_)}), "JWW図面ファイルは1つずつドロップして下さい"},
+      {"a remote file", Files({QUrl(QStringLiteral("https://example.com/plan.jww"))}), nullptr},
+      {"another kind of file", Files({Local(dir_.file("notes.txt"))}),
+       "notes.txt はJWW図面ファイル(*.jww)ではないため読み込みませんでした"},
+      {"a folder named like a drawing", Files({Local(dir_.file("folder.jww"))}), "folder.jww はファイルではありません",
+       true},
+      {"a drawing that is not there", Files({Local(dir_.file("gone.jww"))}), "gone.jww が見つかりません"},
+      {"the path as text", std::move(text), nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    const QString before = StatusText();
     std::vector<const char*> parts = {"Panel1", "Edit1", "CheckListBox2"};
     if (!c.destination_takes_it) parts.insert(parts.end(), {"Edit2", "ListBox1"});
-    for (const char* part : parts) EXPECT_FALSE(DragAndDrop(Find(part), *c.data)) << part;
+    for (const char* part : parts) {
+      EXPECT_FALSE(DragAndDrop(Find(part), *c.data)) << part;
+      EXPECT_EQ(StatusText(), c.status ? QString::fromUtf8(c.status) : before) << part;
+    }
     EXPECT_TRUE(Edit("Edit1")->text().isEmpty());
     EXPECT_TRUE(Edit("Edit2")->text().isEmpty());
     EXPECT_EQ(List("CheckListBox1")->count(), 0);

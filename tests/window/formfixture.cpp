@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QStyleFactory>
 
 #include "jww/globals.h"
@@ -31,6 +32,13 @@ class QtEnvironment : public ::testing::Environment {
     ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 }  // namespace
+
+bool HasEnglishWord(QString text, const QStringList& names) {
+  for (const QString& name : names) text.remove(name);
+  for (const char* name : {"Jw_cad", "JWW", "*.jww", "RGB"}) text.remove(QLatin1String(name));
+  static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
+  return text.contains(word);
+}
 
 SlotDrawing SourceDrawing() {
   SlotDrawing d;
@@ -64,6 +72,7 @@ SlotDrawing DestinationDrawing(StringForm form) {
 FormTest::FormTest() {
   ResetGlobals();
   places_ = window::PlacesIn(QString::fromStdString(dir_.path().string()), QStringLiteral("tessaly"));
+  places_.DocumentsFolder = QString::fromStdString(dir_.file("Documents"));
 }
 
 FormTest::~FormTest() {

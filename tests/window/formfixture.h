@@ -34,14 +34,18 @@ std::string ImageBytes();
 
 class FakeDialogs : public window::Dialogs {
  public:
-  void Notice(QWidget*, const QString& text) override { notices.push_back(text); }
+  void Notice(QWidget*, const QString& text, const QString& detail = {}) override {
+    notices.push_back(text);
+    details.push_back(detail);
+  }
   bool Confirm(QWidget*, const QString& text) override {
     confirmations.push_back(text);
     return answer_yes;
   }
   // Answered from `answers` in order; the box's default, No, once they run out.
-  bool Ask(QWidget*, const QString& text) override {
+  bool Ask(QWidget*, const QString& text, const QString& detail = {}) override {
     questions.push_back(text);
+    details.push_back(detail);
     if (answers.empty()) return false;
     const bool yes = answers.front();
     answers.pop_front();
@@ -58,6 +62,7 @@ class FakeDialogs : public window::Dialogs {
   void ShowReport(QWidget*, const window::SetReport& report) override { reports.push_back(report); }
 
   QStringList notices;
+  QStringList details;  // of each notice and question, in order ("" when none)
   QStringList confirmations;
   QStringList questions;      // Ask
   std::deque<bool> answers;   // for Ask
@@ -67,6 +72,11 @@ class FakeDialogs : public window::Dialogs {
   QString chosen_folder;
   std::vector<window::SetReport> reports;
 };
+
+// True when the text holds a word of Latin letters other than the format's and the
+// program's names and the given file names: a user reading Japanese must not meet
+// developer English.
+bool HasEnglishWord(QString text, const QStringList& names = {});
 
 class FormTest : public ::testing::Test {
  protected:

@@ -39,9 +39,9 @@ const Placed kPlaces[] = {
     {"Button15", "Panel6", {330, 8, 47, 21}},      {"CheckListBox2", "Panel1", {1, 273, 383, 161}},
     {"Panel5", "Panel2", {1, 1, 286, 72}},         {"Label2", "Panel5", {0, 0, 286, 13}},
     {"Button2", "Panel5", {0, 24, 33, 21}},        {"Edit2", "Panel5", {32, 24, 253, 21}},
-    {"Label4", "Panel5", {0, 56, 147, 13}},        {"ListBox1", "Panel2", {1, 73, 286, 168}},
+    {"ListBox1", "Panel2", {1, 73, 286, 168}},
     {"Splitter4", "Panel2", {1, 241, 286, 3}},     {"Panel7", "Panel2", {1, 244, 286, 29}},
-    {"Label6", "Panel7", {0, 12, 147, 13}},        {"ListBox2", "Panel2", {1, 273, 286, 161}},
+    {"ListBox2", "Panel2", {1, 273, 286, 161}},
     {"Button9", "Panel3", {8, 8, 58, 73}},         {"Button10", "Panel3", {8, 96, 58, 33}},
     {"Button11", "Panel3", {8, 144, 58, 33}},
 };
@@ -161,6 +161,24 @@ TEST_F(LayoutTest, ReturnAndSpacePressTheFocusedButton) {
     QApplication::processEvents();
     EXPECT_EQ(dialogs_.notices, QStringList{QStringLiteral("コピー先のJWW図面ファイルを指定して下さい。")});
   }
+}
+
+// Every heading has room to spare beyond its measured text (fonts on Windows draw a
+// little wider than they measure), also once the tick counts are at their widest.
+TEST_F(LayoutTest, NoLabelIsOnlyAsWideAsItsText) {
+  Show();
+  LoadSource(WriteDrawing("source.jww", SourceDrawing()));
+  Click("Button3");
+  Click("Button6");
+  for (const char* name : {"Label1", "Label2", "Label3", "Label4", "Label5", "Label6"}) {
+    auto* label = Find<QLabel>(name);
+    const QFontMetrics metrics(label->font());
+    const int text = metrics.horizontalAdvance(label->text().remove(QLatin1Char('&')));
+    EXPECT_GE(label->width(), text + metrics.horizontalAdvance(QStringLiteral("　")))
+        << name << " " << label->text().toStdString();
+  }
+  EXPECT_EQ(Find("Label4")->pos(), QPoint(0, 56));
+  EXPECT_EQ(Find("Label6")->pos(), QPoint(0, 12));
 }
 
 // One line each; the same command of the two lists says the same, the five differ.

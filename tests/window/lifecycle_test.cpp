@@ -305,26 +305,33 @@ TEST_F(LifecycleTest, SettingsFileIsAppliedLineByLine) {
   }
 }
 
-// The user goes on where the last run ended: both remembered drawings are loaded at
-// start when both are still there; a missing one keeps its box and is named in the
-// status bar, and then neither side is loaded.
-TEST_F(LifecycleTest, TheRememberedDrawingsAreLoadedAtStartWhenBothExist) {
+// The user goes on where the last run ended: each remembered drawing that is there is
+// loaded at start; one that is missing or cannot be read keeps its box (for 再読込 or
+// a double click) and the status bar names it, without a notice.
+TEST_F(LifecycleTest, TheRememberedDrawingsThatAreThereAreLoadedAtStart) {
   const std::string source = WriteDrawing("source.jww", SourceDrawing());
   const std::string destination = WriteDrawing("destination.jww", DestinationDrawing(StringForm::ShiftJis));
   const std::string gone = dir_.file("gone.jww");
+  const std::string notes = dir_.file("notes.jww");  // a text file, not a drawing
+  WriteText(notes, "shopping list\n");
+  const QString next_step = QStringLiteral("コピーする線色・線種設定にチェックを入れ[変換]ボタンをクリックして下さい");
   struct StartCase {
     const char* name;
     std::string source, destination;
-    int rows;  // in each side's colour list
+    int source_rows, destination_rows;  // in each side's colour list
     QString status;
   };
   const StartCase cases[] = {
-      {"both there", source, destination, 240,
-       QStringLiteral("コピーする線色・線種設定にチェックを入れ[変換]ボタンをクリックして下さい")},
-      {"destination gone", source, gone, 0,
+      {"both there", source, destination, 240, 240, next_step},
+      {"destination gone", source, gone, 240, 0,
        QStringLiteral("コピー先のJWW図面ファイルが見つかりません: ") + QString::fromStdString(gone)},
-      {"source gone", gone, destination, 0,
+      {"source gone", gone, destination, 0, 240,
        QStringLiteral("コピー元のJWW図面ファイルが見つかりません: ") + QString::fromStdString(gone)},
+      {"destination unreadable", source, notes, 240, 0,
+       QStringLiteral("コピー先のJWW図面ファイルを読み込めませんでした: ") + QString::fromStdString(notes)},
+      {"both gone", gone, gone, 0, 0,
+       QStringLiteral("コピー元のJWW図面ファイルが見つかりません: %1　コピー先のJWW図面ファイルが見つかりません: %1")
+           .arg(QString::fromStdString(gone))},
   };
   for (const StartCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -336,12 +343,27 @@ TEST_F(LifecycleTest, TheRememberedDrawingsAreLoadedAtStartWhenBothExist) {
 
     EXPECT_EQ(form.findChild<QLineEdit*>("Edit1")->text(), QString::fromStdString(c.source));
     EXPECT_EQ(form.findChild<QLineEdit*>("Edit2")->text(), QString::fromStdString(c.destination));
-    EXPECT_EQ(form.findChild<QListWidget*>("CheckListBox1")->count(), c.rows);
-    EXPECT_EQ(form.findChild<QListWidget*>("ListBox1")->count(), c.rows);
+    EXPECT_EQ(form.findChild<QListWidget*>("CheckListBox1")->count(), c.source_rows);
+    EXPECT_EQ(form.findChild<QListWidget*>("ListBox1")->count(), c.destination_rows);
     EXPECT_EQ(form.findChild<QStatusBar*>("StatusBar1")->currentMessage(), c.status);
     EXPECT_TRUE(dialogs.notices.isEmpty());
     form.close();
   }
+}
+
+// A remembered destination that was missing at start loads with 再読込 once it is back.
+TEST_F(LifecycleTest, ARememberedDrawingMissingAtStartLoadsWhenItIsBack) {
+  const std::string source = WriteDrawing("source.jww", SourceDrawing());
+  const std::string destination = dir_.file("destination.jww");
+  WriteText(dir_.file("tessaly.dat"), "50\r\n40\r\n700\r\n500\r\n300\r\n250\r\n150\r\n120\r\n" +
+                                          source + "\r\n" + destination + "\r\n");
+  Show();
+  EXPECT_EQ(List("ListBox1")->count(), 0);
+  WriteDrawing("destination.jww", DestinationDrawing(StringForm::ShiftJis));
+  Click("Button10");
+  EXPECT_EQ(List("ListBox1")->count(), 240);
+  EXPECT_EQ(List("CheckListBox1")->count(), 240);
+  EXPECT_EQ(StatusText(), QStringLiteral("コピーする線色・線種設定にチェックを入れ[変換]ボタンをクリックして下さい"));
 }
 
 // "終了" closes the window as its close box does; both write back what was read.

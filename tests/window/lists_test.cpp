@@ -74,9 +74,11 @@ TEST_F(ListsTest, LoadingASideFillsItsListsAndSaysWhatToDoNext) {
   EXPECT_TRUE(Globals().BindImagesEnabled);
   EXPECT_EQ(ReadFile(Globals().TempFolder + "pic.bmp").size(), 3000u);
 
-  // A new source leaves the destination's lists and scratch files alone.
+  // A new source leaves the destination's lists and scratch files alone, and the
+  // status bar still says what to do with both drawings there.
   LoadSource(source_);
   EXPECT_EQ(List("ListBox1")->count(), 240);
+  EXPECT_EQ(StatusText(), QStringLiteral("コピーする線色・線種設定にチェックを入れ[変換]ボタンをクリックして下さい"));
   EXPECT_TRUE(fs::exists(Globals().TempFolder + "pic.bmp"));
   EXPECT_EQ(Globals().BindImages.size(), 1u);
   EXPECT_TRUE(dialogs_.notices.empty());
@@ -305,14 +307,15 @@ TEST_F(ListsTest, AFileThatDoesNotLoadEmptiesTheSideAndSaysWhy) {
     bool destination;
     // Makes the file to load from a whole drawing; gives its path.
     std::function<std::string(const std::string&)> make;
-    const char* reason;  // a part of the reader's message
-    bool by_reload;      // 再読込 rather than a double click on the box
+    const char* sentence;  // a part of the Japanese explanation
+    const char* detail;    // a part of the technical details
+    bool by_reload;        // 再読込 rather than a double click on the box
   };
   const UnreadableCase cases[] = {
-      {"cut destination", true, cut_in_half, "unexpected end of file", false},
-      {"cut source", false, cut_in_half, "unexpected end of file", false},
-      {"not a drawing", true, not_a_drawing, "", false},
-      {"deleted before 再読込", true, deleted_after_loading, "No such file", true},
+      {"cut destination", true, cut_in_half, "途中で切れています", "unexpected end of file", false},
+      {"cut source", false, cut_in_half, "途中で切れています", "unexpected end of file", false},
+      {"not a drawing", true, not_a_drawing, "JWW図面ファイルではありません", "位置: 0x0", false},
+      {"deleted before 再読込", true, deleted_after_loading, "ファイルが見つかりません", "No such file", true},
   };
   for (const UnreadableCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -320,6 +323,7 @@ TEST_F(ListsTest, AFileThatDoesNotLoadEmptiesTheSideAndSaysWhy) {
     LoadDestination(destination_);
     const std::string path = c.make(c.destination ? destination_ : source_);
     dialogs_.notices.clear();
+    dialogs_.details.clear();
 
     if (c.by_reload) {
       Click("Button10");
@@ -329,11 +333,15 @@ TEST_F(ListsTest, AFileThatDoesNotLoadEmptiesTheSideAndSaysWhy) {
 
     ASSERT_EQ(dialogs_.notices.size(), 1);
     const QString notice = dialogs_.notices.front();
-    const QString start =
-        QStringLiteral("JWW図面ファイルを読み込めませんでした。\n%1\n理由: ").arg(QString::fromStdString(path));
+    const QString name = QString::fromStdString(fs::path(path).filename().string());
+    const QString start = QStringLiteral("JWW図面ファイルを読み込めませんでした。\n%1\n").arg(name);
     EXPECT_TRUE(notice.startsWith(start)) << notice.toStdString();
-    EXPECT_GT(notice.size(), start.size()) << "the reason is missing";
-    EXPECT_TRUE(notice.contains(QString::fromUtf8(c.reason))) << notice.toStdString();
+    EXPECT_TRUE(notice.contains(QString::fromUtf8(c.sentence))) << notice.toStdString();
+    EXPECT_FALSE(HasEnglishWord(notice, {name})) << notice.toStdString();
+    // The technical side is there for whoever wants it.
+    const QString details = dialogs_.details.front();
+    EXPECT_TRUE(details.contains(QString::fromStdString(path))) << details.toStdString();
+    EXPECT_TRUE(details.contains(QString::fromUtf8(c.detail))) << details.toStdString();
     EXPECT_EQ(StatusText(), c.destination
                                 ? QStringLiteral("コピー先のJWW図面ファイルを読み込めませんでした")
                                 : QStringLiteral("コピー元のJWW図面ファイルを読み込めませんでした"));
@@ -364,11 +372,21 @@ TEST_F(ListsTest, DoubleClickLoadsOnlyAnExistingDrawingName) {
   EXPECT_EQ(List("CheckListBox1")->count(), 240);
 }
 
+// The status bar always says what to do next with the sides as they are: a
+// destination alone asks for a source.
+TEST_F(ListsTest, TheStatusAsksForWhatIsMissing) {
+  LoadDestination(destination_);
+  EXPECT_EQ(StatusText(), QStringLiteral("コピー元となるJWW図面ファイルを[参照]ボタンで指定して下さい"));
+  LoadSource(source_);
+  EXPECT_EQ(StatusText(), QStringLiteral("コピーする線色・線種設定にチェックを入れ[変換]ボタンをクリックして下さい"));
+}
+
 TEST_F(ListsTest, TheFileDialogOpensAtTheBoxsFileAndLoadsWhatIsChosen) {
   fs::copy_file(source_, dir_.file("PLAN.JWW"));
   dialogs_.chosen = QString::fromStdString(dir_.file("PLAN.JWW"));
   Click("Button1");
-  EXPECT_EQ(dialogs_.opened_in, QStringList{QStringLiteral("|")});  // empty box: no folder, no name
+  // Nothing chosen yet: the user's Documents, no name.
+  EXPECT_EQ(dialogs_.opened_in, QStringList{places_.DocumentsFolder + QStringLiteral("|")});
   EXPECT_EQ(Edit("Edit1")->text(), dialogs_.chosen);
   EXPECT_EQ(List("CheckListBox1")->count(), 240);
 
@@ -380,9 +398,12 @@ TEST_F(ListsTest, TheFileDialogOpensAtTheBoxsFileAndLoadsWhatIsChosen) {
     EXPECT_EQ(Edit("Edit1")->text(), QString::fromStdString(dir_.file("PLAN.JWW")));
   }
   EXPECT_EQ(dialogs_.opened_in.back(), QString::fromStdString(dir_.path().string()) + QStringLiteral("|PLAN.JWW"));
+  EXPECT_EQ(StatusText(), QStringLiteral("other.jww.bak はJWW図面ファイル(*.jww)ではないため読み込みませんでした"));
 
+  // The destination's first dialog opens where the source is.
   dialogs_.chosen = QString::fromStdString(destination_);
   Click("Button2");
+  EXPECT_EQ(dialogs_.opened_in.back(), QString::fromStdString(dir_.path().string()) + QStringLiteral("|"));
   EXPECT_EQ(Edit("Edit2")->text(), dialogs_.chosen);
   EXPECT_EQ(List("ListBox1")->count(), 240);
   EXPECT_TRUE(dialogs_.notices.empty());
@@ -402,6 +423,7 @@ TEST_F(ListsTest, ADamagedDrawingLoadsWithANoticeThatSaysWhereReadingStopped) {
   for (const bool destination : {false, true}) {
     SCOPED_TRACE(destination ? "destination" : "source");
     dialogs_.notices.clear();
+    dialogs_.details.clear();
     std::vector<uint8_t> bytes = ReadFile(destination ? destination_ : source_);
     bytes.insert(bytes.end(), 40, 0);
     const std::string damaged = dir_.file(destination ? "damaged-dest.jww" : "damaged-src.jww");
@@ -414,9 +436,10 @@ TEST_F(ListsTest, ADamagedDrawingLoadsWithANoticeThatSaysWhereReadingStopped) {
     ASSERT_EQ(dialogs_.notices.size(), 1);
     const QString notice = dialogs_.notices.front();
     EXPECT_TRUE(notice.startsWith(QStringLiteral("このJWW図面ファイルは破損しています"))) << notice.toStdString();
-    EXPECT_TRUE(notice.contains(QStringLiteral("reading stopped at offset 0x"))) << notice.toStdString();
-    EXPECT_TRUE(notice.contains(QStringLiteral("the 40 bytes after it were not read")))
-        << notice.toStdString();
+    EXPECT_FALSE(HasEnglishWord(notice)) << notice.toStdString();
+    const QString details = dialogs_.details.front();
+    EXPECT_TRUE(details.contains(QStringLiteral("位置: 0x"))) << details.toStdString();
+    EXPECT_TRUE(details.contains(QStringLiteral("読めなかった部分: 40 バイト"))) << details.toStdString();
     EXPECT_EQ(notice.contains(QStringLiteral("コピー先として変換することは出来ません")), destination);
   }
   // A whole drawing brings no notice.

@@ -119,6 +119,7 @@ void TForm1::ConnectHandlers() {
     connect(side, &DrawingSide::DrawingDropped, this,
             [this, side](const QString& path) { ChooseDropped(*side, path); });
     connect(side, &DrawingSide::Changed, this, &TForm1::SidesChanged);
+    connect(side, &DrawingSide::DropRefused, this, &TForm1::Status);
   }
   connect(destination_->FolderButton(), &QPushButton::clicked, this, &TForm1::ButtonFolderClick);
   connect(destination_->Folders(), &FolderTable::Read, this, &TForm1::UpdateFolderStandard);

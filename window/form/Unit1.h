@@ -105,7 +105,10 @@ class TForm1 : public QWidget {
   void ChooseFile(DrawingSide& side);
   void ReloadFromBox(DrawingSide& side);
   void LoadRememberedDrawings();
+  QString LoadRemembered(DrawingSide& side);
+  QString LoadFailureText(const DrawingSide& side, const SideLoad& load) const;
   void SidesChanged();
+  QString StateText() const;
 
   // A folder as the destination (window/form/Unit1_folder.cpp).
   void ShowDestinationFolder(const QString& folder);
@@ -119,7 +122,7 @@ class TForm1 : public QWidget {
   void ConversionDone(const SlotSelection& selection, const ConvertResult& result,
                       bool backup_kept);
 
-  void Notice(const QString& text);
+  void Notice(const QString& text, const QString& details = {});
   void Status(const QString& text);
 
   WindowPlaces places_;

@@ -6,9 +6,11 @@
 
 #include "jww/convert.h"
 #include "jww/slotdiff.h"
+#include "text/platform.h"
 #include "window/corepath.h"
 #include "window/form/Unit1.h"
 #include "window/notices/confirmation.h"
+#include "window/notices/failurewording.h"
 #include "window/side/slotlist.h"
 
 namespace tessaly::window {
@@ -48,7 +50,8 @@ void TForm1::Button9Click() {
   const Check checks[] = {
       {source_path.isEmpty(), kNoSource, source_->ChooseButton()},
       {destination_path.isEmpty(), kNoDestination, destination_->ChooseButton()},
-      {SamePathText(source_path, destination_path),
+      {SamePathText(source_path, destination_path) ||
+           SameFile(CorePath(source_path), CorePath(destination_path)),
        u"コピー元とコピー先のJWW図面ファイルが同じになっています。確認して下さい。",
        destination_->ChooseButton()},
       {!source_->IsLoaded(), kNoSource, source_->ChooseButton()},
@@ -86,9 +89,12 @@ void TForm1::Button9Click() {
   }
   if (result.BackupFailed) {
     // Nothing has been written yet; going on without a backup is the user's call.
-    if (!dialogs_.Ask(this, QStringLiteral("バックアップファイルを作成できませんでした。\n%1\n\n"
-                                           "バックアップなしで変換を続けますか？")
-                                .arg(QString::fromStdString(result.Error)))) {
+    const FailureWords words = WordFailure(result.Reason);
+    if (!dialogs_.Ask(this,
+                      QStringLiteral("バックアップファイルを作成できませんでした。\n%1\n\n"
+                                     "バックアップなしで変換を続けますか？")
+                          .arg(words.Text),
+                      words.Details)) {
       Status(QStringLiteral("バックアップできなかったため変換を中止しました"));
       return;
     }
@@ -109,8 +115,8 @@ void TForm1::Button9Click() {
     // The file is as it was: the save writes a new file and renames it into place.
     const QString failed = QStringLiteral("JWW図面を変換中にエラーしました。確認して下さい。");
     Status(failed);
-    Notice(QStringLiteral("%1\n%2\n理由: %3")
-               .arg(failed, destination_path, QString::fromStdString(result.Error)));
+    const FailureWords words = WordFailure(result.Reason);
+    Notice(failed + QStringLiteral("\n") + words.Text, words.Details);
     return;
   }
   ConversionDone(selection, result, backup_kept);

@@ -13,6 +13,7 @@
 
 #include "jww/globals.h"
 #include "text/scratchfolder.h"
+#include "window/corepath.h"
 #include "window/form/Unit1.h"
 #include "window/folder/foldertable.h"
 #include "window/form/framepos.h"
@@ -76,7 +77,6 @@ void TForm1::FormShow() {
   if (const auto settings = ReadSettingsFile(places_.SettingsFile, CurrentSettings())) {
     ApplySettings(*settings);
   }
-  Status(QStringLiteral("コピー元となるJWW図面ファイルを[参照]ボタンで指定して下さい"));
   LoadRememberedDrawings();
 }
 
@@ -121,8 +121,8 @@ void TForm1::ApplySettings(const WindowSettings& s) {
     SetChosenSize(list, {list->width(), std::max(height, list->minimumHeight())});
     side->Arrange();
   }
-  source_->PathBox()->setText(s.SourcePath);
-  destination_->PathBox()->setText(s.DestinationPath);
+  source_->PathBox()->setText(ShownPath(s.SourcePath));
+  destination_->PathBox()->setText(ShownPath(s.DestinationPath));
   destination_->Folders()->SetRecursive(s.DestinationRecursive);
 }
 
@@ -146,7 +146,7 @@ WindowSettings TForm1::CurrentSettings() const {
   return s;
 }
 
-void TForm1::Notice(const QString& text) { dialogs_.Notice(this, text); }
+void TForm1::Notice(const QString& text, const QString& details) { dialogs_.Notice(this, text, details); }
 
 void TForm1::Status(const QString& text) {
   StatusBar1->showMessage(text);

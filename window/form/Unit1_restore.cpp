@@ -8,6 +8,7 @@
 #include "jww/restore.h"
 #include "window/form/Unit1.h"
 #include "window/corepath.h"
+#include "window/notices/failurewording.h"
 
 namespace tessaly::window {
 
@@ -37,8 +38,8 @@ void TForm1::ButtonRestoreClick() {
   const RestoreResult result = RestoreFromBackup(local);
   if (!result.Restored) {
     Status(QStringLiteral("コピー先のJWW図面ファイルを元に戻せませんでした"));
-    Notice(QStringLiteral("コピー先のJWW図面ファイルを元に戻せませんでした。\n%1\n理由: %2")
-               .arg(path, QString::fromStdString(result.Error)));
+    const FailureWords words = WordFailure(result.Reason);
+    Notice(QStringLiteral("コピー先のJWW図面ファイルを元に戻せませんでした。\n") + words.Text, words.Details);
     return;
   }
   // The backup now holds the drawing that was replaced, not the one from before this
@@ -46,9 +47,9 @@ void TForm1::ButtonRestoreClick() {
   destination_->Backup().Forget();
   if (!result.KeptAt.empty()) {
     Notice(QStringLiteral("コピー先のJWW図面ファイルを元に戻しましたが、今までの図面をバックアップに"
-                          "出来ませんでした。\n今までの図面: %1\n理由: %2")
-               .arg(WindowPath(result.KeptAt),
-                    QString::fromStdString(result.Error)));
+                          "出来ませんでした。\n今までの図面: %1\n%2")
+               .arg(WindowPath(result.KeptAt), FailureSentence(result.Reason)),
+           WordFailure(result.Reason).Details);
   }
   if (OpenSide(*destination_, path)) {
     SideLoaded(*destination_);

@@ -1,8 +1,11 @@
 #include "window/layout/controls.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace tessaly::window {
 namespace {
@@ -44,7 +47,13 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption,
                   const QRect& geometry) {
   auto* label = Named(new QLabel(caption, parent), name);
-  label->setGeometry(geometry);
+  // Fonts measure a text a pixel or two narrower than they draw it on some systems
+  // (Windows at 100 %): a label exactly as wide as its measured text loses part of its
+  // last character. Each label keeps room for one more full-width character.
+  const QFontMetrics metrics(label->font());
+  const int needed = metrics.horizontalAdvance(QString(caption).remove(QLatin1Char('&'))) +
+                     metrics.horizontalAdvance(QStringLiteral("　"));
+  label->setGeometry(QRect(geometry.topLeft(), QSize(std::max(geometry.width(), needed), geometry.height())));
   return label;
 }
 

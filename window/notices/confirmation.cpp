@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include "window/notices/fieldwording.h"
+
 namespace tessaly::window {
 namespace {
 
@@ -10,7 +12,7 @@ QString KindName(SlotKind kind) {
 }
 
 QString Counts(int colors, int line_types) {
-  return QStringLiteral("線色 %1 個・線種 %2 個").arg(colors).arg(line_types);
+  return QStringLiteral("線色 %1 件・線種 %2 件").arg(colors).arg(line_types);
 }
 
 QString Summary(const CopyPreview& p) {
@@ -38,8 +40,21 @@ QStringList Overwritten(const CopyPreview& p) {
   if (p.Overwritten.empty()) return {};
   QStringList lines{QStringLiteral("上書きされるコピー先の設定（名前付きか使用中のもの）：")};
   lines << Listed(p.Overwritten, [](const OverwrittenSlot& o) {
-    QString line = QString::fromStdString(o.OldName) + QStringLiteral(" → ") +
-                   QString::fromStdString(o.NewName);
+    // The name as it changes, then what the slot looks like: a slot whose name stays
+    // can still change its colour or its pattern. The other fields are counted (a
+    // marked row's tooltip lists them).
+    QString line = QString::fromStdString(o.OldName);
+    if (o.OldName != o.NewName) line += QStringLiteral(" → ") + QString::fromStdString(o.NewName);
+    int others = 0;
+    for (const FieldDifference& change : o.Changes) {
+      if (change.Field == SlotField::Name) continue;
+      if (change.Field == SlotField::ScreenColor || change.Field == SlotField::Pattern) {
+        line += QStringLiteral("　") + FieldChange(change);
+      } else {
+        ++others;
+      }
+    }
+    if (others > 0) line += QStringLiteral("　ほか %1 項目").arg(others);
     if (o.Uses > 0) line += QStringLiteral("（使用 %1）").arg(o.Uses);
     return line;
   });
@@ -63,7 +78,7 @@ QString GeneratedNames(const CopyPreview& p) {
   QString text = QStringLiteral("名前が空の設定は %1番号・%2番号 の名前で書き込まれます")
                      .arg(QString::fromLatin1(kColorNamePrefix),
                           QString::fromLatin1(kLineTypeNamePrefix));
-  if (p.BlankNames > 0) text += QStringLiteral("（今回 %1 個）").arg(p.BlankNames);
+  if (p.BlankNames > 0) text += QStringLiteral("（今回 %1 件）").arg(p.BlankNames);
   return text + QStringLiteral("。");
 }
 

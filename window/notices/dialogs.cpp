@@ -9,10 +9,11 @@
 
 namespace tessaly::window {
 
-void QtDialogs::Notice(QWidget* parent, const QString& text) {
+void QtDialogs::Notice(QWidget* parent, const QString& text, const QString& details) {
   QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kApplicationTitle), text,
                   QMessageBox::Ok, parent);
   box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+  box.setDetailedText(details);
   box.exec();
 }
 
@@ -27,9 +28,10 @@ bool QtDialogs::Confirm(QWidget* parent, const QString& text) {
   return box.exec() != QMessageBox::No;
 }
 
-bool QtDialogs::Ask(QWidget* parent, const QString& text) {
+bool QtDialogs::Ask(QWidget* parent, const QString& text, const QString& details) {
   QMessageBox box(QMessageBox::Question, QString::fromUtf8(kApplicationTitle), text,
                   QMessageBox::Yes | QMessageBox::No, parent);
+  box.setDetailedText(details);
   box.button(QMessageBox::Yes)->setText(QStringLiteral("はい(&Y)"));
   box.button(QMessageBox::No)->setText(QStringLiteral("いいえ(&N)"));
   box.setDefaultButton(QMessageBox::No);

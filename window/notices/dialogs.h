@@ -13,14 +13,15 @@ struct SetReport;
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
-  // A notice: the text and one OK button, captioned with the application's title.
-  virtual void Notice(QWidget* parent, const QString& text) = 0;
+  // A notice: the text and one OK button, captioned with the application's title;
+  // `details`, when given, behind the box's "詳細" button (a failure's technical side).
+  virtual void Notice(QWidget* parent, const QString& text, const QString& details = {}) = 0;
   // Yes/No with the question icon; false only when the answer is No (Escape is No).
   virtual bool Confirm(QWidget* parent, const QString& text) = 0;
   // Yes/No with the question icon whose default is No (Enter, Escape and closing the
   // box all answer No): for questions where going on is the risky answer. True only
   // for Yes.
-  virtual bool Ask(QWidget* parent, const QString& text) = 0;
+  virtual bool Ask(QWidget* parent, const QString& text, const QString& details = {}) = 0;
   // The file-open dialog for drawings, opened in `folder` proposing `name` (both may
   // be empty). The chosen path, or an empty text when the user cancelled.
   // The source may also be a slot sheet: the dialog then offers *.csv and *.json too.
@@ -35,9 +36,9 @@ class Dialogs {
 // The real boxes, with Japanese button captions as on a Japanese desktop.
 class QtDialogs : public Dialogs {
  public:
-  void Notice(QWidget* parent, const QString& text) override;
+  void Notice(QWidget* parent, const QString& text, const QString& details = {}) override;
   bool Confirm(QWidget* parent, const QString& text) override;
-  bool Ask(QWidget* parent, const QString& text) override;
+  bool Ask(QWidget* parent, const QString& text, const QString& details = {}) override;
   QString OpenDrawing(QWidget* parent, const QString& folder, const QString& name,
                       bool sheets = false) override;
   QString OpenFolder(QWidget* parent, const QString& folder) override;

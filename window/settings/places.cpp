@@ -69,7 +69,9 @@ WindowPlaces DefaultPlaces() {
   const QString config = QStandardPaths::writableLocation(
       windows ? QStandardPaths::AppDataLocation : QStandardPaths::AppConfigLocation);
   const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-  return PlacesFor(program.absolutePath(), program.fileName(), config, cache);
+  WindowPlaces places = PlacesFor(program.absolutePath(), program.fileName(), config, cache);
+  places.DocumentsFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return places;
 }
 
 std::filesystem::path MakeWindowScratchFolder(const WindowPlaces& places) {

@@ -12,6 +12,9 @@ struct WindowPlaces {
   QString ProgramFolder;  // ends with '/'; the scratch pictures left there are deleted at close
   QString SettingsFile;   // the program's path with the extension ".dat"
   QString TempFolder;     // ends with '/'
+  // Where the file dialog opens when no drawing was chosen yet (the user's Documents);
+  // empty: the dialog's own default.
+  QString DocumentsFolder;
 };
 
 // Beside the program (its folder + "TEMP/", its name + ".dat"), which stays the first

@@ -1,5 +1,6 @@
 // Marks, on both sides, the rows of the user slots that the two drawings hold
-// differently, so that the user sees what a copy would change before ticking.
+// differently, so that the user sees what a copy would change before ticking: each
+// marked row's tooltip names the fields that differ with both values.
 #pragma once
 
 #include "window/side/side.h"

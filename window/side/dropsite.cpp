@@ -4,6 +4,7 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QStringList>
 #include <QUrl>
 #include <QWidget>
 
@@ -12,8 +13,9 @@ namespace {
 
 class DropSite : public QObject {
  public:
-  DropSite(QObject* parent, std::function<void(const QString&)> choose, DropKinds kinds)
-      : QObject(parent), choose_(std::move(choose)), kinds_(kinds) {}
+  DropSite(QObject* parent, std::function<void(const QString&)> choose,
+           std::function<void(const QString&)> refuse, DropKinds kinds)
+      : QObject(parent), choose_(std::move(choose)), refuse_(std::move(refuse)), kinds_(kinds) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -21,7 +23,9 @@ class DropSite : public QObject {
       case QEvent::DragEnter:
       case QEvent::DragMove: {
         auto* drag = static_cast<QDropEvent*>(event);
-        if (DroppedPath(drag->mimeData(), kinds_).isEmpty()) {
+        // Local files are let through to the drop, so that the user learns why any
+        // but one drawing is refused; a text or a remote file never lands.
+        if (LocalFiles(drag->mimeData()).isEmpty()) {
           drag->ignore();
         } else {
           drag->acceptProposedAction();
@@ -33,6 +37,7 @@ class DropSite : public QObject {
         const QString path = DroppedPath(drop->mimeData(), kinds_);
         if (path.isEmpty()) {
           drop->ignore();
+          refuse_(DropRefusal(drop->mimeData()));
           return true;
         }
         drop->acceptProposedAction();
@@ -49,30 +54,53 @@ class DropSite : public QObject {
 
  private:
   std::function<void(const QString&)> choose_;
+  std::function<void(const QString&)> refuse_;
   DropKinds kinds_;
 };
 
+QString FileName(const QString& path) { return QFileInfo(path).fileName(); }
+
 }  // namespace
+
+QStringList LocalFiles(const QMimeData* data) {
+  if (!data || !data->hasUrls()) return {};
+  QStringList paths;
+  for (const QUrl& url : data->urls()) {
+    if (!url.isLocalFile()) return {};
+    paths << url.toLocalFile();
+  }
+  return paths;
+}
 
 QString DroppedDrawing(const QMimeData* data) { return DroppedPath(data, {}); }
 
 QString DroppedPath(const QMimeData* data, DropKinds kinds) {
-  if (!data || !data->hasUrls()) return {};
-  const QList<QUrl> urls = data->urls();
-  if (urls.size() != 1 || !urls.front().isLocalFile()) return {};
-  const QString path = urls.front().toLocalFile();
-  const QFileInfo info(path);
-  if (kinds.Folders && info.isDir()) return path;
+  const QStringList paths = LocalFiles(data);
+  if (paths.size() != 1) return {};
+  const QFileInfo info(paths.front());
+  if (kinds.Folders && info.isDir()) return paths.front();
   if (!info.isFile()) return {};
   const QString suffix = info.suffix().toLower();
   const bool sheet = suffix == QStringLiteral("csv") || suffix == QStringLiteral("json");
-  if (suffix == QStringLiteral("jww") || (kinds.Sheets && sheet)) return path;
+  if (suffix == QStringLiteral("jww") || (kinds.Sheets && sheet)) return paths.front();
   return {};
 }
 
+QString DropRefusal(const QMimeData* data) {
+  const QStringList paths = LocalFiles(data);
+  if (paths.size() > 1) return QStringLiteral("JWW図面ファイルは1つずつドロップして下さい");
+  if (paths.isEmpty()) return QStringLiteral("ドロップされたものはファイルではありません");
+  const QFileInfo info(paths.front());
+  if (!info.exists()) return QStringLiteral("%1 が見つかりません").arg(FileName(paths.front()));
+  if (!info.isFile()) return QStringLiteral("%1 はファイルではありません").arg(FileName(paths.front()));
+  return QStringLiteral("%1 はJWW図面ファイル(*.jww)ではないため読み込みませんでした")
+      .arg(FileName(paths.front()));
+}
+
 void AcceptDrawingDrops(std::initializer_list<QWidget*> targets,
-                        std::function<void(const QString&)> choose, DropKinds kinds) {
-  auto* site = new DropSite(*targets.begin(), std::move(choose), kinds);
+                        std::function<void(const QString&)> choose,
+                        std::function<void(const QString&)> refuse, DropKinds kinds) {
+  auto* site = new DropSite(*targets.begin(), std::move(choose), std::move(refuse), kinds);
   for (QWidget* target : targets) {
     QWidget* receiver = target;
     if (auto* area = qobject_cast<QAbstractScrollArea*>(target)) receiver = area->viewport();

@@ -90,7 +90,8 @@ DrawingSide::DrawingSide(QWidget* parent, SideRole role)
   kinds.Folders = !IsSource();
   kinds.Sheets = IsSource();
   AcceptDrawingDrops({this, path_box_, colors_, line_types_},
-                     [this](const QString& path) { emit DrawingDropped(path); }, kinds);
+                     [this](const QString& path) { emit DrawingDropped(ShownPath(path)); },
+                     [this](const QString& why) { emit DropRefused(why); }, kinds);
 }
 
 bool IsSheetPath(const QString& path) {
@@ -160,9 +161,10 @@ void DrawingSide::ShowFolderDrawing(int row) {
 // end in N=0(0).
 SideLoad DrawingSide::LoadSheet(const QString& path) {
   SideLoad load;
+  load.Result = SideLoad::Outcome::BadSheet;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
-    load.Error = file.errorString().toStdString();
+    load.SheetError = file.errorString();
     Empty();
     return load;
   }
@@ -170,7 +172,7 @@ SideLoad DrawingSide::LoadSheet(const QString& path) {
   try {
     *document_ = ReadSlotSheet(std::string_view(text.constData(), size_t(text.size()))).Standard;
   } catch (const SheetError& e) {
-    load.Error = e.what();
+    load.SheetError = QString::fromUtf8(e.what());
     Empty();
     return load;
   }
@@ -325,7 +327,7 @@ SideLoad DrawingSide::Load(const QString& path) {
   SideLoad load;
   if (!doc.Load(CorePath(path))) {
     load.Result = SideLoad::Outcome::Unreadable;
-    load.Error = doc.LastError();
+    load.Reason = doc.LastFailure();
     Empty();
     return load;
   }

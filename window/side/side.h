@@ -31,9 +31,10 @@ enum class SideRole { Source, Destination };
 
 // What became of a load.
 struct SideLoad {
-  enum class Outcome { Loaded, Unreadable, TooOld };
+  enum class Outcome { Loaded, Unreadable, TooOld, BadSheet };
   Outcome Result = Outcome::Unreadable;
-  std::string Error;  // why the drawing could not be read (Unreadable)
+  tessaly::Failure Reason;  // why the drawing could not be read (Unreadable)
+  QString SheetError;       // where and why a slot sheet cannot be read (BadSheet)
   bool Loaded() const { return Result == Outcome::Loaded; }
 };
 
@@ -126,6 +127,8 @@ class DrawingSide : public Panel {
   void PathBoxDoubleClicked();
   // A drawing was dropped on the column.
   void DrawingDropped(const QString& path);
+  // Something else was dropped there: why it is not taken.
+  void DropRefused(const QString& why);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

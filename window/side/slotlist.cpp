@@ -153,14 +153,20 @@ int SlotList::TickedCount() const {
   return ticked;
 }
 
-void SlotList::MarkDiffering(const std::vector<bool>& rows) {
+void SlotList::MarkDiffering(const std::vector<bool>& rows, const std::vector<QStringList>& changes) {
   const QString usage = QString::fromUtf8(hints::kUsage);
   for (int r = 0; r < count(); ++r) {
     const bool differs = r < static_cast<int>(rows.size()) && rows[r];
     QListWidgetItem* it = item(r);
-    if (it->data(kDiffersRole).toBool() == differs) continue;
+    QString tip = usage;
+    if (differs) {
+      tip += QStringLiteral("\n") + QString::fromUtf8(kDiffersHint);
+      if (r < static_cast<int>(changes.size())) {
+        for (const QString& change : changes[r]) tip += QStringLiteral("\n　") + change;
+      }
+    }
     it->setData(kDiffersRole, differs);
-    it->setToolTip(differs ? usage + QStringLiteral("\n") + QString::fromUtf8(kDiffersHint) : usage);
+    it->setToolTip(tip);
   }
 }
 

@@ -59,11 +59,11 @@ class SlotList : public QListWidget {
   QRect CheckRect(int row) const;
 
   // Rows whose slot the other drawing holds differently show their slot number
-  // inverted (light digits on a box of the text's colour) and say so in their tooltip;
-  // the row keeps its widths and colours. `rows[r]` marks row r; rows beyond the end
-  // of `rows` (all of them for an empty vector) are unmarked. Filling the list again
-  // unmarks every row.
-  void MarkDiffering(const std::vector<bool>& rows);
+  // inverted (light digits on a box of the text's colour) and say so in their tooltip,
+  // with `changes[r]` (the fields that differ, one a line) below; the row keeps its
+  // widths and colours. `rows[r]` marks row r; rows beyond the end of `rows` (all of
+  // them for an empty vector) are unmarked. Filling the list again unmarks every row.
+  void MarkDiffering(const std::vector<bool>& rows, const std::vector<QStringList>& changes = {});
   bool IsMarkedDiffering(int row) const;
 
  signals:
