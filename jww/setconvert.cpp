@@ -11,10 +11,11 @@
 namespace tessaly {
 namespace {
 
-SetFileResult Failed(SetFileFailure why, std::string error = {}) {
+SetFileResult Failed(SetFileFailure why, std::string error = {}, Failure reason = {}) {
   SetFileResult result;
   result.Failure = why;
   result.Error = std::move(error);
+  result.Reason = std::move(reason);
   return result;
 }
 
@@ -56,7 +57,9 @@ SetFileResult ConvertOneOfSet(const TJwwData& standard, const SlotStandard& prep
     return Failed(SetFileFailure::CannotRead, e.what());
   }
   TJwwData& drawing = held->Drawing;
-  if (!drawing.Load(path)) return Failed(SetFileFailure::CannotRead, drawing.LastError());
+  if (!drawing.Load(path)) {
+    return Failed(SetFileFailure::CannotRead, drawing.LastError(), drawing.LastFailure());
+  }
   if (drawing.Header.Version < kSlotTablesVersion) return Failed(SetFileFailure::NoSlotTables);
   if (drawing.UnreadBytes() != 0) return Failed(SetFileFailure::Damaged, DamageError(drawing));
   const CopyChanges changes = prepared.ChangesIn(drawing, selection);
@@ -67,7 +70,7 @@ SetFileResult ConvertOneOfSet(const TJwwData& standard, const SlotStandard& prep
   }
   const ConvertResult converted = ConvertDestination(standard, drawing, path, selection);
   if (!converted.Saved) {
-    SetFileResult failed = Failed(FailureOf(converted), converted.Error);
+    SetFileResult failed = Failed(FailureOf(converted), converted.Error, converted.Reason);
     if (converted.BackupMade) failed.BackupPath = converted.BackupPath;
     return failed;
   }

@@ -28,6 +28,7 @@ struct SetFileResult {
   SetFileOutcome Outcome = SetFileOutcome::Failed;
   SetFileFailure Failure = SetFileFailure::None;
   std::string Error;       // English, for the details
+  tessaly::Failure Reason;  // the load's, backup's or save's failure, when the core gave one
   std::string BackupPath;  // when a backup was made
   int ChangedSlots = 0;    // chosen slots the copy changed
 };

@@ -112,7 +112,8 @@ TEST_F(DropTest, AnythingButOneLocalDrawingIsRefused) {
       {"a remote file", Files({QUrl(QStringLiteral("https://example.com/plan.jww"))}), nullptr},
       {"another kind of file", Files({Local(dir_.file("notes.txt"))}),
        "notes.txt はJWW図面ファイル(*.jww)ではないため読み込みませんでした"},
-      {"a folder named like a drawing", Files({Local(dir_.file("folder.jww"))}), "folder.jww はファイルではありません", true},
+      {"a folder named like a drawing", Files({Local(dir_.file("folder.jww"))}), "folder.jww はファイルではありません",
+       true},
       {"a drawing that is not there", Files({Local(dir_.file("gone.jww"))}), "gone.jww が見つかりません"},
       {"the path as text", std::move(text), nullptr},
   };

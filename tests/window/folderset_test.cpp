@@ -26,6 +26,7 @@
 #include "window/folder/setprogress.h"
 #include "window/folder/setreportdialog.h"
 #include "window/folder/setrun.h"
+#include "window/notices/failurewording.h"
 
 namespace tessaly::test {
 namespace {
@@ -33,6 +34,13 @@ namespace {
 namespace fs = std::filesystem;
 using window::FolderTableModel;
 using window::SetRowResult;
+
+// The load's own failure for a file, as the core gives it.
+Failure ReadDrawingSlotsFailure(const std::string& path) {
+  TJwwData drawing;
+  EXPECT_FALSE(drawing.Load(path));
+  return drawing.LastFailure();
+}
 
 SlotDrawing WithValues(const TJwwData& values, int32_t version = 700,
                        StringForm form = StringForm::ShiftJis) {
@@ -197,11 +205,14 @@ TEST_F(FolderSetTest, SetConversionChangesDifferingDrawingsLeavesMatchingOnesAnd
     EXPECT_EQ(report.Rows[i].Path, QString::fromStdString(plan->Paths[i]));
     EXPECT_EQ(report.Rows[i].Result, expected[i]) << i;
   }
-  EXPECT_EQ(report.Rows[2].Reason,
-            superuser ? QStringLiteral("バックアップファイルを作成できないため変換しませんでした")
-                      : QStringLiteral("保存できませんでした（図面は元のままです）"));
+  // What was refused, then the system's reason in plain words.
+  EXPECT_TRUE(report.Rows[2].Reason.startsWith(
+      (superuser ? QStringLiteral("バックアップファイルを作成できないため変換しませんでした")
+                 : QStringLiteral("保存できませんでした（図面は元のままです）")) + QStringLiteral("：")))
+      << report.Rows[2].Reason.toStdString();
   EXPECT_FALSE(report.Rows[2].Details.isEmpty());
-  EXPECT_EQ(report.Rows[4].Reason, QStringLiteral("図面として読み込めません"));
+  EXPECT_EQ(report.Rows[4].Reason, QStringLiteral("図面として読み込めません：") +
+                                       window::FailureSentence(ReadDrawingSlotsFailure(Drawing("d.jww"))));
   EXPECT_EQ(window::SummaryText(report), QStringLiteral("変更 2 件・一致のため変更なし 1 件・失敗 2 件"));
 
   // The matching drawing is not rewritten and gets no backup; the changed ones are
@@ -272,7 +283,8 @@ TEST_F(FolderSetTest, RestoreOfTheSetPutsEveryChangedDrawingBack) {
   EXPECT_EQ(restored.Rows[0].Result, SetRowResult::Restored);
   EXPECT_EQ(restored.Rows[1].Result, SetRowResult::Restored);
   EXPECT_EQ(restored.Rows[2].Result, SetRowResult::Failed);
-  EXPECT_EQ(restored.Rows[2].Reason, QStringLiteral("元に戻せませんでした"));
+  EXPECT_TRUE(restored.Rows[2].Reason.startsWith(QStringLiteral("元に戻せませんでした：")))
+      << restored.Rows[2].Reason.toStdString();
   EXPECT_EQ(ReadFile(Drawing("a.jww")), before[0]);
   EXPECT_EQ(ReadFile(Drawing("b.jww")), before[1]);
   EXPECT_EQ(ReadFile(Drawing("c.jww")), before[2]);

@@ -3,6 +3,7 @@
 #include "jww/restore.h"
 #include "jww/setrun.h"
 #include "window/corepath.h"
+#include "window/notices/failurewording.h"
 #include "window/folder/setprogress.h"
 
 namespace tessaly::window {
@@ -42,6 +43,8 @@ SetReportRow ReportRowOf(const std::string& path, const SetFileResult& result) {
     case SetFileOutcome::Failed:
       row.Result = SetRowResult::Failed;
       row.Reason = SetFailureText(result.Failure);
+      // What the system said, in plain Japanese, when the core knows the kind.
+      if (result.Reason) row.Reason += QStringLiteral("：") + FailureSentence(result.Reason);
       row.Details = QString::fromStdString(result.Error);
       break;
   }
@@ -58,6 +61,7 @@ SetReportRow RestoreRowOf(const std::string& path) {
   if (!restored.Restored) {
     row.Result = SetRowResult::Failed;
     row.Reason = QStringLiteral("元に戻せませんでした");
+    if (restored.Reason) row.Reason += QStringLiteral("：") + FailureSentence(restored.Reason);
     return row;
   }
   row.Result = SetRowResult::Restored;

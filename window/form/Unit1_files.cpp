@@ -47,6 +47,9 @@ QString TForm1::StateText() const {
   if (!source_->IsLoaded()) {
     return QStringLiteral("コピー元となるJWW図面ファイルを[参照]ボタンで指定して下さい");
   }
+  if (destination_->InFolderMode()) {
+    return QStringLiteral("コピーする線色・線種設定にチェックを入れ[変換]ボタンをクリックして下さい");
+  }
   if (!destination_->IsLoaded()) {
     return QStringLiteral("コピー先となるJWW図面ファイルを[参照]ボタンで指定して下さい");
   }
@@ -57,6 +60,9 @@ QString TForm1::StateText() const {
 }
 
 QString TForm1::LoadFailureText(const DrawingSide& side, const SideLoad& load) const {
+  if (load.Result == SideLoad::Outcome::BadSheet) {
+    return QStringLiteral("%1の線色・線種の表を読み込めませんでした").arg(side.Name());
+  }
   if (load.Result == SideLoad::Outcome::TooOld) {
     return QStringLiteral("%1のJWW図面ファイルはバージョン4.20未満のため指定出来ませんでした").arg(side.Name());
   }
@@ -72,6 +78,9 @@ bool TForm1::OpenSide(DrawingSide& side, const QString& path) {
   Status(LoadFailureText(side, load));
   if (load.Result == SideLoad::Outcome::TooOld) {
     Notice(QString::fromUtf8(kNoSlotTablesNotice));
+  } else if (load.Result == SideLoad::Outcome::BadSheet) {
+    Notice(QStringLiteral("線色・線種の表を読み込めませんでした。\n%1").arg(QFileInfo(path).fileName()),
+           load.SheetError);
   } else {
     const FailureWords words = WordFailure(load.Reason);
     Notice(QStringLiteral("JWW図面ファイルを読み込めませんでした。\n") + words.Text, words.Details);
@@ -134,6 +143,11 @@ QString TForm1::LoadRemembered(DrawingSide& side) {
   if (!QFileInfo::exists(path)) {
     return QStringLiteral("%1のJWW図面ファイルが見つかりません: %2").arg(side.Name(), path);
   }
+  // A folder as the destination shows its table again.
+  if (!side.IsSource() && QFileInfo(path).isDir()) {
+    ShowDestinationFolder(path);
+    return {};
+  }
   if (!HasDrawingExtension(path) && !(side.IsSource() && IsSheetPath(path))) return {};
   const SideLoad load = side.Load(path);
   if (load.Loaded()) {
@@ -153,14 +167,7 @@ void TForm1::LoadRememberedDrawings() {
     const QString why = LoadRemembered(*side);
     if (!why.isEmpty()) trouble << why;
   }
-  // A folder as the destination shows its table again, with or without a source.
-  const QString destination = destination_->PathBox()->text();
-  if (!trouble.isEmpty()) {
-    Status(trouble.join(QStringLiteral("　")));
-  } else if (destination.isEmpty() || !QFileInfo(destination).isDir()) {
-    Status(StateText());
-  }
-  if (!destination.isEmpty() && QFileInfo(destination).isDir()) ShowDestinationFolder(destination);
+  Status(trouble.isEmpty() ? StateText() : trouble.join(QStringLiteral("　")));
 }
 
 void TForm1::Button1Click() { ChooseFile(*source_); }

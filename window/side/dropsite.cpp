@@ -75,16 +75,14 @@ QStringList LocalFiles(const QMimeData* data) {
 QString DroppedDrawing(const QMimeData* data) { return DroppedPath(data, {}); }
 
 QString DroppedPath(const QMimeData* data, DropKinds kinds) {
-  if (!data || !data->hasUrls()) return {};
-  const QList<QUrl> urls = data->urls();
-  if (urls.size() != 1 || !urls.front().isLocalFile()) return {};
-  const QString path = urls.front().toLocalFile();
-  const QFileInfo info(path);
-  if (kinds.Folders && info.isDir()) return path;
+  const QStringList paths = LocalFiles(data);
+  if (paths.size() != 1) return {};
+  const QFileInfo info(paths.front());
+  if (kinds.Folders && info.isDir()) return paths.front();
   if (!info.isFile()) return {};
   const QString suffix = info.suffix().toLower();
   const bool sheet = suffix == QStringLiteral("csv") || suffix == QStringLiteral("json");
-  if (suffix == QStringLiteral("jww") || (kinds.Sheets && sheet)) return path;
+  if (suffix == QStringLiteral("jww") || (kinds.Sheets && sheet)) return paths.front();
   return {};
 }
 

@@ -20,9 +20,6 @@ QStringList LocalFiles(const QMimeData* data);
 // that is a plain file whose extension is ".jww" in any case; empty otherwise.
 QString DroppedDrawing(const QMimeData* data);
 
-// Why a drop of local files is not one drawing, for the status bar: several files,
-// a file that is not there, a folder, or a file that is not ".jww" (named).
-QString DropRefusal(const QMimeData* data);
 // What else a side takes: the destination a folder of drawings, the source a slot
 // sheet (.csv, .json).
 struct DropKinds {
@@ -31,6 +28,10 @@ struct DropKinds {
 };
 // As DroppedDrawing, and also a folder or a sheet when `kinds` takes it.
 QString DroppedPath(const QMimeData* data, DropKinds kinds);
+
+// Why a drop of local files is not one drawing, for the status bar: several files,
+// a file that is not there, a folder, or a file that is not ".jww" (named).
+QString DropRefusal(const QMimeData* data);
 
 // Makes each of `targets` (for a list: its viewport, where drags arrive) take drops
 // of one drawing and hand its path to `choose`. Other local files are let land and

@@ -164,9 +164,10 @@ void DrawingSide::ShowFolderDrawing(int row) {
 // end in N=0(0).
 SideLoad DrawingSide::LoadSheet(const QString& path) {
   SideLoad load;
+  load.Result = SideLoad::Outcome::BadSheet;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
-    load.Error = file.errorString().toStdString();
+    load.SheetError = file.errorString();
     Empty();
     return load;
   }
@@ -174,7 +175,7 @@ SideLoad DrawingSide::LoadSheet(const QString& path) {
   try {
     *document_ = ReadSlotSheet(std::string_view(text.constData(), size_t(text.size()))).Standard;
   } catch (const SheetError& e) {
-    load.Error = e.what();
+    load.SheetError = QString::fromUtf8(e.what());
     Empty();
     return load;
   }

@@ -33,9 +33,10 @@ enum class SideRole { Source, Destination };
 
 // What became of a load.
 struct SideLoad {
-  enum class Outcome { Loaded, Unreadable, TooOld };
+  enum class Outcome { Loaded, Unreadable, TooOld, BadSheet };
   Outcome Result = Outcome::Unreadable;
   tessaly::Failure Reason;  // why the drawing could not be read (Unreadable)
+  QString SheetError;       // where and why a slot sheet cannot be read (BadSheet)
   bool Loaded() const { return Result == Outcome::Loaded; }
 };
 
