@@ -343,7 +343,7 @@ TEST_F(Copy, ControlCharactersInNamesAreWrittenOut) {
   CliResult r = Cli({"copy", "source.jww", "a\nb.jww", "gone\x1b[2J.jww", "--colors", "17"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out.rfind("a\\nb.jww: copied colors 17, line types none; backup a\\nb.BAK\n", 0), 0u) << r.out;
-  EXPECT_EQ(r.err, "tessaly-cli: gone\\x1b[2J.jww: cannot open: No such file or directory\n");
+  EXPECT_EQ(r.err, "tessaly-cli: gone\\x1b[2J.jww: no such file or folder\n");
   EXPECT_EQ(tessaly::test::ReadFile("a\nb.BAK"), Fixture("dest.jww"));
 }
 #endif

@@ -11,7 +11,7 @@ set(real_copy_error "${ERR}")
 # The dry run says what the copy would do: the same refusal, the same status.
 run_cli(1 copy source.jww damaged.jww --colors 17 --dry-run)
 expect_equal("${ERR}" "${real_copy_error}" "a dry run onto a damaged drawing")
-expect_equal("${OUT}" "" "a dry run onto a damaged drawing lists nothing")
+expect_match("${OUT}" "^1 drawing: 0 would change, 0 already match, 1 failed\n" "a dry run onto a damaged drawing counts it as failed")
 file(READ "${WORK_DIR}/damaged.jww" after HEX)
 expect_equal("${after}" "${before}" "the damaged destination is untouched")
 expect_missing("${WORK_DIR}/damaged.BAK")

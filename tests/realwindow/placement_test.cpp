@@ -32,7 +32,7 @@ bool WaitUntilFramed(const QWidget& form) {
 TEST(WindowManagerTest, AWindowClosedAndOpenedTenTimesStaysWhereItWas) {
   ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "runs on an X display";
   const std::string settings =
-      "200\r\n150\r\n800\r\n520\r\n400\r\n300\r\n170\r\n160\r\n/a.jww\r\n/b.jww\r\n01\r\n";
+      "200\r\n150\r\n800\r\n520\r\n400\r\n300\r\n170\r\n160\r\n/a.jww\r\n/b.jww\r\n01\r\n0\r\n1\r\n";
   ScratchDir dir;
   WriteFile(dir.file("tessaly.dat"), std::vector<uint8_t>(settings.begin(), settings.end()));
   const window::WindowPlaces places =

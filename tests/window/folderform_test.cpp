@@ -143,9 +143,9 @@ TEST_F(FolderFormTest, TheFolderAndItsSubfolderChoiceAreRememberedAndShownAtStar
   QFile file(QString::fromStdString(dir_.file("tessaly.dat")));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QList<QByteArray> lines = file.readAll().split('\n');
-  ASSERT_EQ(lines.size(), 12);  // eleven lines, each ended
+  ASSERT_EQ(lines.size(), 14);  // thirteen lines, each ended
   EXPECT_EQ(lines[9], folder_.toUtf8() + "\r");
-  EXPECT_EQ(lines[10], QByteArray("1\r"));
+  EXPECT_EQ(lines[11], QByteArray("1\r"));
 
   FakeDialogs dialogs;
   window::TForm1 again(places_, dialogs);

@@ -161,15 +161,19 @@ TEST(SettingsFileNumberTest, UnusableNumbersKeepTheDesignValues) {
   }
 }
 
-// A destination folder that includes its subfolders adds an eleventh line; the ten
-// before it are as they always were, and every other file keeps ten lines.
+// Whether a destination folder includes its subfolders is the twelfth line, after
+// the ten and the drawing panes' line; the ten before it are as they always were, and
+// a file without it reads as a folder without its subfolders.
 TEST(SettingsFileFolderTest, TheSubfolderChoiceIsALineAfterTheTen) {
   const std::string ten = "1\r\n2\r\n300\r\n400\r\n5\r\n6\r\n7\r\n8\r\n/s.jww\r\n/set\r\n";
   struct Case {
     std::string file;
     bool recursive;
   };
-  const Case cases[] = {{ten, false}, {ten + "1\r\n", true}, {ten + "0\r\n", false}, {ten + "1", true}};
+  const Case cases[] = {{ten, false},
+                        {ten + "00\r\n1\r\n", true},
+                        {ten + "00\r\n0\r\n", false},
+                        {ten + "00\r\n1", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     ScratchDir dir;
@@ -180,7 +184,7 @@ TEST(SettingsFileFolderTest, TheSubfolderChoiceIsALineAfterTheTen) {
     EXPECT_EQ(read->DestinationPath, QStringLiteral("/set"));
     EXPECT_EQ(read->DestinationRecursive, c.recursive);
     ASSERT_TRUE(window::WriteSettingsFile(path, *read));
-    EXPECT_EQ(FileText(dir.file("tessaly.dat")), c.recursive ? ten + "1\r\n" : ten);
+    EXPECT_EQ(FileText(dir.file("tessaly.dat")), ten + (c.recursive ? "00\r\n1\r\n1\r\n" : "00\r\n0\r\n1\r\n"));
   }
 }
 
