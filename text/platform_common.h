@@ -19,6 +19,9 @@ int ReplaceByTemporary(const std::string& temporary, const std::string& target,
 // The same file name, compared as this system's file systems compare names: byte for
 // byte on POSIX, case-insensitively on Windows.
 bool SameFileName(const std::string& a, const std::string& b);
+// `name` inside `folder`, joined with this system's separator ('\\' on Windows) unless
+// the folder ends with one ("/", "C:\\").
+std::string PathInFolder(const std::string& folder, const std::string& name);
 // One attempt at FileLock::Acquire: the descriptor of the locked file;
 // kLockedFileReplaced when the file locked is no longer the one at the path (it was
 // replaced while this waited) and a new attempt should follow; or -1 with errno set
