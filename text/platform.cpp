@@ -240,6 +240,10 @@ std::string FolderOf(const std::string& path) {
 
 std::string FileNameOfShiftJis(const std::string& sjis) { return sjis; }
 
+std::string platform::PathInFolder(const std::string& folder, const std::string& name) {
+  return !folder.empty() && folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
 int platform::CreateTemporaryFile(const std::string& path, unsigned mode) {
   return CreateExclusive(path, mode);
 }

@@ -141,7 +141,7 @@ int CreateFreshFile(const std::string& folder, const std::string& prefix, unsign
   for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
     char digits[20];
     std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(random()));
-    const std::string candidate = folder + "/" + prefix + digits;
+    const std::string candidate = platform::PathInFolder(folder, prefix + digits);
     const int fd = platform::CreateTemporaryFile(candidate, mode);
     if (fd >= 0) {
       *path = candidate;

@@ -22,6 +22,9 @@ bool SameFileName(const std::string& a, const std::string& b);
 // The name in the one form that SameFileName takes for all its spellings: itself on
 // POSIX, upper case on Windows.
 std::string FoldedFileName(const std::string& name);
+// `name` inside `folder`, joined with this system's separator ('\\' on Windows) unless
+// the folder ends with one ("/", "C:\\").
+std::string PathInFolder(const std::string& folder, const std::string& name);
 // One attempt at FileLock::Acquire: the descriptor of the locked file;
 // kLockedFileReplaced when the file locked is no longer the one at the path (it was
 // replaced while this waited) and a new attempt should follow; or -1 with errno set

@@ -432,6 +432,12 @@ std::string FileNameOfShiftJis(const std::string& sjis) {
   return name;
 }
 
+std::string platform::PathInFolder(const std::string& folder, const std::string& name) {
+  // "C:" is the current folder of drive C: "C:name" is a file in it.
+  const bool ends_a_folder = !folder.empty() && (IsSeparator(folder.back()) || folder.back() == ':');
+  return ends_a_folder ? folder + name : folder + "\\" + name;
+}
+
 int platform::CreateTemporaryFile(const std::string& path, unsigned mode) {
   // Writable while it is written, whatever `mode` says; Commit gives it the mode.
   (void)mode;

@@ -281,20 +281,34 @@ TEST_F(ConvertDestinationTest, AFileChangedOnDiskSinceTheLoadIsNotOverwritten) {
 
 // Another program saves the destination after the backup, before the new file
 // replaces it: its save is kept and the conversion fails, never the other way round.
+// On Windows the lock keeps it from writing at all, and the conversion goes on.
 TEST_F(ConvertDestinationTest, AWriterBetweenTheBackupAndTheReplaceIsNotOverwritten) {
   const std::vector<uint8_t> theirs(original_bytes_.rbegin(), original_bytes_.rend());
+  bool written = false;
   const ConvertResult result =
       ConvertDestination(source_, destination_, path_, selection_, true, [&](ConvertStep step) {
         if (step != ConvertStep::Save) return;
-        WriteFile(path_, theirs);
+        try {
+          WriteFile(path_, theirs);
+          written = true;
+        } catch (const std::runtime_error&) {
+          return;  // kept out
+        }
         std::filesystem::last_write_time(path_, std::filesystem::last_write_time(path_) +
                                                     std::chrono::hours(1));
       });
 
+#ifdef _WIN32
+  EXPECT_FALSE(written);
+  EXPECT_TRUE(result.Saved) << result.Error;
+  EXPECT_NE(ReadFile(path_), original_bytes_);
+#else
+  EXPECT_TRUE(written);
   EXPECT_TRUE(result.ChangedOnDisk);
   EXPECT_FALSE(result.Saved);
   EXPECT_EQ(result.Error, "the file has changed on disk since it was loaded");
   EXPECT_EQ(ReadFile(path_), theirs);
+#endif
   EXPECT_EQ(ReadFile(dir_.file("plan.BAK")), original_bytes_);
   std::vector<std::string> names;
   for (const auto& e : std::filesystem::directory_iterator(dir_.path())) {
