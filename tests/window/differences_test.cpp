@@ -5,6 +5,7 @@
 #include <QImage>
 
 #include "formfixture.h"
+#include "jww/slotchanges.h"
 #include "jww/slotdiff.h"
 #include "window/notices/confirmation.h"
 
@@ -145,6 +146,50 @@ TEST_F(DifferencesTest, TheConfirmationListsWhatTheCopyChanges) {
       "　線色 19：dstc19 → srcc19　画面色 RGB(227, 7, 0) → RGB(251, 3, 0)　ほか 3 項目")));
   EXPECT_TRUE(lines.contains(QStringLiteral(
       "　線種 18：dstl18 → srcl18　線パターン 0x000000DB → 0x00000077　ほか 2 項目（使用 1）")));
+}
+
+// The confirmation counts what the copy changes as the command line's dry run does:
+// the destination as saved with the copy against as saved without it, so that a field
+// every save rewrites anyway is not the copy's change.
+TEST_F(DifferencesTest, TheConfirmationAndTheDryRunAgreeOnWhatChanges) {
+  if (SamplesDir().empty()) GTEST_SKIP() << "no sample drawings";
+  const std::pair<const char*, const char*> pairs[] = {
+      {"ansi-template-a.jww", "ansi-template-b.jww"},
+      {"ansi-template-b.jww", "ansi-template-a.jww"},
+      {"unicode-2blocks.jww", "unicode-3blocks.jww"},
+      {"unicode-2blocks.jww", "ansi-template-a.jww"},
+      {"ansi-template-a.jww", "unicode-non_block.jww"},
+  };
+  for (const auto& [from, to] : pairs) {
+    SCOPED_TRACE(std::string(from) + " -> " + to);
+    const std::string source = (SamplesDir() / from).string();
+    const std::string destination = (SamplesDir() / to).string();
+    LoadSource(source);
+    LoadDestination(destination);
+    ASSERT_EQ(List("ListBox1")->count(), 240);
+    Click("Button3");
+    Click("Button6");
+    dialogs_.answer_yes = false;
+    dialogs_.confirmations.clear();
+    Click("Button9");
+    ASSERT_EQ(dialogs_.confirmations.size(), 1);
+
+    TJwwData standard;
+    TJwwData drawing;
+    ASSERT_TRUE(standard.Load(source));
+    ASSERT_TRUE(drawing.Load(destination));
+    SlotSelection all;
+    for (int s = 17; s <= 256; ++s) all.ColorSlots.push_back(s);
+    for (int s = 17; s <= 32; ++s) all.LineTypeSlots.push_back(s);
+    int colors = 0;
+    int line_types = 0;
+    for (const SlotChange& c : ChangesOfCopy(standard, drawing, all).Changes) {
+      ++(c.Kind == SlotKind::Color ? colors : line_types);
+    }
+    const QString first = dialogs_.confirmations.front().split(QLatin1Char('\n')).front();
+    EXPECT_TRUE(first.endsWith(QStringLiteral("（内容が変わるのは線色 %1 件・線種 %2 件）。").arg(colors).arg(line_types)))
+        << first.toStdString();
+  }
 }
 
 TEST_F(DifferencesTest, TheConfirmationWarnsOfNamesTheDestinationCannotHold) {

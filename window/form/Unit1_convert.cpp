@@ -64,8 +64,9 @@ void TForm1::Button9Click() {
     check.focus->setFocus();
     return;
   }
-  const CopyPreview preview = PreviewCopy(*source_->Document(), *destination_->Document(),
-                                          destination_->Usage(), selection);
+  CopyPreview preview = PreviewCopy(*source_->Document(), *destination_->Document(),
+                                    destination_->Usage(), selection);
+  TakeChanges(preview, ChangesOfCopy(*source_->Document(), *destination_->Document(), selection));
   // Whatever the answer, the focus leaves 変換: the Return that closes the box or the
   // notice after it must not reach 変換 and start it again.
   source_->ColorList()->setFocus();

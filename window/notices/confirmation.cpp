@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 #include "window/notices/fieldwording.h"
 
 namespace tessaly::window {
@@ -83,6 +85,18 @@ QString GeneratedNames(const CopyPreview& p) {
 }
 
 }  // namespace
+
+void TakeChanges(CopyPreview& preview, const CopyChanges& changes) {
+  preview.ChangedColorSlots = 0;
+  preview.ChangedLineTypeSlots = 0;
+  for (const SlotChange& c : changes.Changes) {
+    ++(c.Kind == SlotKind::Color ? preview.ChangedColorSlots : preview.ChangedLineTypeSlots);
+  }
+  std::erase_if(preview.Overwritten, [&changes](const OverwrittenSlot& o) {
+    return std::none_of(changes.Changes.begin(), changes.Changes.end(),
+                        [&o](const SlotChange& c) { return c.Kind == o.Kind && c.Slot == o.Slot; });
+  });
+}
 
 QString ConfirmationText(const CopyPreview& preview) {
   QStringList parts{Summary(preview)};

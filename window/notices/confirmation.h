@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include "jww/slotchanges.h"
 #include "jww/slotdiff.h"
 
 namespace tessaly::window {
@@ -15,5 +16,10 @@ inline constexpr int kListedSlots = 12;
 
 // Ends with the question "変換を実行します。よろしいですか？".
 QString ConfirmationText(const CopyPreview& preview);
+
+// Takes what the copy changes from `changes` (the one answer the command line's dry
+// run gives too: the destination as saved with the copy against as saved without),
+// so that the counts and the overwritten slots agree with it.
+void TakeChanges(CopyPreview& preview, const CopyChanges& changes);
 
 }  // namespace tessaly::window
