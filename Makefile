@@ -68,7 +68,7 @@ windows-gtest: deps windows-deps
 # shared samples. Needs no Qt for Windows: this is the part CI runs.
 .PHONY: windows-core test-windows-core test-windows
 
-WINDOWS_CORE_TARGETS = tessaly-cli text_tests jww_tests cli_tests
+WINDOWS_CORE_TARGETS = tessaly-cli text_tests jww_tests cli_tests thread_tests
 
 windows-core: deps windows-deps windows-gtest
 	@cmake -S . -B $(BUILD)/windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
