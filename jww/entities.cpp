@@ -195,7 +195,7 @@ void WriteObjectBody(ArchiveWriter& out, const TJwwData& doc, const TEntJwwEntit
 
 // ---- counts and class tags ----
 
-uint32_t ReadCount(ArchiveReader& in, std::string_view what) {
+uint32_t ReadCount(ArchiveReader& in, const What& what) {
   uint16_t count = in.U16(what);
   if (count != kLongCountMark) return count;
   return in.U32(what);

@@ -151,7 +151,7 @@ constexpr uint16_t kColoredSolidColor = 10;
 
 // The attribute block and the fields of List, read in one transfer.
 template <class Rec, class List>
-void ReadBody(ArchiveReader& in, int32_t version, Rec& rec, std::string_view what, List) {
+void ReadBody(ArchiveReader& in, int32_t version, Rec& rec, What what, List) {
   uint8_t buf[kAttrBytes + List::kBytes];
   in.Read(buf, AttrBytes(version) + List::kBytes, what);
   SpanReader r(buf);
@@ -170,7 +170,7 @@ struct Zeroing {
 // Fields that follow a body only when `present` (the extensions of points and
 // solids); when absent they are set to 0.
 template <class Rec, class List>
-void ReadExtension(ArchiveReader& in, Rec& rec, bool present, std::string_view what, List) {
+void ReadExtension(ArchiveReader& in, Rec& rec, bool present, What what, List) {
   if (!present) {
     Zeroing zero;
     List::Visit(zero, rec);
@@ -187,7 +187,7 @@ void ReadExtension(ArchiveReader& in, Rec& rec, bool present, std::string_view w
 // (AttrForTarget), not the stored one.
 template <class Rec, class List, class Extension = FieldList<>>
 void WriteBody(ArchiveWriter& out, const WriteTarget& target, const TEntJwwAttr& attr, const Rec& rec,
-               std::string_view what, List, Extension = {}, bool with_extension = false) {
+               What what, List, Extension = {}, bool with_extension = false) {
   uint8_t buf[kAttrBytes + List::kBytes + Extension::kBytes];
   SpanWriter w(buf);
   AttrFields(w, attr, target.Version);
@@ -242,8 +242,8 @@ void ReadSolid(ArchiveReader& in, int32_t version, TEntJwwSolid& rec) {
 void ReadText(ArchiveReader& in, int32_t version, TEntJwwText& rec) {
   ReadBody(in, version, rec, "a text", kTextFields);
   // Kept whole, however long: cutting them would damage the drawing when it is saved.
-  rec.FontName = ReadString(in, "the font name of a text");
-  rec.Content = ReadString(in, "the content of a text");
+  ReadStringInto(in, rec.FontName, "the font name of a text");
+  ReadStringInto(in, rec.Content, "the content of a text");
 }
 
 void ReadBlockInsert(ArchiveReader& in, int32_t version, TEntJwwBlockInsert& rec) {
