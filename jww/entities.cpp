@@ -270,7 +270,7 @@ void ReadObjectList(ArchiveReader& in, int32_t version, TEntJwwEntityLists& list
       if (index > kMaxOrderIndex) {
         throw IoError(EFBIG, record_start, "more objects of one kind than a drawing can hold");
       }
-      lists.EntityOrder.push_back({kind, index});
+      lists.EntityOrder.push_back(TEntJwwOrder::Of(kind, index));
     } else if (record_start < state.DroppedAt) {
       // A short read leaves the reader at the end of the file: whatever followed the
       // dropped record's start is gone with it.
