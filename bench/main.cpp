@@ -9,7 +9,6 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -18,6 +17,7 @@
 #include <malloc.h>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <stdexcept>
 #include <sys/resource.h>
@@ -27,44 +27,24 @@
 
 #include "bench/batch.h"
 #include "bench/renderfigures.h"
+#include "bench/measure.h"
+#include "bench/smallloads.h"
 #include "bench/synthetic.h"
 #include "jww/jwwunit.h"
 #include "text/archive.h"
 
 namespace fs = std::filesystem;
 using namespace tessaly;
+using bench::MedianMs;
+using bench::ReadWholeFile;
 
 namespace {
-
-double MedianMs(int runs, const std::function<void()>& work,
-                const std::function<void()>& prepare = [] {}) {
-  std::vector<double> ms;
-  for (int r = 0; r < runs; ++r) {
-    prepare();
-    auto start = std::chrono::steady_clock::now();
-    work();
-    auto end = std::chrono::steady_clock::now();
-    ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
-  }
-  std::sort(ms.begin(), ms.end());
-  return ms[ms.size() / 2];
-}
 
 // Hands the memory freed by earlier runs back to the system, so that every run starts
 // as the first one in a fresh process does: each page it fills is a new page. Without
 // this, a run that reuses pages faulted in by the run before looks faster than any
 // opening of a drawing ever is (on virtual machines by several times).
 void ReleaseFreedMemory() { malloc_trim(0); }
-
-// The floor of reading: the file's bytes into a new buffer, through the same buffered
-// reader the format code uses.
-std::unique_ptr<uint8_t[]> ReadWholeFile(const std::string& path, size_t& size) {
-  ArchiveReader in = ArchiveReader::OpenFile(path);
-  size = static_cast<size_t>(in.Size());
-  std::unique_ptr<uint8_t[]> bytes(new uint8_t[size]);
-  in.Read(bytes.get(), size, "the whole file");
-  return bytes;
-}
 
 void SyncFolder(const fs::path& folder) {
   int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -293,7 +273,8 @@ int RunEmptyDefinitions(const fs::path& dir, uint32_t count, bool json) {
   return 0;
 }
 
-void PrintTable(const Figures& f, const nlohmann::ordered_json& ratios) {
+void PrintTable(const Figures& f, const std::optional<bench::SmallLoads>& small,
+                const nlohmann::ordered_json& ratios) {
   const DrawingShape& s = f.shape;
   std::printf("synthetic drawing, %.1f MB, as read back: %zu objects, %zu definitions, %zu "
               "placements inside definitions, %zu block-tree nodes, %zu images\n",
@@ -319,6 +300,11 @@ void PrintTable(const Figures& f, const nlohmann::ordered_json& ratios) {
     std::printf("%-34s %10.2f\n", "frame while moving (pane)", f.render.moving_frame_ms);
   }
   std::printf("%-34s %10.1f MB\n", "peak memory", f.peak_memory_bytes / 1e6);
+  if (small) {
+    std::printf("%zu small drawings, one after another, per drawing:\n", small->drawings);
+    std::printf("%-34s %10.1f us\n", "read bytes", small->read_us);
+    std::printf("%-34s %10.1f us\n", "Load (a new document each)", small->load_us);
+  }
   for (const auto& [key, value] : ratios.items()) {
     std::printf("%-34s %10.2f\n", key.c_str(), value.get<double>());
   }
@@ -332,12 +318,19 @@ int main(int argc, char** argv) {
   bench::SyntheticShape shape;
   int runs = 5;
   bool json = false;
+  std::string samples = TESSALY_SAMPLES_DIR;
+  int small_repeats = 200;
   app.add_option("--objects", shape.objects, "top-level objects of the synthetic drawing");
   app.add_option("--definitions", shape.block_definitions,
                  "block definitions of 50 objects each");
   app.add_option("--runs", runs, "runs per figure (the median is reported)")
       ->check(CLI::PositiveNumber);
   app.add_flag("--json", json, "print one JSON object");
+  app.add_option("--samples", samples,
+                 "folder of small real drawings for small_load_vs_read (none: the figure "
+                 "is left out)");
+  app.add_option("--small-repeats", small_repeats, "loads of each small drawing per run")
+      ->check(CLI::PositiveNumber);
   uint32_t empty_definitions = 0;
   app.add_option("--empty-definitions", empty_definitions,
                  "instead: write a drawing of N empty block definitions, load it in a new "
@@ -382,6 +375,15 @@ int main(int argc, char** argv) {
     return 1;
   }
   fs::remove_all(dir, ec);
+  std::optional<bench::SmallLoads> small;
+  if (!samples.empty() && fs::is_directory(samples)) {
+    try {
+      small = bench::MeasureSmallLoads(samples, runs, small_repeats);
+    } catch (const std::exception& e) {
+      std::cerr << "tessaly-bench: " << e.what() << "\n";
+      return 1;
+    }
+  }
 
   nlohmann::ordered_json ratios = {
       // Load against reading, both into new memory: mostly how much more fresh memory
@@ -396,8 +398,11 @@ int main(int argc, char** argv) {
   };
   // Rendering the drawing to PNG as tessaly-cli render does, against its Load.
   if (f.render.measured) ratios["render_vs_load"] = f.render.png_ms / f.load_ms;
+  // Small real drawings loaded one after another: what a load costs beyond reading
+  // its bytes when there are many.
+  if (small) ratios["small_load_vs_read"] = small->load_us / small->read_us;
   if (!json) {
-    PrintTable(f, ratios);
+    PrintTable(f, small, ratios);
     return 0;
   }
   nlohmann::ordered_json out = {
@@ -429,6 +434,11 @@ int main(int argc, char** argv) {
     out["render_png_ms"] = f.render.png_ms;
     out["first_picture_ms"] = f.render.picture_ms;
     out["moving_frame_ms"] = f.render.moving_frame_ms;
+  }
+  if (small) {
+    out["small_drawings"] = small->drawings;
+    out["small_read_us"] = small->read_us;
+    out["small_load_us"] = small->load_us;
   }
   out.update(ratios);
   std::cout << out.dump(2) << "\n";

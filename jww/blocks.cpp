@@ -14,25 +14,21 @@ namespace {
 // announced count is a claim; nothing is reserved beyond what the file can hold.
 constexpr uint64_t kSmallestDefinitionBytes = 2 + 13 + 12 + 1 + 2;
 
-std::string DefinitionWhat(uint32_t k, const char* part) {
-  return std::string(part) + " of block definition " + std::to_string(k);
-}
-
 void ReadBlockDef(ArchiveReader& in, int32_t version, uint32_t k, TEntJwwBlockDef& def,
                   ArchiveClassState& state) {
   ReadAnyClassTag(in, state);
   ReadAttr(in, version, def.Attr);
-  def.Number = in.U32(DefinitionWhat(k, "the number"));
-  def.Referenced = in.I32(DefinitionWhat(k, "the referenced flag"));
-  def.Time = in.I32(DefinitionWhat(k, "the time stamp"));
+  def.Number = in.U32(What("the number of block definition ", k));
+  def.Referenced = in.I32(What("the referenced flag of block definition ", k));
+  def.Time = in.I32(What("the time stamp of block definition ", k));
   if (def.Time < 0) {
     // The 64-bit form of the time stamp: its other 8 bytes are dropped and the
     // definition's 1-based position stands in for it.
-    in.Skip(8, DefinitionWhat(k, "the long time stamp"));
+    in.Skip(8, What("the long time stamp of block definition ", k));
     def.Time = static_cast<int32_t>(k);
   }
-  def.Name = ReadString(in, DefinitionWhat(k, "the name"));
-  uint32_t objects = ReadCount(in, DefinitionWhat(k, "the object count"));
+  def.Name = ReadString(in, What("the name of block definition ", k));
+  uint32_t objects = ReadCount(in, What("the object count of block definition ", k));
   state.Counter += 1;  // the definition object itself takes an archive index
   // An empty definition gets no lists at all.
   if (objects > 0) {
@@ -121,10 +117,10 @@ void WriteBlockDefs(ArchiveWriter& out, const TJwwData& doc, int32_t target,
     ++written;
     WriteClassTag(out, kKindBlockDef, target, state);
     WriteAttr(out, WriteTarget(target, doc.Context), def.Attr, kKindBlockDef);
-    out.U32(MapBlockNumber(doc, def.Number), DefinitionWhat(written, "the number"));
-    out.I32(def.Referenced, DefinitionWhat(written, "the referenced flag"));
-    out.I32(def.Time, DefinitionWhat(written, "the time stamp"));
-    WriteCleanString(out, def.Name, doc.Form, DefinitionWhat(written, "the name"));
+    out.U32(MapBlockNumber(doc, def.Number), What("the number of block definition ", written));
+    out.I32(def.Referenced, What("the referenced flag of block definition ", written));
+    out.I32(def.Time, What("the time stamp of block definition ", written));
+    WriteCleanString(out, def.Name, doc.Form, What("the name of block definition ", written));
     WriteCount(out, WrittenObjectCount(def.Lists(), doc.Header.Version, target));
     state.Counter += 1;
     WriteObjectList(out, doc, def.Lists(), target, state);

@@ -24,7 +24,7 @@ class PartReading {
   void Line(TEntJwwLine& line) { ReadLine(in_, version_, line); }
   void Text(TEntJwwText& text) { ReadText(in_, version_, text); }
   void Point(TEntJwwPoint& point) { ReadPoint(in_, version_, point); }
-  void U16(uint16_t& v, std::string_view what) { v = in_.U16(what); }
+  void U16(uint16_t& v, What what) { v = in_.U16(what); }
 
  private:
   ArchiveReader& in_;
@@ -40,7 +40,7 @@ class PartWriting {
   void Line(const TEntJwwLine& line) { WriteLine(out_, target_, line); }
   void Text(const TEntJwwText& text) { WriteText(out_, target_, form_, text); }
   void Point(const TEntJwwPoint& point) { WritePoint(out_, target_, point); }
-  void U16(uint16_t v, std::string_view what) { out_.U16(v, what); }
+  void U16(uint16_t v, What what) { out_.U16(v, what); }
 
  private:
   ArchiveWriter& out_;

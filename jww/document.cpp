@@ -83,16 +83,28 @@ void TJwwData::ForgetFailure() {
   LastError_.clear();
 }
 
+namespace {
+
+// `n` entries of initial value, made in place (assign would copy a made one, with
+// its strings, into each).
+template <typename Entry>
+void Fresh(std::vector<Entry>& table, size_t n) {
+  table.clear();
+  table.resize(n);
+}
+
+}  // namespace
+
 void TJwwData::SizeTables() {
-  LayerGroups.assign(16, {});
-  Layers.assign(256, {});
-  PenColors.assign(10, {});
-  LineTypes.assign(8, {});
-  RandomLines.assign(5, {});
-  DoubleLineTypes.assign(4, {});
-  TextKinds.assign(10, {});
-  SxfColors.assign(257, {});
-  SxfLineTypes.assign(33, {});
+  Fresh(LayerGroups, 16);
+  Fresh(Layers, 256);
+  Fresh(PenColors, 10);
+  Fresh(LineTypes, 8);
+  Fresh(RandomLines, 5);
+  Fresh(DoubleLineTypes, 4);
+  Fresh(TextKinds, 10);
+  Fresh(SxfColors, 257);
+  Fresh(SxfLineTypes, 33);
 }
 
 void TJwwData::Release() {

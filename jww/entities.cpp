@@ -195,7 +195,7 @@ void WriteObjectBody(ArchiveWriter& out, const TJwwData& doc, const TEntJwwEntit
 
 // ---- counts and class tags ----
 
-uint32_t ReadCount(ArchiveReader& in, std::string_view what) {
+uint32_t ReadCount(ArchiveReader& in, const What& what) {
   uint16_t count = in.U16(what);
   if (count != kLongCountMark) return count;
   return in.U32(what);
@@ -270,7 +270,7 @@ void ReadObjectList(ArchiveReader& in, int32_t version, TEntJwwEntityLists& list
       if (index > kMaxOrderIndex) {
         throw IoError(EFBIG, record_start, "more objects of one kind than a drawing can hold");
       }
-      lists.EntityOrder.push_back({kind, index});
+      lists.EntityOrder.push_back(TEntJwwOrder::Of(kind, index));
     } else if (record_start < state.DroppedAt) {
       // A short read leaves the reader at the end of the file: whatever followed the
       // dropped record's start is gone with it.

@@ -41,7 +41,7 @@ struct ArchiveClassState {
 // ---- framing (entities.cpp) ----
 
 // A count: a uint16, or 0xFFFF followed by a uint32.
-uint32_t ReadCount(ArchiveReader& in, std::string_view what);
+uint32_t ReadCount(ArchiveReader& in, const What& what);
 void WriteCount(ArchiveWriter& out, uint32_t count);
 // A reference to a class defined earlier: 0x8000 + index, or 0x7FFF and index | 0x80000000.
 void WriteClassRef(ArchiveWriter& out, uint32_t class_index);

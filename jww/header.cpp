@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "jww/fieldlist.h"
 #include "jww/jwwunit.h"
 #include "jww/slotbytes.h"
 #include "jww/vocabulary.h"
@@ -28,21 +29,37 @@ namespace {
 
 constexpr std::string_view kSignature = "JwwData.";
 
-std::string Numbered(std::string_view noun, int n, std::string_view tail = "") {
-  return std::string(noun) + std::to_string(n) + std::string(tail);
-}
-
 class Reading {
  public:
   explicit Reading(ArchiveReader& in) : in_(in) {}
-  static std::string What(std::string_view noun) { return "reading " + std::string(noun); }
-  void I32(int32_t& v, std::string_view what) { v = in_.I32(what); }
-  void F64(double& v, std::string_view what) { v = in_.F64(what); }
-  void Field(int32_t& v, std::string_view what) { I32(v, what); }
-  void Field(double& v, std::string_view what) { F64(v, what); }
+  void I32(int32_t& v, What what) { v = in_.I32(what); }
+  void F64(double& v, What what) { v = in_.F64(what); }
+  void Field(int32_t& v, What what) { I32(v, what); }
+  void Field(double& v, What what) { F64(v, what); }
+  // A run of fields is taken from the reader's buffer in one piece when it is all
+  // there; otherwise field by field, so that a file cut inside the run fails at the
+  // field it cuts, as it always has.
+  template <class... Values>
+  void Fields(What what, Values&... values) {
+    if (const uint8_t* p = in_.TakeBuffered((sizeof(Values) + ...))) {
+      SpanReader r(p);
+      (r.Field(values), ...);
+    } else {
+      (Field(values, what), ...);
+    }
+  }
+  template <class Array>
+  void ArrayFields(What what, Array& values) {
+    if (const uint8_t* p = in_.TakeBuffered(values.size() * sizeof values[0])) {
+      SpanReader r(p);
+      for (auto& v : values) r.Field(v);
+    } else {
+      for (auto& v : values) Field(v, what);
+    }
+  }
   // Names lose their control characters on the way in.
-  void Name(JwwString& s, std::string_view what) { s = ReadString(in_, what); }
-  void SlotName(JwwString& s, std::string_view what) { Name(s, what); }
+  void Name(JwwString& s, What what) { ReadStringInto(in_, s, what); }
+  void SlotName(JwwString& s, What what) { Name(s, what); }
 
  private:
   ArchiveReader& in_;
@@ -51,17 +68,24 @@ class Reading {
 class Writing {
  public:
   Writing(ArchiveWriter& out, StringForm form) : out_(out), form_(form) {}
-  static std::string What(std::string_view noun) { return "writing " + std::string(noun); }
-  void I32(int32_t v, std::string_view what) { out_.I32(v, what); }
-  void F64(double v, std::string_view what) { out_.F64(v, what); }
-  void Field(int32_t v, std::string_view what) { I32(v, what); }
-  void Field(double v, std::string_view what) { F64(v, what); }
+  void I32(int32_t v, What what) { out_.I32(v, what); }
+  void F64(double v, What what) { out_.F64(v, what); }
+  void Field(int32_t v, What what) { I32(v, what); }
+  void Field(double v, What what) { F64(v, what); }
+  template <class... Values>
+  void Fields(What what, const Values&... values) {
+    (Field(values, what), ...);
+  }
+  template <class Array>
+  void ArrayFields(What what, const Array& values) {
+    for (const auto& v : values) Field(v, what);
+  }
   // Names lose "^m" pairs and control characters on the way out.
-  void Name(const JwwString& s, std::string_view what) { WriteCleanString(out_, s, form_, what); }
+  void Name(const JwwString& s, What what) { WriteCleanString(out_, s, form_, what); }
   // Any text, in the document's form.
-  void Text(const JwwString& s, std::string_view what) { WriteString(out_, s, form_, what); }
+  void Text(const JwwString& s, What what) { WriteString(out_, s, form_, what); }
   // A slot name as given: the slot rules have made it what the file receives.
-  void SlotName(const JwwString& s, std::string_view what) { Text(s, what); }
+  void SlotName(const JwwString& s, What what) { Text(s, what); }
   StringForm Form() const { return form_; }
 
  private:
@@ -73,13 +97,13 @@ class Writing {
 
 // Fields in file order, each an int32 or a double by its type in the document.
 template <class Io, class... Values>
-void Fields(Io& io, const std::string& what, Values&... values) {
-  (io.Field(values, what), ...);
+void Fields(Io& io, What what, Values&... values) {
+  io.Fields(what, values...);
 }
 
 template <class Io, class Array>
-void ArrayFields(Io& io, const std::string& what, Array& values) {
-  for (auto& v : values) io.Field(v, what);
+void ArrayFields(Io& io, What what, Array& values) {
+  io.ArrayFields(what, values);
 }
 
 // Fields 4 to 9: paper, current group, the 16 groups each with its 16 layers, the
@@ -87,47 +111,47 @@ void ArrayFields(Io& io, const std::string& what, Array& values) {
 template <class Io, class Doc>
 void LayerGroupBlock(Io& io, Doc& doc) {
   auto& h = doc.Header;
-  Fields(io, io.What("the paper size"), h.PaperSize);
-  Fields(io, io.What("the current layer group"), h.WriteLayerGroup);
+  Fields(io, "the paper size", h.PaperSize);
+  Fields(io, "the current layer group", h.WriteLayerGroup);
   for (int g = 0; g < 16; ++g) {
     auto& group = doc.LayerGroups[g];
-    Fields(io, io.What(Numbered("the record of layer group ", g)), group.State, group.WriteLayer,
+    Fields(io, What("the record of layer group ", g), group.State, group.WriteLayer,
            group.Scale, group.Protect);
     for (int l = g * 16; l < g * 16 + 16; ++l) {
-      Fields(io, io.What(Numbered("the record of layer ", l)), doc.Layers[l].State,
+      Fields(io, What("the record of layer ", l), doc.Layers[l].State,
              doc.Layers[l].Protect);
     }
   }
-  ArrayFields(io, io.What("the reserved words after the layer groups"), h.Reserved7);
-  ArrayFields(io, io.What("the dimension settings"), h.DimensionSettings);
-  Fields(io, io.What("the reserved word after the dimension settings"), h.Reserved9);
+  ArrayFields(io, "the reserved words after the layer groups", h.Reserved7);
+  ArrayFields(io, "the dimension settings", h.DimensionSettings);
+  Fields(io, "the reserved word after the dimension settings", h.Reserved9);
 }
 
 // Fields 11 to 17.
 template <class Io, class H>
 void PrintAndScaleMarks(Io& io, H& h) {
-  Fields(io, io.What("the print settings"), h.PrintOriginX, h.PrintOriginY, h.PrintScale,
+  Fields(io, "the print settings", h.PrintOriginX, h.PrintOriginY, h.PrintScale,
          h.PrintSetting);
-  Fields(io, io.What("the scale-mark settings"), h.ScaleMarkMode, h.ScaleMarkMinInterval,
+  Fields(io, "the scale-mark settings", h.ScaleMarkMode, h.ScaleMarkMinInterval,
          h.ScaleMarkIntervalX, h.ScaleMarkIntervalY, h.ScaleMarkOriginX, h.ScaleMarkOriginY);
 }
 
 // Fields 18 and 19: 256 layer names (group-major), then 16 group names.
 template <class Io, class Doc>
 void LayerNames(Io& io, Doc& doc) {
-  for (int l = 0; l < 256; ++l) io.Name(doc.Layers[l].Name, io.What(Numbered("the name of layer ", l)));
+  for (int l = 0; l < 256; ++l) io.Name(doc.Layers[l].Name, What("the name of layer ", l));
   for (int g = 0; g < 16; ++g) {
-    io.Name(doc.LayerGroups[g].Name, io.What(Numbered("the name of layer group ", g)));
+    io.Name(doc.LayerGroups[g].Name, What("the name of layer group ", g));
   }
 }
 
 // Fields 20 to 29.
 template <class Io, class H>
 void ShadowAndView(Io& io, H& h, int32_t version) {
-  Fields(io, io.What("the shadow settings"), h.ShadowLevel, h.Latitude, h.ShadowHoursFlag,
+  Fields(io, "the shadow settings", h.ShadowLevel, h.Latitude, h.ShadowHoursFlag,
          h.WallShadowLevel);
-  if (version > 230) Fields(io, io.What("the sky-map settings"), h.SkyMapLevel, h.SkyMapDiameter);
-  Fields(io, io.What("the view settings"), h.MmUnit3D, h.ViewScale, h.ViewOriginX, h.ViewOriginY,
+  if (version > 230) Fields(io, "the sky-map settings", h.SkyMapLevel, h.SkyMapDiameter);
+  Fields(io, "the view settings", h.MmUnit3D, h.ViewScale, h.ViewOriginX, h.ViewOriginY,
          h.RangeScale, h.RangeOriginX, h.RangeOriginY);
 }
 
@@ -138,14 +162,14 @@ void MarkJumps(Io& io, H& h, int32_t version) {
   const bool with_groups = version > 230;
   const int jumps = with_groups ? 8 : 4;
   for (int j = 0; j < jumps; ++j) {
-    const std::string what = io.What(Numbered("mark jump ", j + 1));
+    const What what("mark jump ", j + 1);
     Fields(io, what, h.MarkJumpScale[j], h.MarkJumpX[j], h.MarkJumpY[j]);
     if (with_groups) Fields(io, what, h.MarkJumpGroup[j]);
   }
   if (!with_groups) return;
   for (int r = 0; r < 2; ++r) {
     auto& extra = h.ExtraRecords[r];
-    Fields(io, io.What(Numbered("extra record ", r + 1, " after the mark jumps")), extra.Scale,
+    Fields(io, What("extra record ", r + 1, " after the mark jumps"), extra.Scale,
            extra.X, extra.Y, extra.Group);
   }
 }
@@ -153,30 +177,30 @@ void MarkJumps(Io& io, H& h, int32_t version) {
 // Fields 32 to 39.
 template <class Io, class Doc>
 void PenAndLineTables(Io& io, Doc& doc) {
-  const std::string parallel = io.What("the parallel-line settings");
+  const What parallel("the parallel-line settings");
   ArrayFields(io, parallel, doc.Header.ParallelSpacings);
   Fields(io, parallel, doc.Header.ParallelEndExtension);
   for (int p = 0; p < 10; ++p) {
     auto& pen = doc.PenColors[p];
-    Fields(io, io.What(Numbered("the pen colour screen table (pen ", p, ")")), pen.ScreenColor,
+    Fields(io, What("the pen colour screen table (pen ", p, ")"), pen.ScreenColor,
            pen.ScreenWidth);
   }
   for (int p = 0; p < 10; ++p) {
     auto& pen = doc.PenColors[p];
-    Fields(io, io.What(Numbered("the pen colour print table (pen ", p, ")")), pen.PrintColor,
+    Fields(io, What("the pen colour print table (pen ", p, ")"), pen.PrintColor,
            pen.PrintWidth, pen.PrintPointRadius);
   }
-  const std::string types = io.What("the line-type table");
+  const What types("the line-type table");
   for (auto& t : doc.LineTypes) Fields(io, types, t.Pattern, t.DotsPerUnit, t.Pitch, t.PrintPitch);
-  const std::string random = io.What("the random-line table");
+  const What random("the random-line table");
   for (auto& r : doc.RandomLines) {
     Fields(io, random, r.Pattern, r.Amplitude, r.Pitch, r.PrintAmplitude, r.PrintPitch);
   }
-  const std::string doubles = io.What("the double-pitch line-type table");
+  const What doubles("the double-pitch line-type table");
   for (auto& t : doc.DoubleLineTypes) {
     Fields(io, doubles, t.Pattern, t.DotsPerUnit, t.Pitch, t.PrintPitch);
   }
-  ArrayFields(io, io.What("the drawing options"), doc.Header.DrawOptions);
+  ArrayFields(io, "the drawing options", doc.Header.DrawOptions);
 }
 
 // Fields 41 to 49, the rest of the option block after the print option word: the
@@ -184,17 +208,17 @@ void PenAndLineTables(Io& io, Doc& doc) {
 template <class Io, class H>
 void OptionBlockTail(Io& io, H& h, int32_t version) {
   if (version >= 223) {
-    const std::string eye = io.What("the editing time and 2.5D settings");
+    const What eye("the editing time and 2.5D settings");
     Fields(io, eye, h.DrawingTime, h.EyeSet);
     ArrayFields(io, eye, h.EyeHorizontal);
     ArrayFields(io, eye, h.EyeValues);
   }
   if (version >= 225) {
-    Fields(io, io.What("the last entered sizes"), h.LastLineLength, h.LastBoxWidth,
+    Fields(io, "the last entered sizes", h.LastLineLength, h.LastBoxWidth,
            h.LastBoxHeight, h.LastCircleRadius);
   }
   if (version >= 230) {
-    Fields(io, io.What("the solid colour settings"), h.SolidColorMode, h.SolidColor);
+    Fields(io, "the solid colour settings", h.SolidColorMode, h.SolidColor);
   }
 }
 
@@ -203,14 +227,14 @@ template <class Io, class Doc>
 void TextSettings(Io& io, Doc& doc) {
   for (int k = 0; k < 10; ++k) {
     auto& kind = doc.TextKinds[k];
-    Fields(io, io.What(Numbered("the text kinds (kind ", k + 1, ")")), kind.Width, kind.Height,
+    Fields(io, What("the text kinds (kind ", k + 1, ")"), kind.Width, kind.Height,
            kind.Spacing, kind.Color);
   }
   auto& h = doc.Header;
-  Fields(io, io.What("the current text settings"), h.CurrentTextWidth, h.CurrentTextHeight,
+  Fields(io, "the current text settings", h.CurrentTextWidth, h.CurrentTextHeight,
          h.CurrentTextSpacing, h.CurrentTextColor, h.CurrentTextKind);
-  Fields(io, io.What("the text arrangement settings"), h.ArrangeLineSpacing, h.ArrangeCount);
-  const std::string offsets = io.What("the text reference-point offsets");
+  Fields(io, "the text arrangement settings", h.ArrangeLineSpacing, h.ArrangeCount);
+  const What offsets("the text reference-point offsets");
   Fields(io, offsets, h.TextOffsetsOn);
   ArrayFields(io, offsets, h.TextOffsetX);
   ArrayFields(io, offsets, h.TextOffsetY);
@@ -225,26 +249,26 @@ void TextSettings(Io& io, Doc& doc) {
 
 template <class Io, class Color>
 void ColorScreen(Io& io, Color& c, int n) {
-  Fields(io, io.What(Numbered("the SXF colour screen table (slot ", n, ")")), c.ScreenColor,
+  Fields(io, What("the SXF colour screen table (slot ", n, ")"), c.ScreenColor,
          c.ScreenWidth);
 }
 
 template <class Io, class Color>
 void ColorPrint(Io& io, Color& c, int n) {
-  const std::string what = io.What(Numbered("the SXF colour print table (slot ", n, ")"));
+  const What what("the SXF colour print table (slot ", n, ")");
   io.SlotName(c.Name, what);
   Fields(io, what, c.PrintColor, c.PrintWidth, c.PrintPointRadius);
 }
 
 template <class Io, class LineType>
 void LineTypePattern(Io& io, LineType& t, int n) {
-  Fields(io, io.What(Numbered("the SXF line-type pattern table (slot ", n, ")")), t.Pattern,
+  Fields(io, What("the SXF line-type pattern table (slot ", n, ")"), t.Pattern,
          t.DotsPerUnit, t.Pitch, t.PrintPitch);
 }
 
 template <class Io, class LineType>
 void LineTypeSegments(Io& io, LineType& t, int n) {
-  const std::string what = io.What(Numbered("the SXF line-type segment table (slot ", n, ")"));
+  const What what("the SXF line-type segment table (slot ", n, ")");
   io.SlotName(t.Name, what);
   Fields(io, what, t.SegmentCount);
   ArrayFields(io, what, t.Segments);
@@ -336,22 +360,22 @@ Slot AsWritten(const Slot& slot, int n, StringForm form, SlotRules rules) {
 // ---- the fields where the two sides differ, and the whole layout after the memo ----
 
 void MaxDrawWidth(Reading& io, TJwwData& doc, int32_t) {
-  io.I32(doc.Header.MaxDrawWidth, io.What("the maximum drawing width"));
+  io.I32(doc.Header.MaxDrawWidth, "the maximum drawing width");
 }
 void MaxDrawWidth(Writing& io, const TJwwData& doc, int32_t version) {
   io.I32(WrittenMaxDrawWidth(doc.Header.MaxDrawWidth, version),
-         io.What("the maximum drawing width"));
+         "the maximum drawing width");
 }
 
 // The print option word holds two numbers, its units digit and its tens.
 void PrintOptionWord(Reading& io, TJwwData& doc, int32_t) {
   int32_t word = 0;
-  io.I32(word, io.What("the print option word"));
+  io.I32(word, "the print option word");
   doc.Header.PrintOptionUnits = word % 10;  // both truncate toward zero
   doc.Header.PrintOptionTens = word / 10;
 }
 void PrintOptionWord(Writing& io, const TJwwData& doc, int32_t version) {
-  io.I32(WrittenPrintOptionWord(doc.Header, version), io.What("the print option word"));
+  io.I32(WrittenPrintOptionWord(doc.Header, version), "the print option word");
 }
 
 void SlotTables(Reading& io, TJwwData& doc) { SxfTables(io, doc.SxfColors, doc.SxfLineTypes); }
@@ -394,11 +418,14 @@ bool TablesHaveTheirLengths(const TJwwData& doc) {
 // its next bytes are no version. A file that ends inside the signature it has begun
 // is a drawing cut short.
 std::string ReadSignature(ArchiveReader& in) {
+  const uint64_t start = in.Offset();
   std::string signature(kSignature.size(), '\0');
   const size_t got = in.ReadUpTo(signature.data(), signature.size());
   signature.resize(got);
   if (got > 0 && got < kSignature.size() && kSignature.starts_with(signature)) {
-    in.FailShort(kSignature.size() - got, "reading the signature");
+    throw IoError(FailureKind::CutShort, 0, start,
+                  "unexpected end of file at offset " + HexOffset(start) +
+                      " while reading the signature");
   }
   if (signature != kSignature) {
     throw IoError(FailureKind::NotADrawing, 0, 0,

@@ -25,10 +25,6 @@ namespace {
 
 constexpr std::string_view kEmbeddedPrefix = "^@BM%temp%";
 
-std::string ImageWhat(int32_t i, const char* part) {
-  return std::string(part) + " of image " + std::to_string(i);
-}
-
 std::string ScratchPath(const std::string& folder, const JwwString& name) {
   return folder + (name.IsUnicode() ? ToUtf8(name) : FileNameOfShiftJis(name.bytes));
 }
@@ -86,7 +82,7 @@ uint64_t ExtractImage(ArchiveReader& in, const std::string& folder, const TBindI
 
 void WriteImage(ArchiveWriter& out, StringForm form, const std::string& folder,
                 const TBindImageType& image, int32_t i) {
-  WriteString(out, image.Name, form, ImageWhat(i, "the name"));
+  WriteString(out, image.Name, form, What("the name of image ", i));
   const std::string path = ScratchPath(folder, image.Name);
   const std::string label = ImageLabel(image, i);
   const OwnedDescriptor file(OpenForReadingNoFollow(path));
@@ -108,9 +104,9 @@ void WriteImage(ArchiveWriter& out, StringForm form, const std::string& folder,
                       " is too large for a drawing");
   }
   const int32_t size = static_cast<int32_t>(stamp->Size);
-  out.I32(size, ImageWhat(i, "the size"));
+  out.I32(size, What("the size of image ", i));
   int error = 0;
-  const std::string what = ImageWhat(i, "the data");
+  const What what("the data of image ", i);
   uint64_t copied = CopyInBlocks(
       size,
       [&](unsigned char* buffer, size_t n) {
@@ -271,8 +267,8 @@ uint64_t ReadBindImages(ArchiveReader& in, TJwwContext& context, std::string* wh
   for (int32_t i = 1; i <= count; ++i) {
     const uint64_t entry_start = in.Offset();
     TBindImageType& image = context.BindImages.emplace_back();
-    image.Name = ReadString(in, ImageWhat(i, "the name"));
-    image.Size = in.I32(ImageWhat(i, "the size"));
+    image.Name = ReadString(in, What("the name of image ", i));
+    image.Size = in.I32(What("the size of image ", i));
     if (image.Name.empty() || image.Size == 0) continue;
     const uint64_t copied = IsUsableImageName(image.Name)
                                 ? ExtractImage(in, context.TempFolder, image, i)
@@ -297,10 +293,10 @@ uint64_t SkipBindImages(ArchiveReader& in, std::string& why) {
     const int32_t count = in.I32("the image count");
     for (int32_t i = 1; i <= count; ++i) {
       entry_start = in.Offset();
-      const JwwString name = ReadString(in, ImageWhat(i, "the name"));
-      const int32_t size = in.I32(ImageWhat(i, "the size"));
+      const JwwString name = ReadString(in, What("the name of image ", i));
+      const int32_t size = in.I32(What("the size of image ", i));
       if (!name.empty() && size > 0) {
-        in.Skip(static_cast<uint64_t>(size), ImageWhat(i, "the data"));
+        in.Skip(static_cast<uint64_t>(size), What("the data of image ", i));
       }
     }
   } catch (const IoError& e) {

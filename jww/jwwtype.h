@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -101,7 +102,16 @@ struct TEntJwwOrder {
   int32_t Kind : 4 = kKindNone;
   int32_t Index : 28 = 0;
   friend bool operator==(const TEntJwwOrder&, const TEntJwwOrder&) = default;
+
+  // An entry made as one 32-bit word (kind in the low 4 bits, where the compilers
+  // we build with place the first field), stored in one go: setting the two fields
+  // of an entry in place loads, masks and stores the word twice.
+  static TEntJwwOrder Of(int32_t kind, int32_t index) {
+    return std::bit_cast<TEntJwwOrder>((static_cast<uint32_t>(kind) & 0xFu) |
+                                       (static_cast<uint32_t>(index) << 4));
+  }
 };
+static_assert(sizeof(TEntJwwOrder) == 4);
 
 // An entity list as the drawing and every block definition hold it. The size of each
 // vector is its count (LineCount = Lines.size() ...). EntityCount is the number of

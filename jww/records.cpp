@@ -2,10 +2,11 @@
 // and block inserts.
 //
 // Each body's fields are listed once (FieldList) and serve both reading and writing.
-// A fixed body is moved between the file and a small local buffer in one transfer
-// (one bounds check on the reader's inline path) and decoded or encoded field by
-// field from there, so records keep their natural alignment in memory and the file
-// keeps its packed layout. What differs between the two sides stays in the readers
+// A fixed body is decoded field by field straight from the reader's buffer (one
+// bounds check, no copy), or from a small local buffer that it is read into in one
+// transfer when the buffer ends inside it, and encoded into such a buffer for one
+// write; records keep their natural alignment in memory and the file keeps its
+// packed layout. What differs between the two sides stays in the readers
 // and writers below: the attribute block's translation for the target, the renumbered
 // block of an insert, and the cleaning of texts.
 #include "jww/fieldlist.h"
@@ -149,12 +150,19 @@ constexpr uint8_t kCodedPointStyle = 100;
 // A solid carries a colour value of its own only for PenColor 10.
 constexpr uint16_t kColoredSolidColor = 10;
 
-// The attribute block and the fields of List, read in one transfer.
+// The attribute block and the fields of List, decoded straight from the reader's
+// buffer when it holds the whole body (no copy; each field is a load of a constant
+// size), else read in one transfer into a local buffer first.
 template <class Rec, class List>
-void ReadBody(ArchiveReader& in, int32_t version, Rec& rec, std::string_view what, List) {
+void ReadBody(ArchiveReader& in, int32_t version, Rec& rec, const What& what, List) {
+  const size_t bytes = AttrBytes(version) + List::kBytes;
+  const uint8_t* body = in.TakeBuffered(bytes);
   uint8_t buf[kAttrBytes + List::kBytes];
-  in.Read(buf, AttrBytes(version) + List::kBytes, what);
-  SpanReader r(buf);
+  if (!body) {
+    in.Read(buf, bytes, what);
+    body = buf;
+  }
+  SpanReader r(body);
   DecodeAttr(r, version, rec.Attr);
   List::Visit(r, rec);
 }
@@ -170,7 +178,7 @@ struct Zeroing {
 // Fields that follow a body only when `present` (the extensions of points and
 // solids); when absent they are set to 0.
 template <class Rec, class List>
-void ReadExtension(ArchiveReader& in, Rec& rec, bool present, std::string_view what, List) {
+void ReadExtension(ArchiveReader& in, Rec& rec, bool present, const What& what, List) {
   if (!present) {
     Zeroing zero;
     List::Visit(zero, rec);
@@ -187,7 +195,7 @@ void ReadExtension(ArchiveReader& in, Rec& rec, bool present, std::string_view w
 // (AttrForTarget), not the stored one.
 template <class Rec, class List, class Extension = FieldList<>>
 void WriteBody(ArchiveWriter& out, const WriteTarget& target, const TEntJwwAttr& attr, const Rec& rec,
-               std::string_view what, List, Extension = {}, bool with_extension = false) {
+               What what, List, Extension = {}, bool with_extension = false) {
   uint8_t buf[kAttrBytes + List::kBytes + Extension::kBytes];
   SpanWriter w(buf);
   AttrFields(w, attr, target.Version);
@@ -242,8 +250,8 @@ void ReadSolid(ArchiveReader& in, int32_t version, TEntJwwSolid& rec) {
 void ReadText(ArchiveReader& in, int32_t version, TEntJwwText& rec) {
   ReadBody(in, version, rec, "a text", kTextFields);
   // Kept whole, however long: cutting them would damage the drawing when it is saved.
-  rec.FontName = ReadString(in, "the font name of a text");
-  rec.Content = ReadString(in, "the content of a text");
+  ReadStringInto(in, rec.FontName, "the font name of a text");
+  ReadStringInto(in, rec.Content, "the content of a text");
 }
 
 void ReadBlockInsert(ArchiveReader& in, int32_t version, TEntJwwBlockInsert& rec) {

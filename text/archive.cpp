@@ -12,16 +12,16 @@ constexpr size_t kBufferSize = 1 << 16;
 
 // " while reading the name of layer 37". Callers name the thing ("the name of layer
 // 37"); a `what` that already says "reading ..." or "writing ..." is taken as it is.
-std::string Describe(std::string_view verb, std::string_view what) {
+std::string Describe(std::string_view verb, const What& what) {
   if (what.empty()) return std::string();
-  if (what.starts_with("reading ") || what.starts_with("writing ")) {
-    return " while " + std::string(what);
+  if (what.Head().starts_with("reading ") || what.Head().starts_with("writing ")) {
+    return " while " + what.Text();
   }
-  return " while " + std::string(verb) + " " + std::string(what);
+  return " while " + std::string(verb) + " " + what.Text();
 }
 
-std::string Reading(std::string_view what) { return Describe("reading", what); }
-std::string Writing(std::string_view what) { return Describe("writing", what); }
+std::string Reading(const What& what) { return Describe("reading", what); }
+std::string Writing(const What& what) { return Describe("writing", what); }
 
 }  // namespace
 
@@ -37,6 +37,13 @@ Failure FailureOf(const IoError& e, FileAccess access, const std::string& path) 
   }
   f.Detail = e.what();
   return f;
+}
+
+std::string What::Text() const {
+  std::string text(head_);
+  if (numbered_) text += std::to_string(number_);
+  text += tail_;
+  return text;
 }
 
 std::string HexOffset(uint64_t offset) {
@@ -124,7 +131,7 @@ bool ArchiveReader::Refill() {
   return got > 0;
 }
 
-void ArchiveReader::FailShort(size_t n, std::string_view what) {
+void ArchiveReader::FailShort(size_t n, const What& what) {
   (void)n;
   uint64_t at = Offset();
   // A short read takes what is left, as reading a cut file does: whatever comes after
@@ -145,7 +152,7 @@ void ArchiveReader::MoveToEnd() {
   if (buffer_) window_ = cur_ = end_ = buffer_.get();
 }
 
-void ArchiveReader::ReadSlow(void* dst, size_t n, std::string_view what) {
+void ArchiveReader::ReadSlow(void* dst, size_t n, const What& what) {
   // Check against the file's size first, so that a claim larger than the file
   // fails at once, without reading (or allocating for) what is not there.
   if (n > Remaining()) FailShort(n, what);
@@ -170,7 +177,7 @@ size_t ArchiveReader::ReadUpTo(void* dst, size_t n) {
   return done;
 }
 
-void ArchiveReader::Skip(uint64_t n, std::string_view what) {
+void ArchiveReader::Skip(uint64_t n, const What& what) {
   if (n > Remaining()) FailShort(static_cast<size_t>(n), what);
   uint64_t avail = static_cast<uint64_t>(end_ - cur_);
   if (n <= avail) {
@@ -278,7 +285,7 @@ void ArchiveWriter::Drain() {
   cur_ = buffer_.get();
 }
 
-void ArchiveWriter::WriteSlow(const void* src, size_t n, std::string_view what) {
+void ArchiveWriter::WriteSlow(const void* src, size_t n, const What& what) {
   if (!buffer_) throw IoError(EBADF, 0, "write to a closed file" + Writing(what));
   if (fail_after_set_ && Offset() + n > fail_after_) {
     throw IoError(ENOSPC, Offset(), std::string(std::strerror(ENOSPC)) + " at offset " +

@@ -2,7 +2,7 @@
 //
 // A drawing is read front to back by ArchiveReader, a bounds-checked cursor: every
 // read either delivers exactly the bytes asked for or raises IoError, which names the
-// byte offset and what was being read. ArchiveWriter is its counterpart for saving.
+// byte offset and what was being read (a What). ArchiveWriter is its counterpart for saving.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +44,30 @@ class IoError : public std::runtime_error {
 // The failure that an IoError stands for while reading or writing `path`.
 Failure FailureOf(const IoError& e, FileAccess access, const std::string& path);
 
+// What a read or a write is about, for the message of an error: "the name of layer
+// 37" is held as the text "the name of layer ", the number 37 and an empty tail, and
+// becomes words only when an error is raised, so that reading a sound file builds no
+// text at all. It holds views: what it is made of must outlive the read or write it
+// describes (literals do).
+class What {
+ public:
+  constexpr What(const char* text) : head_(text) {}  // NOLINT: a literal is a What
+  constexpr What(std::string_view text) : head_(text) {}  // NOLINT
+  What(const std::string& text) : head_(text) {}  // NOLINT
+  constexpr What(std::string_view head, int64_t number, std::string_view tail = {})
+      : head_(head), tail_(tail), number_(number), numbered_(true) {}
+
+  bool empty() const { return head_.empty() && !numbered_ && tail_.empty(); }
+  std::string_view Head() const { return head_; }
+  std::string Text() const;
+
+ private:
+  std::string_view head_;
+  std::string_view tail_;
+  int64_t number_ = 0;
+  bool numbered_ = false;
+};
+
 // "0x38ce": offsets in messages are hexadecimal, as a hex dump shows them.
 std::string HexOffset(uint64_t offset);
 
@@ -60,7 +84,7 @@ class ArchiveReader {
   ~ArchiveReader();
 
   // Exactly n bytes, or IoError naming `what`.
-  void Read(void* dst, size_t n, std::string_view what) {
+  void Read(void* dst, size_t n, const What& what) {
     if (n <= static_cast<size_t>(end_ - cur_)) {
       if (n) std::memcpy(dst, cur_, n);
       cur_ += n;
@@ -68,16 +92,28 @@ class ArchiveReader {
     }
     ReadSlow(dst, n, what);
   }
-  uint8_t U8(std::string_view what) { return Scalar<uint8_t>(what); }
-  uint16_t U16(std::string_view what) { return Scalar<uint16_t>(what); }
-  uint32_t U32(std::string_view what) { return Scalar<uint32_t>(what); }
-  int32_t I32(std::string_view what) { return Scalar<int32_t>(what); }
-  double F64(std::string_view what) { return Scalar<double>(what); }
+  uint8_t U8(const What& what) { return Scalar<uint8_t>(what); }
+  uint16_t U16(const What& what) { return Scalar<uint16_t>(what); }
+  uint32_t U32(const What& what) { return Scalar<uint32_t>(what); }
+  int32_t I32(const What& what) { return Scalar<int32_t>(what); }
+  double F64(const What& what) { return Scalar<double>(what); }
 
+  // The next n bytes when the buffer already holds them all, with the position moved
+  // past them; nullptr, with nothing moved, when it does not (the caller then reads
+  // them through Read, which fails where the file ends). Valid until the next read.
+  const uint8_t* TakeBuffered(size_t n) {
+    const uint8_t* p = PeekBuffered(n);
+    if (p) cur_ += n;
+    return p;
+  }
+  // The same without moving.
+  const uint8_t* PeekBuffered(size_t n) const {
+    return n <= static_cast<size_t>(end_ - cur_) ? cur_ : nullptr;
+  }
   // Up to n bytes; fewer only at the end of the file. Never raises for a short file.
   size_t ReadUpTo(void* dst, size_t n);
   // Skips exactly n bytes, or IoError.
-  void Skip(uint64_t n, std::string_view what);
+  void Skip(uint64_t n, const What& what);
 
   uint64_t Offset() const { return window_offset_ + static_cast<uint64_t>(cur_ - window_); }
   uint64_t Size() const { return size_; }
@@ -90,17 +126,17 @@ class ArchiveReader {
 
   // IoError for a file that ends before n more bytes could be read. Like a short read,
   // it leaves the position at the end of the file.
-  [[noreturn]] void FailShort(size_t n, std::string_view what);
+  [[noreturn]] void FailShort(size_t n, const What& what);
 
  private:
   ArchiveReader() = default;
   template <typename T>
-  T Scalar(std::string_view what) {
+  T Scalar(const What& what) {
     T value;  // the files and every machine we run on are little-endian
     Read(&value, sizeof value, what);
     return value;
   }
-  void ReadSlow(void* dst, size_t n, std::string_view what);
+  void ReadSlow(void* dst, size_t n, const What& what);
   bool Refill();
   void MoveToEnd();
 
@@ -130,7 +166,7 @@ class ArchiveWriter {
   ArchiveWriter& operator=(ArchiveWriter&&) noexcept;
   ~ArchiveWriter();
 
-  void Write(const void* src, size_t n, std::string_view what) {
+  void Write(const void* src, size_t n, const What& what) {
     if (n <= static_cast<size_t>(limit_ - cur_) && !fail_after_set_) {
       if (n) std::memcpy(cur_, src, n);
       cur_ += n;
@@ -138,11 +174,11 @@ class ArchiveWriter {
     }
     WriteSlow(src, n, what);
   }
-  void U8(uint8_t v, std::string_view what) { Write(&v, 1, what); }
-  void U16(uint16_t v, std::string_view what) { Write(&v, 2, what); }
-  void U32(uint32_t v, std::string_view what) { Write(&v, 4, what); }
-  void I32(int32_t v, std::string_view what) { Write(&v, 4, what); }
-  void F64(double v, std::string_view what) { Write(&v, 8, what); }
+  void U8(uint8_t v, const What& what) { Write(&v, 1, what); }
+  void U16(uint16_t v, const What& what) { Write(&v, 2, what); }
+  void U32(uint32_t v, const What& what) { Write(&v, 4, what); }
+  void I32(int32_t v, const What& what) { Write(&v, 4, what); }
+  void F64(double v, const What& what) { Write(&v, 8, what); }
 
   uint64_t Offset() const;
   // Pushes the buffer to the file; Sync also asks the system to put it on disk.
@@ -157,7 +193,7 @@ class ArchiveWriter {
 
  private:
   ArchiveWriter() = default;
-  void WriteSlow(const void* src, size_t n, std::string_view what);
+  void WriteSlow(const void* src, size_t n, const What& what);
   void Drain();
 
   int fd_ = -1;

@@ -9,14 +9,14 @@ constexpr uint16_t kUnicodeMarker = 0xFFFE;
 
 // The length that follows the first byte: one byte below 0xFF; or 0xFF and a uint16
 // below 0xFFFF; or 0xFF, 0xFFFF and a uint32.
-uint32_t ReadLengthAfterByte(ArchiveReader& in, uint8_t first, std::string_view what) {
+uint32_t ReadLengthAfterByte(ArchiveReader& in, uint8_t first, const What& what) {
   if (first != 0xFF) return first;
   uint16_t mid = in.U16(what);
   if (mid != 0xFFFF) return mid;
   return in.U32(what);
 }
 
-void WriteLength(ArchiveWriter& out, uint64_t n, std::string_view what) {
+void WriteLength(ArchiveWriter& out, uint64_t n, const What& what) {
   if (n < 0xFF) {
     out.U8(static_cast<uint8_t>(n), what);
   } else if (n < 0xFFFE) {  // 0xFFFE would read as the Unicode marker
@@ -55,40 +55,91 @@ std::u16string JwwString::ToU16() const {
   return out;
 }
 
-JwwString ReadRawString(ArchiveReader& in, std::string_view what) {
-  JwwString s;
-  uint8_t first = in.U8(what);
-  if (first == 0xFF) {
-    uint16_t mid = in.U16(what);
-    if (mid == kUnicodeMarker) {
-      s.form = StringForm::Unicode;
-      uint32_t units = ReadLengthAfterByte(in, in.U8(what), what);
-      uint64_t n = uint64_t{units} * 2;
-      // The length is a claim: check it against the bytes left before allocating.
-      if (n > in.Remaining()) in.FailShort(static_cast<size_t>(n), what);
-      s.bytes.resize(static_cast<size_t>(n));
-      in.Read(s.bytes.data(), s.bytes.size(), what);
-      return s;
-    }
-    uint32_t n = mid != 0xFFFF ? mid : in.U32(what);
-    if (n > in.Remaining()) in.FailShort(n, what);
-    s.bytes.resize(n);
-    in.Read(s.bytes.data(), n, what);
-    return s;
+namespace {
+
+// The next n bytes into `bytes`; `bytes` stays as it was when they cannot be read.
+// The length is a claim: a slow read checks it against the bytes left before
+// allocating.
+void ReadBytes(ArchiveReader& in, std::string& bytes, uint64_t n, const What& what) {
+  if (n > in.Remaining()) in.FailShort(static_cast<size_t>(n), what);
+  const auto size = static_cast<size_t>(n);
+  if (const uint8_t* buffered = in.TakeBuffered(size)) {
+    bytes.assign(reinterpret_cast<const char*>(buffered), size);
+    return;
   }
-  s.bytes.resize(first);
-  in.Read(s.bytes.data(), first, what);
+  std::string read(size, '\0');
+  in.Read(read.data(), size, what);
+  bytes = std::move(read);
+}
+
+// The usual forms when the reader's buffer holds them whole: a length byte below 0xFF
+// and the bytes, or the Unicode marker, a length byte below 0xFF and the code units.
+// False, with nothing read, for anything else.
+bool TakeShortString(ArchiveReader& in, JwwString& s) {
+  const uint8_t* p = in.PeekBuffered(1);
+  if (!p) return false;
+  size_t prefix = 1;
+  size_t bytes = p[0];
+  StringForm form = StringForm::ShiftJis;
+  if (p[0] == 0xFF) {
+    p = in.PeekBuffered(4);
+    const bool unicode = p && p[1] == (kUnicodeMarker & 0xFF) && p[2] == (kUnicodeMarker >> 8);
+    if (!unicode || p[3] == 0xFF) return false;
+    prefix = 4;
+    bytes = size_t{p[3]} * 2;
+    form = StringForm::Unicode;
+  }
+  p = in.TakeBuffered(prefix + bytes);
+  if (!p) return false;
+  if (bytes == 0) {
+    s.bytes.clear();  // many names are empty: no copy at all
+  } else {
+    s.bytes.assign(reinterpret_cast<const char*>(p + prefix), bytes);
+  }
+  s.form = form;
+  return true;
+}
+
+}  // namespace
+
+void ReadRawStringInto(ArchiveReader& in, JwwString& s, const What& what) {
+  if (TakeShortString(in, s)) return;
+  const uint8_t first = in.U8(what);
+  if (first != 0xFF) {
+    ReadBytes(in, s.bytes, first, what);
+    s.form = StringForm::ShiftJis;
+    return;
+  }
+  const uint16_t mid = in.U16(what);
+  if (mid == kUnicodeMarker) {
+    const uint32_t units = ReadLengthAfterByte(in, in.U8(what), what);
+    ReadBytes(in, s.bytes, uint64_t{units} * 2, what);
+    s.form = StringForm::Unicode;
+    return;
+  }
+  ReadBytes(in, s.bytes, mid != 0xFFFF ? mid : in.U32(what), what);
+  s.form = StringForm::ShiftJis;
+}
+
+JwwString ReadRawString(ArchiveReader& in, const What& what) {
+  JwwString s;
+  ReadRawStringInto(in, s, what);
   return s;
 }
 
-JwwString ReadString(ArchiveReader& in, std::string_view what) {
-  JwwString text = ReadRawString(in, what);
-  if (ReadCleaningKeeps(text)) return text;
-  return ReadCleaning(text);
+void ReadStringInto(ArchiveReader& in, JwwString& s, const What& what) {
+  ReadRawStringInto(in, s, what);
+  if (!ReadCleaningKeeps(s)) s = ReadCleaning(s);
+}
+
+JwwString ReadString(ArchiveReader& in, const What& what) {
+  JwwString s;
+  ReadStringInto(in, s, what);
+  return s;
 }
 
 void WriteString(ArchiveWriter& out, const JwwString& text, StringForm form,
-                 std::string_view what) {
+                 const What& what) {
   if (text.form != form) {
     WriteString(out, ToForm(text, form), form, what);
     return;
@@ -104,7 +155,7 @@ void WriteString(ArchiveWriter& out, const JwwString& text, StringForm form,
 }
 
 void WriteCleanString(ArchiveWriter& out, const JwwString& text, StringForm form,
-                      std::string_view what) {
+                      const What& what) {
   if (text.form != form) {
     WriteCleanString(out, ToForm(text, form), form, what);
   } else if (WriteCleaningKeeps(text)) {

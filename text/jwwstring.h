@@ -47,17 +47,21 @@ struct JwwString {
 };
 
 // Reads an archive string in either form, unchanged (the header memo).
-JwwString ReadRawString(ArchiveReader& in, std::string_view what);
+JwwString ReadRawString(ArchiveReader& in, const What& what);
 // Reads an archive string and applies read cleaning (every other string of a drawing).
-JwwString ReadString(ArchiveReader& in, std::string_view what);
+JwwString ReadString(ArchiveReader& in, const What& what);
+// The same into a string that is there already (its memory is reused); it stays as
+// it was when the string cannot be read.
+void ReadRawStringInto(ArchiveReader& in, JwwString& s, const What& what);
+void ReadStringInto(ArchiveReader& in, JwwString& s, const What& what);
 // Writes the text as an archive string of the given form, converting it first when it
 // is held in the other form (a character that code page 932 cannot hold becomes "?").
 void WriteString(ArchiveWriter& out, const JwwString& text, StringForm form,
-                 std::string_view what);
+                 const What& what);
 // Writes the text after write cleaning. A text of the other form is converted first and
 // cleaned in the form it is written in, so that a conversion can never bring a control
 // character into the file.
 void WriteCleanString(ArchiveWriter& out, const JwwString& text, StringForm form,
-                      std::string_view what);
+                      const What& what);
 
 }  // namespace tessaly

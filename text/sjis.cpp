@@ -333,7 +333,27 @@ JwwString ReadCleaning(const JwwString& text) {
   return out;
 }
 
+// No control character and no unit that may lead a pair: nothing to remove, without
+// walking the text character by character (most names are so).
+bool IsPlain(const JwwString& text) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.bytes.data());
+  const size_t size = text.bytes.size();
+  if (!text.IsUnicode()) {
+    for (size_t i = 0; i < size; ++i) {
+      if (bytes[i] < 0x20 || bytes[i] >= 0x80) return false;
+    }
+    return true;
+  }
+  if (size % 2 != 0) return false;
+  for (size_t i = 0; i < size; i += 2) {
+    const unsigned unit = bytes[i] | (unsigned{bytes[i + 1]} << 8);
+    if (unit < 0x20 || (unit >= 0xD800 && unit <= 0xDFFF)) return false;
+  }
+  return true;
+}
+
 bool ReadCleaningKeeps(const JwwString& text) {
+  if (IsPlain(text)) return true;
   if (HasStrayByte(text)) return false;
   size_t units = text.Units();
   for (size_t p = 0; p < units;) {

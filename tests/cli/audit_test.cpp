@@ -49,7 +49,9 @@ TEST_F(SetCommands, AuditExitsAsDiff) {
     const CliResult r = Cli(args);
     SCOPED_TRACE(r.out + r.err);
     EXPECT_EQ(r.status, c.status);
-    if (c.summary) EXPECT_NE(r.out.find(c.summary), std::string::npos);
+    if (c.summary) {
+      EXPECT_NE(r.out.find(c.summary), std::string::npos);
+    }
   }
 }
 

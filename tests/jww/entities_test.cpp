@@ -82,6 +82,21 @@ TEST(EntityFraming, ClassTagsOfTwoLinesAndTwoArcs) {
 
 // Objects come back in file order whatever their kinds; the schema number read is
 // ignored and the one written is the target version.
+// An entry made as one word holds the kind and index that its fields give back.
+TEST(EntityFraming, AnOrderEntryMadeAsOneWordHoldsItsKindAndIndex) {
+  for (int32_t kind = kKindNone; kind <= kKindBlockInsert; ++kind) {
+    for (int32_t index : {0, 1, 0x1234567, kMaxOrderIndex}) {
+      const TEntJwwOrder entry = TEntJwwOrder::Of(kind, index);
+      EXPECT_EQ(entry.Kind, kind);
+      EXPECT_EQ(entry.Index, index);
+      TEntJwwOrder fields;
+      fields.Kind = kind;
+      fields.Index = index;
+      EXPECT_EQ(entry, fields);
+    }
+  }
+}
+
 TEST(EntityFraming, MixedKindsKeepTheirOrder) {
   auto part = [](uint16_t schema) {
     Bytes objects;

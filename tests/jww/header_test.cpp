@@ -412,17 +412,24 @@ size_t Find(const Bytes& bytes, std::string_view marker) {
 
 TEST(HeaderFailures, ATruncatedHeaderNamesWhatWasBeingRead) {
   const Bytes bytes = HeaderBytes(DistinctHeaderValues(), 420);
+  // `at`: where the field that the cut falls into begins, also inside a run of
+  // fields that is read in one piece when the file holds it whole.
   struct Case {
     size_t cut;
+    size_t at;
     const char* what;
   } const cases[] = {
-      {4, "while reading the signature"},
-      {10, "while reading the version"},
-      {Find(bytes, "drawing memo") + 3, "while reading the memo"},
-      {Find(bytes, "Layer 37\x82") + 3, "while reading the name of layer 37"},
-      {Find(bytes, "Colour 120\x82") + 3, "while reading the SXF colour print table (slot 120)"},
-      {Find(bytes, "Type 20\x82") + 3, "while reading the SXF line-type segment table (slot 20)"},
-      {bytes.size() - 1, "while reading the text reference-point offsets"},
+      {4, 0, "while reading the signature"},
+      {10, 8, "while reading the version"},
+      {Find(bytes, "drawing memo") + 3, Find(bytes, "drawing memo"), "while reading the memo"},
+      {Find(bytes, "Layer 37\x82") + 3, Find(bytes, "Layer 37\x82"),
+       "while reading the name of layer 37"},
+      {Find(bytes, "Colour 120\x82") + 3, Find(bytes, "Colour 120\x82"),
+       "while reading the SXF colour print table (slot 120)"},
+      {Find(bytes, "Type 20\x82") + 3, Find(bytes, "Type 20\x82"),
+       "while reading the SXF line-type segment table (slot 20)"},
+      {bytes.size() - 1, bytes.size() - 8, "while reading the text reference-point offsets"},
+      {bytes.size() - 21, bytes.size() - 24, "while reading the text reference-point offsets"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -434,7 +441,7 @@ TEST(HeaderFailures, ATruncatedHeaderNamesWhatWasBeingRead) {
     } catch (const IoError& e) {
       EXPECT_NE(std::string(e.what()).find(c.what), std::string::npos) << e.what();
       EXPECT_NE(std::string(e.what()).find("unexpected end of file at offset 0x"), std::string::npos);
-      EXPECT_LE(e.Offset(), c.cut);
+      EXPECT_EQ(e.Offset(), c.at);
     }
   }
 }

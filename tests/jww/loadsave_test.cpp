@@ -244,7 +244,7 @@ TEST_F(LoadSaveTest, LoadFailuresHaveAKindAndDetails) {
       {"text", Fixture("text.jww", std::vector<uint8_t>(text.begin(), text.end())),
        FailureKind::NotADrawing, 0, 0},
       {"empty", Fixture("empty.jww", {}), FailureKind::NotADrawing, 0, 0},
-      {"cut in the signature", Fixture("jww.jww", {'J', 'w', 'w'}), FailureKind::CutShort, 3, 0},
+      {"cut in the signature", Fixture("jww.jww", {'J', 'w', 'w'}), FailureKind::CutShort, 0, 0},
       {"version 2.19", Fixture("old.jww", old.data()), FailureKind::VersionTooOld, {}, 219},
       {"cut in the entity list",
        Fixture("cut.jww", std::vector<uint8_t>(three.bytes.begin(), three.bytes.begin() + cut_at)),

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 #include <filesystem>
 #include <string>
@@ -226,6 +227,50 @@ TEST(ArchiveWriter, FileReceivesExactlyTheBytesAcrossBufferEdges) {
   out.Close();
   EXPECT_EQ(test::ReadFile(path), data);
   EXPECT_THROW(out.U8(1, "after close"), IoError);
+}
+
+// A description is words only in the message: a text, or a text, a number and a
+// tail; one that says "reading" or "writing" itself is taken as it is.
+TEST(ArchiveDescriptions, TheMessageSaysWhatWasReadOrWritten) {
+  struct Case {
+    What what;
+    const char* reading;
+    const char* writing;
+  };
+  const Case cases[] = {
+      {"the memo", " while reading the memo", " while writing the memo"},
+      {What("the name of layer ", 37), " while reading the name of layer 37",
+       " while writing the name of layer 37"},
+      {What("the pen colour print table (pen ", 3, ")"),
+       " while reading the pen colour print table (pen 3)",
+       " while writing the pen colour print table (pen 3)"},
+      {What("the name of image ", -2), " while reading the name of image -2",
+       " while writing the name of image -2"},
+      {"reading a whole file", " while reading a whole file", " while reading a whole file"},
+      {"", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reading);
+    const uint8_t two[2] = {1, 2};
+    ArchiveReader in = ArchiveReader::FromMemory(two, sizeof two);
+    in.U8("the first byte");
+    try {
+      in.U16(c.what);
+      ADD_FAILURE() << "a 2-byte read from 1 byte succeeded";
+    } catch (const IoError& e) {
+      EXPECT_EQ(std::string(e.what()), std::string("unexpected end of file at offset 0x1") + c.reading);
+    }
+    std::vector<uint8_t> sink;
+    ArchiveWriter out = ArchiveWriter::ToMemory(sink);
+    out.FailAfter(0);
+    try {
+      out.U8(7, c.what);
+      ADD_FAILURE() << "a write beyond the limit succeeded";
+    } catch (const IoError& e) {
+      EXPECT_EQ(std::string(e.what()),
+                std::string(std::strerror(ENOSPC)) + " at offset 0x0" + c.writing);
+    }
+  }
 }
 
 TEST(ArchiveWriter, FailAfterActsAsAFullDisk) {

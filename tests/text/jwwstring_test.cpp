@@ -3,9 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "support/bytebuilder.h"
+#include "support/testfiles.h"
 #include "tests/text/textcases.h"
 
 namespace tessaly {
@@ -105,6 +108,43 @@ TEST(ArchiveString, ReadsEachLengthForm) {
     EXPECT_EQ(got.form, c.text.form);
     EXPECT_TRUE(got == c.text) << test::Dump(got).substr(0, 80);
     EXPECT_EQ(in.Offset(), c.bytes.size());
+  }
+}
+
+// From a file, whose reader holds 64 KiB at a time: each form read into a string
+// that holds another text, with the edge of the reader's buffer before, inside and
+// after its length prefix and inside its bytes.
+TEST(ArchiveString, ReadsEachLengthFormAcrossTheEdgeOfTheBuffer) {
+  constexpr size_t kWindow = 1 << 16;
+  test::ScratchDir dir;
+  const std::string path = dir.file("strings.bin");
+  for (const FormCase& c : WrittenForms()) {
+    if (c.bytes.size() > 1000) continue;  // the long forms take the same paths
+    for (size_t into = 0; into <= std::min<size_t>(c.bytes.size(), 12); ++into) {
+      SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(into) + " bytes before the edge");
+      std::vector<uint8_t> file(kWindow - into, 0x5A);
+      file.insert(file.end(), c.bytes.begin(), c.bytes.end());
+      file.push_back(0xA5);
+      test::WriteFile(path, file);
+      ArchiveReader in = ArchiveReader::OpenFile(path);
+      std::vector<uint8_t> padding(kWindow - into);
+      in.Read(padding.data(), padding.size(), "the padding");
+      JwwString got = U(u"an earlier text");
+      ReadRawStringInto(in, got, "a string");
+      EXPECT_TRUE(got == c.text) << test::Dump(got).substr(0, 80);
+      EXPECT_EQ(in.Offset(), kWindow - into + c.bytes.size());
+    }
+  }
+}
+
+TEST(ArchiveString, AStringThatCannotBeReadLeavesTheOneItWasReadInto) {
+  for (const FormCase& c : WrittenForms()) {
+    if (c.bytes.size() < 2) continue;
+    SCOPED_TRACE(c.name);
+    ArchiveReader in = ArchiveReader::FromMemory(c.bytes.data(), c.bytes.size() - 1);
+    JwwString got = S("kept");
+    EXPECT_THROW(ReadStringInto(in, got, "a string"), IoError);
+    EXPECT_TRUE(got == S("kept"));
   }
 }
 
