@@ -1,5 +1,6 @@
 #include "text/archive.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -57,24 +58,21 @@ std::string HexOffset(uint64_t offset) {
 ArchiveReader ArchiveReader::OpenFile(const std::string& path) {
   // A FIFO, a device or a folder is refused at once instead of blocking or failing
   // at the first read.
-  const int fd = OpenRegularForReading(path);
+  FileStamp stamp;
+  const int fd = OpenRegularForReading(path, stamp);
   if (fd < 0) {
     const int err = errno;
     // EINVAL is how the platform layer refuses what is no regular file.
     const FailureKind kind = err == EINVAL ? FailureKind::NotRegularFile : KindOfSystemError(err);
     throw IoError(kind, err, 0, "cannot open " + path + ": " + OpenFailureText(err));
   }
-  const std::optional<FileStamp> stamp = StampOfDescriptor(fd);
-  if (!stamp) {
-    const int err = errno;
-    CloseDescriptor(fd);
-    throw IoError(err, 0, "cannot open " + path + ": " + std::strerror(err));
-  }
   ArchiveReader r;
   r.fd_ = fd;
   r.stamp_ = stamp;
-  r.size_ = static_cast<uint64_t>(stamp->Size);
-  r.buffer_.reset(new uint8_t[kBufferSize]);
+  r.size_ = static_cast<uint64_t>(stamp.Size);
+  // A small drawing, as most are, needs no more than its own size (one read).
+  r.buffer_size_ = static_cast<size_t>(std::clamp<uint64_t>(r.size_, 1, kBufferSize));
+  r.buffer_.reset(new uint8_t[r.buffer_size_]);
   r.window_ = r.cur_ = r.end_ = r.buffer_.get();
   return r;
 }
@@ -102,6 +100,7 @@ ArchiveReader& ArchiveReader::operator=(ArchiveReader&& o) noexcept {
     cur_ = o.cur_;
     end_ = o.end_;
     buffer_ = std::move(o.buffer_);
+    buffer_size_ = o.buffer_size_;
     o.fd_ = -1;
     o.memory_ = false;
     o.window_ = o.cur_ = o.end_ = nullptr;
@@ -120,7 +119,7 @@ bool ArchiveReader::Refill() {
   if (fd_ < 0) return false;
   window_offset_ = Offset();
   uint8_t* buf = buffer_.get();
-  const long got = ReadRetrying(fd_, buf, kBufferSize);
+  const long got = ReadRetrying(fd_, buf, buffer_size_);
   if (got < 0) {
     int err = errno;
     throw IoError(err, window_offset_, std::string(std::strerror(err)) + " at offset " +

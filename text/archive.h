@@ -149,6 +149,7 @@ class ArchiveReader {
   const uint8_t* cur_ = nullptr;
   const uint8_t* end_ = nullptr;
   std::unique_ptr<uint8_t[]> buffer_;
+  size_t buffer_size_ = 0;
 };
 
 class ArchiveWriter {

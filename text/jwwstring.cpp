@@ -75,7 +75,7 @@ void ReadBytes(ArchiveReader& in, std::string& bytes, uint64_t n, const What& wh
 // The usual forms when the reader's buffer holds them whole: a length byte below 0xFF
 // and the bytes, or the Unicode marker, a length byte below 0xFF and the code units.
 // False, with nothing read, for anything else.
-bool TakeShortString(ArchiveReader& in, JwwString& s) {
+inline bool TakeShortString(ArchiveReader& in, JwwString& s) {
   const uint8_t* p = in.PeekBuffered(1);
   if (!p) return false;
   size_t prefix = 1;
@@ -102,8 +102,11 @@ bool TakeShortString(ArchiveReader& in, JwwString& s) {
 
 }  // namespace
 
-void ReadRawStringInto(ArchiveReader& in, JwwString& s, const What& what) {
-  if (TakeShortString(in, s)) return;
+namespace {
+
+// Every other form: a length of 0xFF or more, or a string that runs past the reader's
+// buffer. Kept out of line so that the usual short string costs no more than its copy.
+[[gnu::noinline]] void ReadLongStringInto(ArchiveReader& in, JwwString& s, const What& what) {
   const uint8_t first = in.U8(what);
   if (first != 0xFF) {
     ReadBytes(in, s.bytes, first, what);
@@ -121,6 +124,12 @@ void ReadRawStringInto(ArchiveReader& in, JwwString& s, const What& what) {
   s.form = StringForm::ShiftJis;
 }
 
+}  // namespace
+
+void ReadRawStringInto(ArchiveReader& in, JwwString& s, const What& what) {
+  if (!TakeShortString(in, s)) ReadLongStringInto(in, s, what);
+}
+
 JwwString ReadRawString(ArchiveReader& in, const What& what) {
   JwwString s;
   ReadRawStringInto(in, s, what);
@@ -128,8 +137,9 @@ JwwString ReadRawString(ArchiveReader& in, const What& what) {
 }
 
 void ReadStringInto(ArchiveReader& in, JwwString& s, const What& what) {
-  ReadRawStringInto(in, s, what);
-  if (!ReadCleaningKeeps(s)) s = ReadCleaning(s);
+  if (!TakeShortString(in, s)) ReadLongStringInto(in, s, what);
+  // Many names are empty, which nothing can clean.
+  if (!s.bytes.empty() && !ReadCleaningKeeps(s)) s = ReadCleaning(s);
 }
 
 JwwString ReadString(ArchiveReader& in, const What& what) {

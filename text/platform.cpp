@@ -42,28 +42,6 @@ long WriteRetrying(int fd, const void* buffer, size_t size) {
   return Retried([&] { return ::write(fd, buffer, size); });
 }
 
-int OpenRegularForReading(const std::string& path) {
-  // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return -1;
-  struct stat st {};
-  int err = 0;
-  if (::fstat(fd, &st) != 0) {
-    err = errno;
-  } else if (!S_ISREG(st.st_mode)) {
-    err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-  } else {
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) err = errno;
-  }
-  if (err != 0) {
-    ::close(fd);
-    errno = err;
-    return -1;
-  }
-  return fd;
-}
-
 int CreateForWriting(const std::string& path, unsigned mode) {
   return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode));
 }
@@ -135,6 +113,32 @@ std::optional<FileStamp> StampOfDescriptor(int fd) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) return std::nullopt;
   return StampOf(st);
+}
+
+int OpenRegularForReading(const std::string& path, FileStamp& stamp) {
+  // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come. The
+  // flag stays: reads of a regular file do not heed it.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return -1;
+  struct stat st {};
+  int err = 0;
+  if (::fstat(fd, &st) != 0) {
+    err = errno;
+  } else if (!S_ISREG(st.st_mode)) {
+    err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+  }
+  if (err != 0) {
+    ::close(fd);
+    errno = err;
+    return -1;
+  }
+  stamp = StampOf(st);
+  return fd;
+}
+
+int OpenRegularForReading(const std::string& path) {
+  FileStamp unused;
+  return OpenRegularForReading(path, unused);
 }
 
 bool platform::SameFileName(const std::string& a, const std::string& b) { return a == b; }

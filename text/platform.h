@@ -107,6 +107,9 @@ struct FileStamp {
 // The stamp of the file a path leads to (links followed); nothing when it is absent.
 std::optional<FileStamp> StampOfPath(const std::string& path);
 std::optional<FileStamp> StampOfDescriptor(int fd);
+// OpenRegularForReading that also gives the opened file's stamp, from the look at the
+// file that the opening takes anyway (a drawing is opened many times in a set).
+int OpenRegularForReading(const std::string& path, FileStamp& stamp);
 
 // True when both paths lead to one file on disk (links followed), as the file system
 // tells it by the file's identity. When neither exists: when both name the same entry

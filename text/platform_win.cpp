@@ -151,6 +151,20 @@ int OpenRegularForReading(const std::string& path) {
   return DescriptorOf(h);
 }
 
+int OpenRegularForReading(const std::string& path, FileStamp& stamp) {
+  const int fd = OpenRegularForReading(path);
+  if (fd < 0) return -1;
+  const std::optional<FileStamp> opened = StampOfDescriptor(fd);
+  if (!opened) {
+    const int err = errno;
+    CloseDescriptor(fd);
+    errno = err;
+    return -1;
+  }
+  stamp = *opened;
+  return fd;
+}
+
 int CreateForWriting(const std::string& path, unsigned mode) {
   return OpenWide(path, _O_WRONLY | _O_CREAT | _O_TRUNC, mode);
 }

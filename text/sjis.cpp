@@ -333,35 +333,29 @@ JwwString ReadCleaning(const JwwString& text) {
   return out;
 }
 
-// No control character and no unit that may lead a pair: nothing to remove, without
-// walking the text character by character (most names are so).
-bool IsPlain(const JwwString& text) {
+// Read cleaning removes a control character standing alone and a lead unit that ends
+// the text. One pass over the bytes tells whether there is any, without building
+// characters: most names have none, and a drawing holds hundreds of names.
+bool ReadCleaningKeeps(const JwwString& text) {
   const auto* bytes = reinterpret_cast<const uint8_t*>(text.bytes.data());
   const size_t size = text.bytes.size();
   if (!text.IsUnicode()) {
     for (size_t i = 0; i < size; ++i) {
-      if (bytes[i] < 0x20 || bytes[i] >= 0x80) return false;
+      if (bytes[i] < 0x20) return false;
+      // A lead byte takes the byte after it whatever that is.
+      if (IsSjisLeadByte(bytes[i]) && ++i == size) return false;
     }
     return true;
   }
-  if (size % 2 != 0) return false;
-  for (size_t i = 0; i < size; i += 2) {
-    const unsigned unit = bytes[i] | (unsigned{bytes[i + 1]} << 8);
-    if (unit < 0x20 || (unit >= 0xD800 && unit <= 0xDFFF)) return false;
-  }
-  return true;
-}
-
-bool ReadCleaningKeeps(const JwwString& text) {
-  if (IsPlain(text)) return true;
   if (HasStrayByte(text)) return false;
-  size_t units = text.Units();
-  for (size_t p = 0; p < units;) {
-    size_t n = CharUnits(text, p);
-    if (RemovedOnRead(text, p, n)) return false;
-    p += n;
+  // Only a low surrogate is ever taken as the second unit of a character, so every
+  // unit below 0x20 stands alone, and a high surrogate that ends the text is a lone one.
+  uint16_t unit = 0;
+  for (size_t i = 0; i < size; i += 2) {
+    unit = static_cast<uint16_t>(bytes[i] | (unsigned{bytes[i + 1]} << 8));
+    if (unit < 0x20) return false;
   }
-  return true;
+  return !(size > 0 && IsHighSurrogate(unit));
 }
 
 JwwString WriteCleaning(const JwwString& text) {
