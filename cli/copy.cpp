@@ -1,6 +1,7 @@
 // tessaly-cli copy STANDARD DST... [-r] [--colors SLOTS] [--linetypes SLOTS]
 // [--no-backup] [--dry-run] [--jobs N]: the window's conversion, after its
 // confirmation, for each drawing of a set; STANDARD is a drawing or a slot sheet.
+#include <array>
 #include <cerrno>
 #include <memory>
 #include <new>
@@ -64,6 +65,7 @@ class CopyRun {
       throw UsageError("no slot chosen: the source uses none of the slots asked for");
     }
     prepared_.emplace(standard_.Drawing);
+    NoteSheetNamesThatDoNotFit();
     destinations_ = named;
     RunAll();
     return run_.Interrupted ? ReportInterrupted(console_, run_, destinations_.size())
@@ -158,6 +160,19 @@ class CopyRun {
     return {DestinationOutcome::Kind::Failed, {}, std::move(why)};
   }
 
+  // Whether a sheet's chosen names can be written depends on the drawing's string form
+  // alone: checked once for each form, not once for each drawing of a set.
+  void NoteSheetNamesThatDoNotFit() {
+    if (!standard_.Sheet) return;
+    for (StringForm form : {StringForm::ShiftJis, StringForm::Unicode}) {
+      names_that_do_not_fit_[FormIndex(form)] = NameThatDoesNotFit(*standard_.Sheet, selection_, form);
+    }
+  }
+  static size_t FormIndex(StringForm form) { return form == StringForm::Unicode ? 1 : 0; }
+  const std::string& SheetNameThatDoesNotFit(StringForm form) const {
+    return names_that_do_not_fit_[FormIndex(form)];
+  }
+
   DestinationOutcome ProcessDestination(const std::string& path, ImageSession& session) {
     // Held from before the load to the end of the save: another tessaly-cli copying
     // into the same drawing waits, then loads what this one saved, so that neither
@@ -174,9 +189,8 @@ class CopyRun {
         options_.dry_run ? LoadWithoutImages(dest, path) : session.Load(dest, path, true);
     if (!loaded) return Failure(FailureText(dest.LastFailure()));
     if (dest.Header.Version < kSlotTablesVersion) return Failure(kNoSlotTablesNotice);
-    if (standard_.Sheet) {
-      const std::string why = NameThatDoesNotFit(*standard_.Sheet, selection_, dest.Form);
-      if (!why.empty()) return Failure(options_.source + ": " + why + "; the drawing was not changed");
+    if (const std::string& why = SheetNameThatDoesNotFit(dest.Form); !why.empty()) {
+      return Failure(options_.source + ": " + why + "; the drawing was not changed");
     }
     // The dry run refuses what the copy would refuse (damaged, read-only, a read-only
     // backup ...), with the same words.
@@ -217,6 +231,7 @@ class CopyRun {
   Standard standard_;
   SlotSelection selection_;
   std::optional<SlotStandard> prepared_;
+  std::array<std::string, 2> names_that_do_not_fit_;  // by string form; empty: all fit
   std::vector<std::string> destinations_;  // one name per file
   std::vector<std::unique_ptr<ImageSession>> sessions_;  // one per thread
   SetRunResult run_;

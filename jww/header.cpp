@@ -10,6 +10,8 @@
 // written for every version above 2.30, and kept in the document, so that such a file
 // reads back exactly as it was written. Nothing else writes these versions.
 #include <cerrno>
+#include <charconv>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -299,9 +301,18 @@ int32_t WrittenPrintOptionWord(const TEntJwwHeader& h, int32_t version) {
 }
 
 JwwString GeneratedName(std::string_view prefix, int slot, StringForm form) {
+  char digits[12];
+  const char* end = std::to_chars(digits, digits + sizeof digits, slot).ptr;
+  std::string text(prefix);
+  text.append(digits, static_cast<size_t>(end - digits));
   JwwString name;
   name.form = form;
-  for (char c : std::string(prefix) + std::to_string(slot)) name.AppendUnit(static_cast<uint8_t>(c));
+  if (form != StringForm::Unicode) {
+    name.bytes = std::move(text);  // ASCII: the same bytes in Shift-JIS
+    return name;
+  }
+  name.bytes.assign(text.size() * 2, '\0');  // UTF-16LE: each letter and a zero byte
+  for (size_t i = 0; i < text.size(); ++i) name.bytes[2 * i] = text[i];
   return name;
 }
 
@@ -309,9 +320,13 @@ JwwString GeneratedName(std::string_view prefix, int slot, StringForm form) {
 // the prefix and the slot number, so that Jw_cad never shows an empty slot name.
 JwwString WrittenSlotName(const JwwString& name, std::string_view prefix, int slot,
                           StringForm form) {
+  // Most names are already in the form they are written in and clean: no cleaned copy.
+  if (name.form == form && WriteCleaningKeeps(name)) {
+    return HasNonBlank(name) ? name : GeneratedName(prefix, slot, form);
+  }
   // Cleaned in the form it is written in (a conversion may bring control characters).
   JwwString cleaned = WriteCleaning(ToForm(name, form));
-  if (!StripBlanks(cleaned).empty()) return cleaned;
+  if (HasNonBlank(cleaned)) return cleaned;
   return GeneratedName(prefix, slot, form);
 }
 
@@ -346,6 +361,49 @@ TEntJwwLineTypeExNo Written(const TEntJwwLineTypeExNo& t, int n, StringForm form
   if (t.Pattern == 0) written.Pattern = -1;  // pattern 0 would draw nothing: solid
   written.Name = WrittenSlotName(t.Name, "LType_", n, form);
   return written;
+}
+
+// ---- a slot compared with what it is written as, without building it ----
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+bool SameSegments(const TEntJwwLineTypeExNo& a, const TEntJwwLineTypeExNo& b) {
+  for (size_t i = 0; i < a.Segments.size(); ++i) {
+    if (!SameBits(a.Segments[i], b.Segments[i])) return false;
+  }
+  return true;
+}
+
+// Two line types written to the same bytes: fields equal, names compared in their
+// (common) form and doubles by their bits.
+bool SameWritten(const TEntJwwLineTypeExNo& a, const TEntJwwLineTypeExNo& b) {
+  return a.Pattern == b.Pattern && a.DotsPerUnit == b.DotsPerUnit && a.Pitch == b.Pitch &&
+         a.PrintPitch == b.PrintPitch && a.Name == b.Name && a.SegmentCount == b.SegmentCount &&
+         SameSegments(a, b);
+}
+
+bool IsGeneratedName(const JwwString& name, std::string_view prefix, int slot) {
+  char text[32];
+  const size_t length = prefix.copy(text, sizeof text - 12);
+  const char* end = std::to_chars(text + length, text + sizeof text, slot).ptr;
+  const std::string_view ascii(text, static_cast<size_t>(end - text));
+  if (!name.IsUnicode()) return name.bytes == ascii;
+  if (name.bytes.size() != ascii.size() * 2) return false;
+  for (size_t i = 0; i < ascii.size(); ++i) {
+    if (name.bytes[2 * i] != ascii[i] || name.bytes[2 * i + 1] != '\0') return false;
+  }
+  return true;
+}
+
+// WrittenSlotName(name, ...) == written, without making the name where it can be
+// compared as it lies (an audit compares every slot of every drawing of a set).
+bool WrittenNameIs(const JwwString& name, std::string_view prefix, int slot, StringForm form,
+                   const JwwString& written) {
+  if (written.form != form) return false;
+  if (name.form == form && WriteCleaningKeeps(name)) {
+    return HasNonBlank(name) ? name.bytes == written.bytes : IsGeneratedName(written, prefix, slot);
+  }
+  return WrittenSlotName(name, prefix, slot, form) == written;
 }
 
 // AsStored writes the fields as they are, which is what the file they were read from
@@ -502,6 +560,27 @@ TEntJwwColorExNo WrittenSlot(const TEntJwwColorExNo& slot, int number, StringFor
 }
 TEntJwwLineTypeExNo WrittenSlot(const TEntJwwLineTypeExNo& slot, int number, StringForm form) {
   return Written(slot, number, form);
+}
+
+// The rules of Written, field by field.
+bool WritesAs(const TEntJwwColorExNo& slot, int number, StringForm form,
+              const TEntJwwColorExNo& written) {
+  const int32_t print = number >= kFirstUserSlot ? slot.ScreenColor : slot.PrintColor;
+  return slot.ScreenColor == written.ScreenColor && slot.ScreenWidth == written.ScreenWidth &&
+         print == written.PrintColor && slot.PrintWidth == written.PrintWidth &&
+         SameBits(slot.PrintPointRadius, written.PrintPointRadius) &&
+         WrittenNameIs(slot.Name, "Color_", number, form, written.Name);
+}
+bool WritesAs(const TEntJwwLineTypeExNo& slot, int number, StringForm form,
+              const TEntJwwLineTypeExNo& written) {
+  if (WrittenAsDefaultLineType(slot, number)) {
+    return SameWritten(Written(slot, number, form), written);  // rare: made whole
+  }
+  const int32_t pattern = slot.Pattern == 0 ? -1 : slot.Pattern;
+  return pattern == written.Pattern && slot.DotsPerUnit == written.DotsPerUnit &&
+         slot.Pitch == written.Pitch && slot.PrintPitch == written.PrintPitch &&
+         slot.SegmentCount == written.SegmentCount && SameSegments(slot, written) &&
+         WrittenNameIs(slot.Name, "LType_", number, form, written.Name);
 }
 std::vector<uint8_t> StoredSlotBytes(const TEntJwwColorExNo& slot, int number, StringForm form,
                                      int32_t version) {

@@ -23,6 +23,14 @@ std::vector<uint8_t> WrittenSlotBytes(const TEntJwwLineTypeExNo& slot, int numbe
 TEntJwwColorExNo WrittenSlot(const TEntJwwColorExNo& slot, int number, StringForm form);
 TEntJwwLineTypeExNo WrittenSlot(const TEntJwwLineTypeExNo& slot, int number, StringForm form);
 
+// True when slot `number` is written exactly as `written` (a slot as WrittenSlot gives
+// it, in the form `form`): WrittenSlot(slot, number, form) compared field by field,
+// doubles by their bits, without building it.
+bool WritesAs(const TEntJwwColorExNo& slot, int number, StringForm form,
+              const TEntJwwColorExNo& written);
+bool WritesAs(const TEntJwwLineTypeExNo& slot, int number, StringForm form,
+              const TEntJwwLineTypeExNo& written);
+
 // The same slot's fields as they are, without the write rules: the bytes that the
 // file it was read from holds for it (names as read).
 std::vector<uint8_t> StoredSlotBytes(const TEntJwwColorExNo& slot, int number, StringForm form,

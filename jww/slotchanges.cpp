@@ -1,34 +1,11 @@
 #include "jww/slotchanges.h"
 
-#include <cstring>
-
 #include "jww/slotbytes.h"
 #include "jww/slotrows.h"
 #include "jww/vocabulary.h"
 
 namespace tessaly {
 namespace {
-
-bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-// Two slots as written are written to the same bytes when their fields are equal,
-// names compared in their (common) form and doubles by their bits.
-bool SameWritten(const TEntJwwColorExNo& a, const TEntJwwColorExNo& b) {
-  return a.ScreenColor == b.ScreenColor && a.ScreenWidth == b.ScreenWidth && a.Name == b.Name &&
-         a.PrintColor == b.PrintColor && a.PrintWidth == b.PrintWidth &&
-         SameBits(a.PrintPointRadius, b.PrintPointRadius);
-}
-
-bool SameWritten(const TEntJwwLineTypeExNo& a, const TEntJwwLineTypeExNo& b) {
-  if (!(a.Pattern == b.Pattern && a.DotsPerUnit == b.DotsPerUnit && a.Pitch == b.Pitch &&
-        a.PrintPitch == b.PrintPitch && a.Name == b.Name && a.SegmentCount == b.SegmentCount)) {
-    return false;
-  }
-  for (size_t i = 0; i < a.Segments.size(); ++i) {
-    if (!SameBits(a.Segments[i], b.Segments[i])) return false;
-  }
-  return true;
-}
 
 template <typename Slot>
 std::vector<Slot> WrittenTable(const std::vector<Slot>& table, StringForm form) {
@@ -49,7 +26,7 @@ void AddCopyChanges(SlotKind kind, const std::vector<Slot>& incoming,
         static_cast<size_t>(s) >= present.size()) {
       continue;
     }
-    if (SameWritten(WrittenSlot(present[s], s, form), incoming[s])) continue;
+    if (WritesAs(present[s], s, form, incoming[s])) continue;
     changes.push_back({kind, s, DifferingFields(present[s], incoming[s], s, form)});
   }
 }

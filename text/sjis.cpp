@@ -224,8 +224,29 @@ bool DecodeSjisWithoutIconv(std::string_view& in, std::string& out) {
 }
 
 // Shift-JIS to UTF-16LE bytes; each undecodable character becomes one U+FFFD.
+// Code page 932 keeps the 128 ASCII codes as they are, both ways: names made of
+// them (most slot names) need no converter.
+bool IsAscii(std::string_view sjis) {
+  for (char c : sjis) {
+    if (static_cast<uint8_t>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+bool IsAsciiUtf16(std::string_view le_bytes) {
+  for (size_t i = 0; i + 1 < le_bytes.size(); i += 2) {
+    if (static_cast<uint8_t>(le_bytes[i]) >= 0x80 || le_bytes[i + 1] != '\0') return false;
+  }
+  return true;
+}
+
 std::string SjisToUtf16(std::string_view sjis) {
   std::string out;
+  if (IsAscii(sjis)) {
+    out.assign(sjis.size() * 2, '\0');
+    for (size_t i = 0; i < sjis.size(); ++i) out[2 * i] = sjis[i];
+    return out;
+  }
   while (true) {
     const Cp932Result result = DecodeCp932(sjis, out);
     const bool done = result == Cp932Result::Unavailable ? DecodeSjisWithoutIconv(sjis, out)
@@ -268,6 +289,11 @@ bool EncodeSjisWithoutIconv(std::string_view& in, std::string& out) {
 std::string Utf16ToSjis(std::string_view le_bytes) {
   le_bytes = le_bytes.substr(0, le_bytes.size() / 2 * 2);
   std::string out;
+  if (IsAsciiUtf16(le_bytes)) {
+    out.resize(le_bytes.size() / 2);
+    for (size_t i = 0; i < out.size(); ++i) out[i] = le_bytes[2 * i];
+    return out;
+  }
   while (true) {
     const Cp932Result result = EncodeCp932(le_bytes, out);
     const bool done = result == Cp932Result::Unavailable ? EncodeSjisWithoutIconv(le_bytes, out)
@@ -370,13 +396,33 @@ JwwString WriteCleaning(const JwwString& text) {
   return out;
 }
 
+// Write cleaning removes control characters and "^m" at single-byte positions; one
+// pass over the bytes tells whether there is any (every name of every save asks).
 bool WriteCleaningKeeps(const JwwString& text) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.bytes.data());
+  const size_t size = text.bytes.size();
+  if (!text.IsUnicode()) {
+    for (size_t i = 0; i < size; ++i) {
+      if (bytes[i] < 0x20) return false;
+      if (IsSjisLeadByte(bytes[i])) {
+        ++i;  // the byte after a lead byte is part of its character, whatever it is
+      } else if (bytes[i] == kCaret && i + 1 < size && bytes[i + 1] == kLetterM) {
+        return false;
+      }
+    }
+    return true;
+  }
   if (HasStrayByte(text)) return false;
-  size_t units = text.Units();
-  for (size_t p = 0; p < units;) {
-    WriteStep step = WriteCleaningStep(text, p);
-    if (!step.keep) return false;
-    p += step.units;
+  // Only a low surrogate is ever the second unit of a character: every unit below 0x20
+  // and every caret starts one.
+  const size_t units = size / 2;
+  const auto unit_at = [bytes](size_t u) {
+    return static_cast<uint16_t>(bytes[2 * u] | (unsigned{bytes[2 * u + 1]} << 8));
+  };
+  for (size_t u = 0; u < units; ++u) {
+    const uint16_t unit = unit_at(u);
+    if (unit < 0x20) return false;
+    if (unit == kCaret && u + 1 < units && unit_at(u + 1) == kLetterM) return false;
   }
   return true;
 }
@@ -392,6 +438,16 @@ JwwString StripBlanks(const JwwString& text) {
     p += n;
   }
   return out;
+}
+
+bool HasNonBlank(const JwwString& text) {
+  const size_t units = text.Units();
+  for (size_t p = 0; p < units;) {
+    const size_t n = CharUnits(text, p);
+    if (!IsDoubleByteBlank(text, p, n) && !(n == 1 && text.UnitAt(p) <= kBlank)) return true;
+    p += n;
+  }
+  return false;
 }
 
 // ---- byte areas ----

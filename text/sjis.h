@@ -31,6 +31,8 @@ bool WriteCleaningKeeps(const JwwString& text);
 // Removes blanks, control characters and the double-byte blank; used to decide whether
 // a name is blank.
 JwwString StripBlanks(const JwwString& text);
+// True when StripBlanks would leave something, found without building it.
+bool HasNonBlank(const JwwString& text);
 
 // Copies the first min(|n|, size) bytes of text into area; the rest of area is untouched.
 void CopyToArea(uint8_t* area, std::string_view text, int32_t n);

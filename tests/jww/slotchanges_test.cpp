@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "jww/slotbytes.h"
+#include "jww/vocabulary.h"
 #include "support/slotdrawing.h"
 #include "support/testfiles.h"
 #include "text/sjis.h"
@@ -188,6 +190,51 @@ TEST_F(SlotChangesTest, SavingAloneListsWhatAnySaveRewrites) {
 
   EXPECT_EQ(saved.ColorSlots, (std::vector<int>{40, 41}));
   EXPECT_EQ(saved.LineTypeSlots, (std::vector<int>{17}));
+}
+
+// WritesAs is WrittenSlot compared field by field, without building the slot: held to
+// the bytes a save writes for every pair of a table of slots, in both forms and for a
+// system slot and user slots.
+TEST(WritesAs, AgreesWithTheBytesASaveWrites) {
+  const StringForm forms[] = {StringForm::ShiftJis, StringForm::Unicode};
+  const int numbers[] = {5, 17, 200};
+  std::vector<TEntJwwColorExNo> colors(7);
+  colors[0].Name = FromUtf8("外壁", StringForm::ShiftJis);
+  colors[1].Name = FromUtf8("外壁", StringForm::Unicode);
+  colors[2].Name = FromUtf8(" ", StringForm::ShiftJis);
+  colors[3].Name = FromUtf8("Color_17", StringForm::Unicode);
+  colors[4].Name = FromUtf8("a\tb", StringForm::ShiftJis);
+  colors[5] = colors[0];
+  colors[5].PrintColor = 0x112233;
+  colors[6] = colors[0];
+  colors[6].PrintPointRadius = -0.0;
+  std::vector<TEntJwwLineTypeExNo> types(5);
+  for (TEntJwwLineTypeExNo& t : types) {
+    t.Pattern = 0x0F0F0F0F;
+    t.SegmentCount = 2;
+    t.Segments[0] = t.Segments[1] = 1;
+  }
+  types[1].Pattern = 0;
+  types[2].SegmentCount = 3;  // cannot be drawn: written as the default line type
+  types[3].Name = FromUtf8("LType_17", StringForm::ShiftJis);
+  types[4].Segments[1] = -0.0;
+  const auto check = [&](const auto& table) {
+    for (StringForm form : forms) {
+      for (int n : numbers) {
+        for (size_t a = 0; a < table.size(); ++a) {
+          for (size_t b = 0; b < table.size(); ++b) {
+            SCOPED_TRACE(testing::Message() << "slot " << n << ", " << a << " as " << b);
+            const auto written = WrittenSlot(table[b], n, form);
+            EXPECT_EQ(WritesAs(table[a], n, form, written),
+                      WrittenSlotBytes(table[a], n, form, kSlotTablesVersion) ==
+                          StoredSlotBytes(written, n, form, kSlotTablesVersion));
+          }
+        }
+      }
+    }
+  };
+  check(colors);
+  check(types);
 }
 
 }  // namespace

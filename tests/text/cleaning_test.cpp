@@ -113,6 +113,8 @@ TEST(CleaningKeeps, AgreesWithTheCleanings) {
       {"^m", S("ab^mcd"), true, false},
       {"caret as a trail byte before m", S("\x83^m"), true, true},
       {"caret at the end", S("a^"), true, true},
+      {"^m after a double-byte character", S("\x82\xA0^m"), true, false},
+      {"unicode caret before a wide m", U(u"^\uFF4D"), true, true},
       {"unicode plain", U(u"\u58C1 wall"), true, true},
       {"unicode control", U(u"a\x1F" u"b"), false, false},
       {"unicode high surrogate at the end", U(u"a\xD83D"), false, true},

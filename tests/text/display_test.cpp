@@ -112,6 +112,9 @@ TEST(DisplayText, ToFormConvertsBetweenForms) {
       {"invalid byte to U+FFFD", S("\x80" "a"), U(u"\uFFFD" u"a")},
       {"unicode to shift-jis", U(u"\u901A\u308A"), S("\x92\xCA\x82\xE8")},
       {"what CP932 lacks to ?", U(u"\u00E9\U0001F600\xDC00"), S("???")},
+      {"ascii to unicode, backslash and tilde kept", S("C:\\~\x01"), U(u"C:\\~\x01")},
+      {"ascii to shift-jis, backslash and tilde kept", U(u"C:\\~\x01"), S("C:\\~\x01")},
+      {"ascii beside a wide unit is not ascii", U(u"a\u0141"), S("a?")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
