@@ -4,6 +4,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "jww/slotsheet.h"
 #include "jww/vocabulary.h"
 #include "text/pathtext.h"
 #include "text/scratchfolder.h"
@@ -49,7 +50,8 @@ class DrawingWithImages {
 }  // namespace
 
 SetFileResult ConvertOneOfSet(const TJwwData& standard, const SlotStandard& prepared,
-                              const std::string& path, const SlotSelection& selection) {
+                              const std::string& path, const SlotSelection& selection,
+                              bool names_must_fit) {
   std::optional<DrawingWithImages> held;
   try {
     held.emplace();
@@ -62,6 +64,16 @@ SetFileResult ConvertOneOfSet(const TJwwData& standard, const SlotStandard& prep
   }
   if (drawing.Header.Version < kSlotTablesVersion) return Failed(SetFileFailure::NoSlotTables);
   if (drawing.UnreadBytes() != 0) return Failed(SetFileFailure::Damaged, DamageError(drawing));
+  if (names_must_fit) {
+    if (const auto slot = FirstNameThatDoesNotFit(standard, selection, drawing.Form)) {
+      return Failed(SetFileFailure::NameDoesNotFit,
+                    std::string(slot->first == SlotKind::Color ? "colour" : "line type") +
+                        " slot " + std::to_string(slot->second) +
+                        ": the name cannot be written in a " +
+                        (drawing.Form == StringForm::ShiftJis ? "Shift-JIS" : "Unicode") +
+                        " drawing");
+    }
+  }
   const CopyChanges changes = prepared.ChangesIn(drawing, selection);
   if (changes.ChangesNothing()) {
     SetFileResult matching;

@@ -22,6 +22,7 @@ enum class SetFileFailure {
   BackupFailed,  // the backup could not be made (Error: why); nothing was written
   BackupWouldReplaceSource,
   SaveFailed,    // (Error: why); the file is as it was
+  NameDoesNotFit,  // a chosen name of a slot sheet cannot be written in this drawing's form
 };
 
 struct SetFileResult {
@@ -35,8 +36,11 @@ struct SetFileResult {
 
 // Loads the drawing at `path` (its embedded images go to a private scratch folder of
 // this call, so that several calls may run on several threads at once), then copies
-// the chosen slots of `standard` with a backup when any of them changes it.
+// the chosen slots of `standard` with a backup when any of them changes it. With
+// `names_must_fit` (a standard read from a slot sheet, whose names were typed for any
+// drawing), a drawing that cannot hold a chosen name as it stands is left as it was.
 SetFileResult ConvertOneOfSet(const TJwwData& standard, const SlotStandard& prepared,
-                              const std::string& path, const SlotSelection& selection);
+                              const std::string& path, const SlotSelection& selection,
+                              bool names_must_fit = false);
 
 }  // namespace tessaly

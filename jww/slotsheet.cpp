@@ -280,27 +280,32 @@ SlotSheet ReadSlotSheet(std::string_view text) {
   return std::move(builder).Result();
 }
 
-std::string NameThatDoesNotFit(const SlotSheet& sheet, const SlotSelection& chosen,
-                               StringForm form) {
-  auto check = [&](SlotKind kind, int slot, const JwwString& name) -> std::string {
-    if (!LosesCharacters(name, form)) return {};
-    const auto cell = sheet.NameCells.find({kind, slot});
-    const SheetPosition at = cell == sheet.NameCells.end() ? SheetPosition{} : cell->second;
-    return PlacedText(at, "name",
-                      "\"" + ToUtf8(name) + "\" cannot be written in a " +
-                          (form == StringForm::ShiftJis ? "Shift-JIS" : "Unicode") + " drawing");
-  };
+std::optional<std::pair<SlotKind, int>> FirstNameThatDoesNotFit(const TJwwData& standard,
+                                                                const SlotSelection& chosen,
+                                                                StringForm form) {
   for (int s : chosen.ColorSlots) {
     if (s < kFirstUserSlot || s > kLastColorSlot) continue;
-    std::string why = check(SlotKind::Color, s, sheet.Standard.SxfColors[s].Name);
-    if (!why.empty()) return why;
+    if (LosesCharacters(standard.SxfColors[s].Name, form)) return {{SlotKind::Color, s}};
   }
   for (int s : chosen.LineTypeSlots) {
     if (s < kFirstUserSlot || s > kLastLineTypeSlot) continue;
-    std::string why = check(SlotKind::LineType, s, sheet.Standard.SxfLineTypes[s].Name);
-    if (!why.empty()) return why;
+    if (LosesCharacters(standard.SxfLineTypes[s].Name, form)) return {{SlotKind::LineType, s}};
   }
-  return {};
+  return std::nullopt;
+}
+
+std::string NameThatDoesNotFit(const SlotSheet& sheet, const SlotSelection& chosen,
+                               StringForm form) {
+  const auto slot = FirstNameThatDoesNotFit(sheet.Standard, chosen, form);
+  if (!slot) return {};
+  const auto [kind, number] = *slot;
+  const JwwString& name = kind == SlotKind::Color ? sheet.Standard.SxfColors[number].Name
+                                                  : sheet.Standard.SxfLineTypes[number].Name;
+  const auto cell = sheet.NameCells.find(*slot);
+  const SheetPosition at = cell == sheet.NameCells.end() ? SheetPosition{} : cell->second;
+  return PlacedText(at, "name",
+                    "\"" + ToUtf8(name) + "\" cannot be written in a " +
+                        (form == StringForm::ShiftJis ? "Shift-JIS" : "Unicode") + " drawing");
 }
 
 }  // namespace tessaly

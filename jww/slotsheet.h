@@ -9,6 +9,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -57,6 +58,12 @@ struct SlotSheet {
 // value that is no number or out of range, an empty value, an unknown slot number, a
 // slot listed twice, a name that is not UTF-8, or JSON that is malformed.
 SlotSheet ReadSlotSheet(std::string_view text);
+
+// The first chosen slot of `standard` whose name a drawing of string form `form`
+// cannot hold without losing characters; none when every name fits.
+std::optional<std::pair<SlotKind, int>> FirstNameThatDoesNotFit(const TJwwData& standard,
+                                                                const SlotSelection& chosen,
+                                                                StringForm form);
 
 // Empty when every chosen slot's name fits a drawing of string form `form`; otherwise
 // "line L, column C (name): ..." for the first that does not (a Shift-JIS drawing

@@ -19,6 +19,7 @@
 
 #include "support/slotdrawing.h"
 #include "support/testfiles.h"
+#include "text/sjis.h"
 #include "window/folder/folderscan.h"
 #include "window/folder/foldertable.h"
 #include "window/folder/foldertablemodel.h"
@@ -231,6 +232,34 @@ TEST_F(FolderSetTest, SetConversionChangesDifferingDrawingsLeavesMatchingOnesAnd
   }
   // Slots that were not ticked keep the drawing's own values.
   EXPECT_FALSE(standard.ChangesIn(after[0].Slots, Ticked({18}, {})).ChangesNothing());
+}
+
+TEST_F(FolderSetTest, ASheetNameThatADrawingCannotHoldLeavesThatDrawingAsItWas) {
+  // A sheet's names are typed for any drawing: 「한국」 fits the Unicode b.jww, not the
+  // Shift-JIS c.jww, which is left as it was instead of receiving "??".
+  const std::vector<uint8_t> c_before = ReadFile(Drawing("c.jww"));
+  auto plan = Plan(Ticked({20}, {}), {"b.jww", "c.jww"});
+  plan->Standard.Form = StringForm::Unicode;
+  for (auto& slot : plan->Standard.SxfColors) slot.Name = ToForm(slot.Name, StringForm::Unicode);
+  plan->Standard.SxfColors[20].Name = FromUtf8("한국", StringForm::Unicode);
+  plan->FromSheet = true;
+  const window::SetReport report =
+      Run(plan->Paths, window::ConversionJobs(), window::ConversionWork(plan));
+
+  ASSERT_EQ(report.Rows.size(), 2u);
+  EXPECT_EQ(report.Rows[0].Result, SetRowResult::Changed);
+  EXPECT_EQ(report.Rows[1].Result, SetRowResult::Failed);
+  EXPECT_EQ(report.Rows[1].Reason,
+            QStringLiteral("コピー元の表の名前にこの図面の文字コードで書けない文字があるため変換しませんでした"));
+  EXPECT_NE(report.Rows[1].Details.indexOf(QStringLiteral("colour slot 20")), -1)
+      << report.Rows[1].Details.toStdString();
+  EXPECT_EQ(ReadFile(Drawing("c.jww")), c_before);
+  EXPECT_FALSE(fs::exists(folder() / "c.BAK"));
+  // A drawing as the source is another matter: its names go over as Jw_cad would
+  // convert them, and the confirmation has shown which lose characters.
+  plan->FromSheet = false;
+  plan->Paths = {Drawing("c.jww")};
+  EXPECT_EQ(Run(plan->Paths, 1, window::ConversionWork(plan)).Rows[0].Result, SetRowResult::Changed);
 }
 
 TEST_F(FolderSetTest, CancelStopsBetweenFilesAndLeavesTheRestUntouched) {

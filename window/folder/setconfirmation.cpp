@@ -23,7 +23,8 @@ void Listed(const QString& heading, const QStringList& drawings, QStringList& li
 }  // namespace
 
 QString SetConfirmationText(const FolderTableModel& table, const std::vector<int>& rows,
-                            const TJwwData& standard, const SlotSelection& selection) {
+                            const TJwwData& standard, const SlotSelection& selection,
+                            bool from_sheet) {
   int changing = 0;
   QStringList overwritten;
   QStringList lossy;
@@ -46,7 +47,11 @@ QString SetConfirmationText(const FolderTableModel& table, const std::vector<int
                .arg(selection.LineTypeSlots.size())
                .arg(changing);
   Listed(QStringLiteral("名前付きか使用中の設定が上書きされる図面："), overwritten, lines);
-  Listed(QStringLiteral("名前の文字が変わる図面（Shift-JISで書けない文字は「?」になります）："), lossy, lines);
+  // A sheet's names are refused where they do not fit (the conversion leaves such a
+  // drawing as it was); a drawing's names are converted as Jw_cad converts them.
+  Listed(from_sheet ? QStringLiteral("表の名前をShift-JISで書けないため変換しない図面：")
+                    : QStringLiteral("名前の文字が変わる図面（Shift-JISで書けない文字は「?」になります）："),
+         lossy, lines);
   lines << QStringLiteral("変換した図面はそれぞれ .BAK にバックアップします。");
   lines << QString() << QStringLiteral("変換を実行します。よろしいですか？");
   return lines.join(QLatin1Char('\n'));

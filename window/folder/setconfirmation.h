@@ -15,6 +15,7 @@ class FolderTableModel;
 
 // `rows`: the checked drawings of the table. Ends with "変換を実行します。よろしいですか？".
 QString SetConfirmationText(const FolderTableModel& table, const std::vector<int>& rows,
-                            const TJwwData& standard, const SlotSelection& selection);
+                            const TJwwData& standard, const SlotSelection& selection,
+                            bool from_sheet = false);
 
 }  // namespace tessaly::window

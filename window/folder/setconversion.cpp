@@ -26,6 +26,8 @@ QString SetFailureText(SetFileFailure failure) {
       return QStringLiteral("バックアップがコピー元の図面を上書きするため変換しませんでした");
     case SetFileFailure::SaveFailed:
       return QStringLiteral("保存できませんでした（図面は元のままです）");
+    case SetFileFailure::NameDoesNotFit:
+      return QStringLiteral("コピー元の表の名前にこの図面の文字コードで書けない文字があるため変換しませんでした");
   }
   return {};
 }
@@ -80,7 +82,8 @@ SetWork ConversionWork(std::shared_ptr<const SetConversionPlan> plan) {
   auto prepared = std::make_shared<const SlotStandard>(plan->Standard);
   return [plan, prepared](size_t i, unsigned) {
     const std::string& path = plan->Paths[i];
-    return ReportRowOf(path, ConvertOneOfSet(plan->Standard, *prepared, path, plan->Selection));
+    return ReportRowOf(path, ConvertOneOfSet(plan->Standard, *prepared, path, plan->Selection,
+                                                plan->FromSheet));
   };
 }
 

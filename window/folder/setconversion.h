@@ -23,6 +23,7 @@ struct SetConversionPlan {
   TJwwData Standard;
   SlotSelection Selection;
   std::vector<std::string> Paths;  // as the core takes them
+  bool FromSheet = false;  // the standard is a slot sheet: its names must fit each drawing
 };
 
 // The Japanese reason for a drawing of a set that was left as it was.

@@ -81,10 +81,14 @@ void TForm1::ConvertFolder() {
     return;
   }
   const TJwwData& standard = *source_->Document();
-  if (!dialogs_.Confirm(this, SetConfirmationText(model, rows, standard, selection))) return;
+  const bool from_sheet = source_->ShowsSheet();
+  if (!dialogs_.Confirm(this, SetConfirmationText(model, rows, standard, selection, from_sheet))) {
+    return;
+  }
   auto plan = std::make_shared<SetConversionPlan>();
   plan->Standard = standard;
   plan->Selection = selection;
+  plan->FromSheet = from_sheet;
   for (int row : rows) plan->Paths.push_back(model.Drawing(row).Path);
   Status(QStringLiteral("コピー先フォルダの図面を変換中です"));
   const SetReport report = RunSetWithProgress(this, QStringLiteral("変換"), QStringLiteral("変換中"),
