@@ -179,7 +179,8 @@ TEST_F(FolderFormTest, AFolderDroppedOnTheDestinationIsShownAndASheetCanBeTheSou
   ASSERT_TRUE(source.Load(source_));
   const std::string sheet = dir_.file("standard.csv");
   std::string text = WriteSlotSheet(source, SheetFormat::Csv);
-  // A name that a Shift-JIS drawing cannot hold: its drawings are named before 変換.
+  // A name that a Shift-JIS drawing cannot hold: its drawings are named before 変換 as
+  // those that a sheet's conversion leaves as they were.
   const std::string red = "赤";
   ASSERT_NE(text.find(red), std::string::npos);
   text.replace(text.find(red), red.size(), "한국" + red);
@@ -197,7 +198,7 @@ TEST_F(FolderFormTest, AFolderDroppedOnTheDestinationIsShownAndASheetCanBeTheSou
   Click("Button9");
   ASSERT_EQ(dialogs_.confirmations.size(), 1);
   EXPECT_TRUE(dialogs_.confirmations[0].contains(
-      QStringLiteral("名前の文字が変わる図面（Shift-JISで書けない文字は「?」になります）：\n　a.jww（1 件）\n　b.jww（1 件）")))
+      QStringLiteral("表の名前をShift-JISで書けないため変換しない図面：\n　a.jww（1 件）\n　b.jww（1 件）")))
       << dialogs_.confirmations[0].toStdString();
   EXPECT_TRUE(dialogs_.reports.empty());
 }
