@@ -1,7 +1,4 @@
-// The PNG bytes of a picture, written as fast as a picture of a drawing allows: rows
-// unfiltered and compressed at zlib's fastest level. Such a picture is mostly
-// background, which that level already shrinks well; Qt's writer spent most of its
-// time choosing a filter for each row.
+// The PNG bytes of a picture, written by Qt's PNG writer at zlib's fastest level.
 #pragma once
 
 #include <QByteArray>
@@ -9,7 +6,8 @@
 
 namespace tessaly::paint {
 
-// An 8-bit RGB PNG of the image (its alpha, if any, is dropped).
+// An 8-bit RGB PNG of the image (its alpha, if any, is dropped); empty when it
+// could not be written.
 QByteArray PngOf(const QImage& image);
 
 }  // namespace tessaly::paint
