@@ -1,5 +1,4 @@
 // Rendering measured with the painting library, as the command line and the pane use it.
-#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 #include <stdexcept>
@@ -9,6 +8,7 @@
 #include "jww/shapelist.h"
 #include "paint/drawingpainter.h"
 #include "paint/offscreen.h"
+#include "paint/png.h"
 
 namespace tessaly::bench {
 namespace {
@@ -36,10 +36,7 @@ RenderFigures MeasureRendering(const TJwwData& doc,
   f.objects_drawn = CollectDrawingShapes(doc).Count();
   f.png_ms = median([&] {
     const QImage image = Picture(doc, 1600, 1200, true);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG")) throw std::runtime_error("the PNG was not made");
+    if (paint::PngOf(image).isEmpty()) throw std::runtime_error("the PNG was not made");
   });
   QImage cached;
   f.picture_ms = median([&] { cached = Picture(doc, 1200, 800, false); });

@@ -9,6 +9,7 @@
 #include "cli/render.h"
 #include "paint/drawingpainter.h"
 #include "paint/offscreen.h"
+#include "paint/png.h"
 #include "text/archive.h"
 
 namespace tessaly::cli {
@@ -60,10 +61,18 @@ std::vector<uint8_t> Bytes(const QByteArray& data) {
 
 std::vector<uint8_t> RasterOf(const Picture& picture, bool pdf) {
   paint::EnsureOffscreenApplication();
+  if (!pdf) {
+    QImage image(picture.width, picture.height, QImage::Format_RGB32);
+    {
+      QPainter painter(&image);
+      Paint(painter, QSizeF(image.size()), picture);
+    }
+    return Bytes(paint::PngOf(image));
+  }
   QByteArray data;
   QBuffer buffer(&data);
   buffer.open(QIODevice::WriteOnly);
-  if (pdf) {
+  {
     QPdfWriter writer(&buffer);
     writer.setResolution(72);  // one point a pixel
     writer.setPageLayout(
@@ -71,13 +80,6 @@ std::vector<uint8_t> RasterOf(const Picture& picture, bool pdf) {
                     QPageLayout::Portrait, QMarginsF()));
     QPainter painter(&writer);
     Paint(painter, QSizeF(writer.width(), writer.height()), picture);
-  } else {
-    QImage image(picture.width, picture.height, QImage::Format_RGB32);
-    {
-      QPainter painter(&image);
-      Paint(painter, QSizeF(image.size()), picture);
-    }
-    image.save(&buffer, "PNG");
   }
   buffer.close();
   return Bytes(data);

@@ -1,6 +1,7 @@
 // The walk over a drawing's visible objects in paper coordinates.
 #include "jww/geometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -69,9 +70,25 @@ class DefinitionObjects : public GeometryVisitor {
   std::vector<ImageShape> images_;
 };
 
+// A text of plain ASCII reads the same in code page 932 and UTF-8; the conversion
+// through iconv cost more than the rest of a text's walk.
+std::string Utf8Of(const JwwString& text) {
+  if (!text.IsUnicode()) {
+    const bool ascii = std::all_of(text.bytes.begin(), text.bytes.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii) return text.bytes;
+  }
+  return ToUtf8(text);
+}
+
 class Walker {
  public:
-  Walker(const TJwwData& doc, GeometryVisitor& visitor) : doc_(doc), visitor_(visitor) {}
+  Walker(const TJwwData& doc, GeometryVisitor& visitor) : doc_(doc), visitor_(visitor) {
+    group_scales_.reserve(doc.LayerGroups.size());
+    for (size_t g = 0; g < doc.LayerGroups.size(); ++g) {
+      group_scales_.push_back(GroupScale(static_cast<uint16_t>(g)));
+    }
+  }
 
   void DrawingItself() { List(doc_, Placement{}, true); }
 
@@ -124,10 +141,12 @@ class Walker {
   }
 
   // The group's scale is a denominator (100 for 1/100); anything unusable counts as 1.
-  double ScaleOf(uint16_t group) const {
-    if (group >= doc_.LayerGroups.size()) return 1;
+  double GroupScale(uint16_t group) const {
     const double scale = doc_.LayerGroups[group].Scale;
     return std::isfinite(scale) && scale > 0 ? 1 / scale : 1;
+  }
+  double ScaleOf(uint16_t group) const {
+    return group < group_scales_.size() ? group_scales_[group] : 1;
   }
 
   ShapePen Pen(const TEntJwwAttr& a, int64_t style_value, const Placement& at) const {
@@ -215,7 +234,7 @@ class Walker {
     const PaperPoint up = at.Turn({-std::sin(a), std::cos(a)});
     const ShapePen pen = Pen(r.Attr, StyleOf(r), at);
     const PaperPoint start = at.Map(r.StartX, r.StartY);
-    std::string utf8 = ToUtf8(r.Content);
+    std::string utf8 = Utf8Of(r.Content);
     std::string reference;
     double width = 0, height = 0;
     if (ParseImageText(utf8, reference, width, height)) {
@@ -260,6 +279,7 @@ class Walker {
 
   const TJwwData& doc_;
   GeometryVisitor& visitor_;
+  std::vector<double> group_scales_;  // 1 / the group's scale, worked out once
 };
 
 }  // namespace

@@ -5,19 +5,6 @@
 
 namespace tessaly {
 
-void PaperBox::Add(const PaperPoint& p) {
-  if (Empty) {
-    MinX = MaxX = p.X;
-    MinY = MaxY = p.Y;
-    Empty = false;
-    return;
-  }
-  MinX = std::min(MinX, p.X);
-  MaxX = std::max(MaxX, p.X);
-  MinY = std::min(MinY, p.Y);
-  MaxY = std::max(MaxY, p.Y);
-}
-
 size_t ShapeList::Count() const {
   return Lines.size() + Arcs.size() + Points.size() + Solids.size() + Texts.size() + Images.size();
 }
@@ -81,8 +68,25 @@ PaperBox PlacedBox(const PaperBox& box, const tessaly::Placement& at) {
   return placed;
 }
 
+namespace {
+
+// Room for every object the drawing's own lists can give (a dimension gives three
+// lines, a text and four points), so that collecting a large drawing does not copy
+// its objects again and again as the lists grow.
+void MakeRoom(const TEntJwwEntityLists& lists, ShapeList& shapes) {
+  const size_t dimensions = lists.Dimensions.size();
+  shapes.Lines.reserve(lists.Lines.size() + 3 * dimensions);
+  shapes.Arcs.reserve(lists.Arcs.size());
+  shapes.Points.reserve(lists.Points.size() + 4 * dimensions);
+  shapes.Solids.reserve(lists.Solids.size());
+  shapes.Texts.reserve(lists.Texts.size() + dimensions);
+}
+
+}  // namespace
+
 DrawingShapes CollectDrawingShapes(const TJwwData& doc) {
   DrawingShapes shapes;
+  MakeRoom(doc, shapes.Own);
   WalkDrawingItself(doc, shapes.Own);
   shapes.Bounds = shapes.Own.Bounds;
   std::vector<int64_t> slot_of(doc.BlockDefs.size(), -1);
@@ -90,7 +94,9 @@ DrawingShapes CollectDrawingShapes(const TJwwData& doc) {
     int64_t& slot = slot_of[p.Definition];
     if (slot < 0) {
       slot = static_cast<int64_t>(shapes.Definitions.size());
-      WalkDefinition(doc, p.Definition, shapes.Definitions.emplace_back());
+      ShapeList& definition = shapes.Definitions.emplace_back();
+      MakeRoom(doc.BlockDefs[p.Definition].Lists(), definition);
+      WalkDefinition(doc, p.Definition, definition);
     }
     const PaperBox placed = PlacedBox(shapes.Definitions[static_cast<size_t>(slot)].Bounds, p.At);
     if (placed.Empty) continue;  // nothing drawn

@@ -12,7 +12,19 @@ namespace tessaly {
 struct PaperBox {
   double MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
   bool Empty = true;
-  void Add(const PaperPoint& p);
+  // Inline: collecting a large drawing adds millions of points.
+  void Add(const PaperPoint& p) {
+    if (Empty) {
+      MinX = MaxX = p.X;
+      MinY = MaxY = p.Y;
+      Empty = false;
+      return;
+    }
+    MinX = p.X < MinX ? p.X : MinX;
+    MaxX = p.X > MaxX ? p.X : MaxX;
+    MinY = p.Y < MinY ? p.Y : MinY;
+    MaxY = p.Y > MaxY ? p.Y : MaxY;
+  }
   double Width() const { return MaxX - MinX; }
   double Height() const { return MaxY - MinY; }
 };

@@ -5,6 +5,7 @@
 #include <QPolygonF>
 #include <QTransform>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -12,6 +13,9 @@
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
+
+#include "paint/pixelplot.h"
+#include "paint/specks.h"
 
 namespace tessaly::paint {
 namespace {
@@ -41,22 +45,56 @@ bool Outside(const PaperBox& seen, double min_x, double min_y, double max_x, dou
   return max_x < seen.MinX || min_x > seen.MaxX || max_y < seen.MinY || min_y > seen.MaxY;
 }
 
+// Where a list's coordinates land on the painter: the placement, then the view.
+struct ToDevice {
+  double A = 1, B = 0, C = 0, D = 0, E = 1, F = 0;  // x' = Ax + By + C, y' = Dx + Ey + F
+
+  ToDevice(const PaperView& view, const Placement& at) {
+    const double k = view.Scale * at.Scale;
+    A = k * at.M11;
+    B = k * at.M12;
+    C = view.Scale * (at.Scale * at.OriginX - view.Left);
+    D = -k * at.M21;
+    E = -k * at.M22;
+    F = view.Scale * (view.Top - at.Scale * at.OriginY);
+  }
+  double X(double x, double y) const { return A * x + B * y + C; }
+  double Y(double x, double y) const { return D * x + E * y + F; }
+  // The most a length grows: the larger singular value of the linear part.
+  double Stretch() const {
+    const double t = A * A + B * B + D * D + E * E, det = A * E - B * D;
+    return std::sqrt((t + std::sqrt(std::max(0.0, t * t - 4 * det * det))) / 2);
+  }
+};
+
+// Logical pixels around the picture in which an object's pen, ticks or dot may still
+// show although its speck lies outside.
+constexpr double kCullMargin = 20;
+// A text's glyph box reaches at most this many times its speck's reach from it.
+constexpr double kTextBoxReach = 7;
+
 // One pass over every object of one shade: the pale ones first, then the lit ones on
 // top of them (or all of them normal when nothing is lit).
 class Pass {
  public:
   Pass(QPainter& painter, const QSizeF& device, const ScreenPalette& palette, const PaperView& view,
-       const PaintOptions& options, Shade shade)
+       const PaintOptions& options, Shade shade, DrawingSpecks& specks,
+       std::optional<PixelPlot>& plot)
       : p_(painter),
         palette_(palette),
         view_(view),
         options_(options),
         shade_(shade),
-        seen_(Seen(view, device, 4 / view.Scale)) {}
+        seen_(Seen(view, device, 4 / view.Scale)),
+        device_(device),
+        specks_(specks),
+        plot_(plot) {
+    for (size_t c = 0; c < argb_.size(); ++c) argb_[c] = Color(static_cast<uint16_t>(c)).rgb();
+  }
 
   void Run(const DrawingShapes& shapes) {
     const Placement on_paper;
-    List(shapes.Own, on_paper, false);
+    List(shapes.Own, specks_.Own(), on_paper, false);
     representative_.assign(shapes.Definitions.size(), std::nullopt);
     for (const DrawingShapes::Placement& p : shapes.Placements) {
       const ShapeList& definition = shapes.Definitions[p.Shapes];
@@ -66,26 +104,114 @@ class Pass {
         Dot(p.Shapes, definition, {(box.MinX + box.MaxX) / 2, (box.MinY + box.MaxY) / 2});
         continue;
       }
-      List(definition, p.At, true);
+      List(definition, specks_.Of(p.Shapes), p.At, true);
     }
     FlushLines();
     FlushPoints();
   }
 
  private:
-  // The objects of one list as `at` places them (`placed`: a definition's).
-  void List(const ShapeList& shapes, const Placement& at, bool placed) {
-    ForEachInPaintOrder(shapes, [&](const auto& s) {
-      if (!Takes(s.Pen)) return;
-      if constexpr (std::is_same_v<std::decay_t<decltype(s)>, TextShape>) {
-        if (placed && Bar(s, at)) return;
+  // The objects of one list as `at` places them (`placed`: a definition's). Each is
+  // first judged by its speck: outside the picture it is left out; under a pixel, on
+  // an image, it is that pixel. A list all of whose objects are under a pixel is
+  // nothing but its specks.
+  void List(const ShapeList& shapes, const SpeckList& specks, const Placement& at, bool placed) {
+    const ToDevice to(view_, at);
+    const double stretch = to.Stretch();
+    if (plot_ && specks.MostReach * stretch * plot_->Density() < 0.5) {
+      PlotAll(shapes, specks.Specks, to);
+      return;
+    }
+    const Speck* next = specks.Specks.data();
+    const Sweep sweep{shapes, specks.Specks, to, stretch, at, placed};
+    Kind(shapes.Solids, next, sweep);
+    Kind(shapes.Images, next, sweep);
+    Kind(shapes.Lines, next, sweep);
+    Kind(shapes.Arcs, next, sweep);
+    Kind(shapes.Points, next, sweep);
+    Kind(shapes.Texts, next, sweep);
+  }
+  struct Sweep {
+    const ShapeList& Shapes;
+    const std::vector<Speck>& Specks;
+    const ToDevice& To;
+    double Stretch;
+    const Placement& At;
+    bool Placed;
+  };
+  template <typename Shape>
+  void Kind(const std::vector<Shape>& shapes, const Speck*& next, const Sweep& sweep) {
+    const double pixels = plot_ ? plot_->Density() : 0;
+    for (const Shape& s : shapes) {
+      const Speck& k = *next++;
+      if (!Takes(k)) continue;
+      const double x = sweep.To.X(k.X, k.Y), y = sweep.To.Y(k.X, k.Y);
+      const double reach = k.Reach * sweep.Stretch;
+      const double margin =
+          (k.Kind == SpeckKind::Text ? kTextBoxReach * reach : reach) + kCullMargin;
+      if (!(x + margin >= 0 && x - margin <= device_.width() && y + margin >= 0 &&
+            y - margin <= device_.height())) {
+        continue;  // outside, or not a finite place at all
       }
-      if (placed) {
-        Draw(Placed(s, at));
+      if (plot_ && reach * pixels < 0.5) {
+        Plot(sweep.Shapes, sweep.Specks, k, x, y);
+        continue;
+      }
+      if constexpr (std::is_same_v<Shape, TextShape>) {
+        if (sweep.Placed && Bar(s, sweep.At)) continue;
+      }
+      if (sweep.Placed) {
+        Draw(Placed(s, sweep.At));
       } else {
         Draw(s);  // as it is: no copy
       }
-    });
+    }
+  }
+
+  void PlotAll(const ShapeList& shapes, const std::vector<Speck>& specks, const ToDevice& to) {
+    for (const Speck& k : specks) {
+      if (Takes(k)) Plot(shapes, specks, k, to.X(k.X, k.Y), to.Y(k.X, k.Y));
+    }
+  }
+  // An object under a pixel, as the pixel; a point as its dot or its cross.
+  void Plot(const ShapeList& shapes, const std::vector<Speck>& specks, const Speck& k, double x,
+            double y) {
+    switch (k.Kind) {
+      case SpeckKind::Point:
+        plot_->Square(x, y, DotSide(k.PenColor), Argb(k.PenColor));
+        return;
+      case SpeckKind::Cross:
+        plot_->Cross(x, y, static_cast<int>(std::lround(2 * plot_->Density())), PenWidth(k.PenColor),
+                     Argb(k.PenColor));
+        return;
+      case SpeckKind::OwnSolid: {
+        const SolidShape& solid = shapes.Solids[static_cast<size_t>(&k - specks.data())];
+        const Rgb own = ShownColor(RgbOf(solid.OwnColor), options_.BlackBackground, shade_);
+        plot_->Dot(x, y, qRgb(own.R, own.G, own.B));
+        return;
+      }
+      default:
+        plot_->Dot(x, y, Argb(k.PenColor));
+    }
+  }
+  uint32_t Argb(uint16_t pen_color) const {
+    return argb_[pen_color < argb_.size() ? pen_color : 1];
+  }
+  int PenWidth(uint16_t pen_color) const {
+    return ShownWidth(palette_.Pen(pen_color).Width, shade_);
+  }
+  // A dot is drawn with a square pen one pixel wider than the line, at least 3.
+  int DotSide(uint16_t pen_color) const { return std::max(3, PenWidth(pen_color) + 1); }
+  bool Takes(const Speck& k) const {
+    switch (shade_) {
+      case Shade::Normal:
+        return true;
+      case Shade::Lit:
+        return k.Lit;
+      case Shade::Pale:
+        return !k.Lit;
+    }
+    return false;
   }
   void Draw(const SolidShape& s) { Solid(s); }
   void Draw(const ImageShape& s) { Image(s); }
@@ -110,6 +236,11 @@ class Pass {
     std::optional<ShapePen>& pen = representative_[definition];
     if (!pen) pen = FirstPen(shapes);
     if (pen->PenColor == 0) return;  // nothing of this pass
+    if (plot_) {
+      const QPointF d = Dev(at);
+      plot_->Square(d.x(), d.y(), DotSide(pen->PenColor), Argb(pen->PenColor));
+      return;
+    }
     KeepPoint(*pen, Dev(at));
   }
   template <typename Shape>
@@ -401,6 +532,10 @@ class Pass {
   const PaintOptions& options_;
   Shade shade_;
   PaperBox seen_;
+  QSizeF device_;
+  DrawingSpecks& specks_;
+  std::optional<PixelPlot>& plot_;
+  std::array<QRgb, 357> argb_{};  // each pen colour's pixel in this shade
   std::unordered_map<uint32_t, QPen> pens_;
   std::map<std::string, QImage> pictures_;
   std::unordered_map<uint32_t, Bucket> buckets_;
@@ -423,11 +558,13 @@ void PaintDrawing(QPainter& painter, const QSizeF& device, const DrawingShapes& 
   painter.setRenderHint(QPainter::Antialiasing, options.Antialias);
   painter.setRenderHint(QPainter::TextAntialiasing, options.Antialias);
   painter.setRenderHint(QPainter::SmoothPixmapTransform, options.Antialias);
+  DrawingSpecks specks(shapes, options.Lit);
+  std::optional<PixelPlot> plot = PixelPlot::On(painter);
   if (options.Lit.Any()) {
-    Pass(painter, device, palette, view, options, Shade::Pale).Run(shapes);
-    Pass(painter, device, palette, view, options, Shade::Lit).Run(shapes);
+    Pass(painter, device, palette, view, options, Shade::Pale, specks, plot).Run(shapes);
+    Pass(painter, device, palette, view, options, Shade::Lit, specks, plot).Run(shapes);
   } else {
-    Pass(painter, device, palette, view, options, Shade::Normal).Run(shapes);
+    Pass(painter, device, palette, view, options, Shade::Normal, specks, plot).Run(shapes);
   }
   painter.restore();
 }

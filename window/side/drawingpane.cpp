@@ -16,6 +16,9 @@ constexpr double kZoomPerEighth = 1.0015205;
 constexpr int kSettleMs = 120;
 // Above this many objects, lines are not smoothed: the first picture comes sooner.
 constexpr size_t kSmoothUpTo = 50000;
+// Above this many objects, the picture is painted on another thread: it takes long
+// enough for the window to seem stuck.
+constexpr size_t kPaintAsideFrom = 100000;
 
 // The tables a preview of the conversion changes, without the objects.
 TJwwData TablesOf(const TJwwData& doc) {
@@ -40,8 +43,15 @@ DrawingPane::DrawingPane(QWidget* parent) : QWidget(parent) {
   connect(&settle_, &QTimer::timeout, this, &DrawingPane::Invalidate);
 }
 
+DrawingPane::~DrawingPane() {
+  if (aside_.valid()) aside_.wait();
+}
+
 void DrawingPane::SetDrawing(const TJwwData& doc) {
-  shapes_ = CollectDrawingShapes(doc);
+  shapes_ = std::make_shared<const DrawingShapes>(CollectDrawingShapes(doc));
+  object_count_ = shapes_->Count();
+  ++drawing_;
+  cache_ = QImage();
   palette_.emplace(doc);
   tables_ = TablesOf(doc);
   after_.reset();
@@ -51,7 +61,9 @@ void DrawingPane::SetDrawing(const TJwwData& doc) {
 }
 
 void DrawingPane::ClearDrawing() {
-  shapes_ = DrawingShapes();
+  shapes_ = std::make_shared<const DrawingShapes>();
+  object_count_ = 0;
+  ++drawing_;
   palette_.reset();
   after_.reset();
   tables_ = TJwwData();
@@ -84,12 +96,12 @@ void DrawingPane::SetBlackBackground(bool black) {
 }
 
 void DrawingPane::FitToDrawing() {
-  view_ = PaperView::Fit(shapes_.Bounds, width(), height());
+  view_ = PaperView::Fit(shapes_->Bounds, width(), height());
   Invalidate();
 }
 
 void DrawingPane::RecountLit() {
-  lit_count_ = tessaly::CountLit(shapes_, lit_);
+  lit_count_ = tessaly::CountLit(*shapes_, lit_);
   emit litCountChanged(static_cast<int>(lit_count_));
 }
 
@@ -101,6 +113,10 @@ void DrawingPane::Invalidate() {
 void DrawingPane::PaintInFull() {
   settle_.stop();
   cache_stale_ = false;
+  if (palette_ && object_count_ >= kPaintAsideFrom) {
+    PaintAside();
+    return;
+  }
   const qreal ratio = devicePixelRatioF();
   cache_ = QImage(size() * ratio, QImage::Format_RGB32);
   cache_.setDevicePixelRatio(ratio);
@@ -113,26 +129,68 @@ void DrawingPane::PaintInFull() {
   paint::PaintOptions options;
   options.BlackBackground = black_;
   options.Lit = lit_;
-  options.Antialias = shapes_.Count() <= kSmoothUpTo;
-  paint::PaintDrawing(painter, QSizeF(size()), shapes_, Palette(), view_, options);
+  options.Antialias = object_count_ <= kSmoothUpTo;
+  paint::PaintDrawing(painter, QSizeF(size()), *shapes_, Palette(), view_, options);
   ++full_paints_;
+}
+
+// The picture for the present view, painted on another thread from copies of what it
+// needs; while one is under way, the next waits for it.
+void DrawingPane::PaintAside() {
+  if (aside_.valid() && aside_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+    repaint_after_ = true;
+    return;
+  }
+  repaint_after_ = false;
+  paint::PaintOptions options;
+  options.BlackBackground = black_;
+  options.Lit = lit_;
+  options.Antialias = false;
+  aside_ = std::async(std::launch::async, [this, shapes = shapes_, palette = Palette(), options,
+                                           view = view_, size = size(),
+                                           ratio = devicePixelRatioF(), drawing = drawing_] {
+    QImage picture(size * ratio, QImage::Format_RGB32);
+    picture.setDevicePixelRatio(ratio);
+    {
+      QPainter painter(&picture);
+      paint::PaintDrawing(painter, QSizeF(size), *shapes, palette, view, options);
+    }
+    // Dropped by Qt if the pane is gone by then.
+    QMetaObject::invokeMethod(
+        this, [this, picture, view, drawing] { Painted(picture, view, drawing); },
+        Qt::QueuedConnection);
+  });
+}
+
+void DrawingPane::Painted(const QImage& picture, const PaperView& view, int drawing) {
+  aside_.wait();  // it ends as it hands the picture over
+  if (drawing == drawing_) {
+    cache_ = picture;
+    cache_view_ = view;
+    ++full_paints_;
+  }
+  if (repaint_after_) cache_stale_ = true;
+  update();
 }
 
 // The picture painted for `cache_view_`, moved and scaled to the present view.
 void DrawingPane::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   if (cache_stale_ || cache_.size() != size() * devicePixelRatioF()) PaintInFull();
-  if (cache_view_.Scale == view_.Scale && cache_view_.Left == view_.Left &&
-      cache_view_.Top == view_.Top) {
+  if (cache_.isNull()) {  // the first picture is still being painted
+    painter.fillRect(rect(), black_ ? Qt::black : Qt::white);
+  } else if (cache_view_.Scale == view_.Scale && cache_view_.Left == view_.Left &&
+             cache_view_.Top == view_.Top && cache_.size() == size() * devicePixelRatioF()) {
     painter.drawImage(QPointF(0, 0), cache_);
   } else {
     painter.fillRect(rect(), black_ ? Qt::black : Qt::white);
     const DevicePoint at = view_.ToDevice(cache_view_.ToPaper({0, 0}));
     const double k = view_.Scale / cache_view_.Scale;
-    painter.drawImage(QRectF(at.X, at.Y, width() * k, height() * k), cache_);
+    const QSizeF shown = cache_.deviceIndependentSize() * k;
+    painter.drawImage(QRectF(at.X, at.Y, shown.width(), shown.height()), cache_);
   }
   if (lit_.Any()) {
-    const QString count = tr("%1 / %2").arg(lit_count_).arg(shapes_.Count());
+    const QString count = tr("%1 / %2").arg(lit_count_).arg(object_count_);
     painter.setPen(black_ ? Qt::white : Qt::black);
     painter.drawText(rect().adjusted(4, 2, -4, -2), Qt::AlignTop | Qt::AlignRight, count);
   }
@@ -142,7 +200,7 @@ void DrawingPane::paintEvent(QPaintEvent*) {
 void DrawingPane::resizeEvent(QResizeEvent*) {
   if (size() == laid_out_for_) return;  // a grab repeats the last one
   laid_out_for_ = size();
-  if (!user_moved_) view_ = PaperView::Fit(shapes_.Bounds, width(), height());
+  if (!user_moved_) view_ = PaperView::Fit(shapes_->Bounds, width(), height());
   Invalidate();
 }
 

@@ -5,13 +5,17 @@
 //
 // The picture is painted once into an image; while the user zooms or pans, that image
 // is moved and scaled, and the drawing is painted again, at full detail for the new
-// view, once the movement rests for a moment.
+// view, once the movement rests for a moment. A large drawing is painted on another
+// thread, so that the window answers meanwhile; the picture before it (or the
+// background) shows until it is ready.
 #pragma once
 
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
 #include <cstddef>
+#include <future>
+#include <memory>
 #include <optional>
 
 #include "jww/convert.h"
@@ -27,6 +31,7 @@ class DrawingPane : public QWidget {
 
  public:
   explicit DrawingPane(QWidget* parent = nullptr);
+  ~DrawingPane() override;
 
   // Collects the drawing's objects and colours (nothing of `doc` is kept) and fits it.
   void SetDrawing(const TJwwData& doc);
@@ -40,7 +45,7 @@ class DrawingPane : public QWidget {
   void SetBlackBackground(bool black);
 
   size_t LitCount() const { return lit_count_; }
-  size_t ObjectCount() const { return shapes_.Count(); }
+  size_t ObjectCount() const { return object_count_; }
   bool ShowsAfterConversion() const { return after_.has_value(); }
   const PaperView& View() const { return view_; }
   void FitToDrawing();
@@ -63,11 +68,15 @@ class DrawingPane : public QWidget {
   // The picture is painted again before it is next shown.
   void Invalidate();
   void PaintInFull();
+  void PaintAside();
+  void Painted(const QImage& picture, const PaperView& view, int drawing);
   void Moved();
   void RecountLit();
   const ScreenPalette& Palette() const { return after_ ? *after_ : *palette_; }
 
-  DrawingShapes shapes_;
+  // Shared with a painting under way on another thread.
+  std::shared_ptr<const DrawingShapes> shapes_ = std::make_shared<DrawingShapes>();
+  size_t object_count_ = 0;
   std::optional<ScreenPalette> palette_;
   std::optional<ScreenPalette> after_;
   // The drawing's own slot tables and pen tables, for the preview after conversion.
@@ -86,6 +95,9 @@ class DrawingPane : public QWidget {
   QPointF drag_from_;
   bool dragging_ = false;
   int full_paints_ = 0;
+  std::future<void> aside_;     // the painting on another thread, while it runs
+  bool repaint_after_ = false;  // the view changed meanwhile: paint again once it is done
+  int drawing_ = 0;             // counts the drawings shown: a late picture of another is dropped
 };
 
 }  // namespace tessaly::window
