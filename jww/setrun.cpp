@@ -49,15 +49,21 @@ class SharedState {
     return true;
   }
 
-  void Finish(size_t index, std::exception_ptr failure) {
+  // Wakes the delivering thread only when it has something to do: the file it waits
+  // for is done, a failure stops the run, or progress is shown. A set of small drawings
+  // finishes thousands of files a second, and a wake-up for each would take a core
+  // from the workers.
+  void Finish(size_t index, std::exception_ptr failure, bool shows_progress) {
+    bool wake = false;
     {
       std::lock_guard lock(mutex_);
       finished_[index] = true;
       failures_[index] = failure;
       ++done_;
       if (failure) stopping_ = true;
+      wake = index == awaited_ || failure || shows_progress;
     }
-    changed_.notify_all();
+    if (wake) changed_.notify_all();
   }
 
   void WorkerLeft() {
@@ -73,6 +79,7 @@ class SharedState {
   bool WaitFor(size_t index, unsigned workers, const SetRunControl& control,
                size_t& reported_done) {
     std::unique_lock lock(mutex_);
+    awaited_ = index;
     while (true) {
       if (done_ != reported_done) {
         reported_done = done_;
@@ -106,6 +113,7 @@ class SharedState {
   size_t next_ = 0;
   size_t current_ = 0;
   size_t done_ = 0;
+  size_t awaited_ = 0;  // the file the delivering thread waits for
   unsigned workers_left_ = 0;
   bool stopping_ = false;
 };
@@ -120,7 +128,7 @@ void WorkerLoop(SharedState& state, const SetRunControl& control,
     } catch (...) {
       failure = std::current_exception();
     }
-    state.Finish(index, failure);
+    state.Finish(index, failure, static_cast<bool>(control.OnProgress));
   }
   state.WorkerLeft();
 }
