@@ -4,6 +4,7 @@
 #include <new>
 
 #include "cli/commands.h"
+#include "text/userpath.h"
 
 namespace tessaly::cli {
 namespace {
@@ -102,16 +103,28 @@ Exit status: 0 when everything succeeded, 1 when a file failed (the others are s
 processed), 2 for a command line that cannot be run. Failures are reported on the
 error output as "tessaly-cli: FILE: what happened".)";
 
+// A path as the user typed it, taken in the core's form: on Windows "plans/a.jww"
+// becomes "plans\a.jww", so that the paths a command prints, typed or found in a
+// folder, share one separator.
+CLI::Option* UserPath(CLI::Option* option) {
+  return option->transform(CLI::Validator(
+      [](std::string& path) {
+        path = CorePathOfUserPath(path);
+        return std::string();
+      },
+      ""));
+}
+
 void AddInfo(CLI::App& app, InfoOptions& o) {
   CLI::App* c = app.add_subcommand("info", "Describe drawings: version, counts, images");
-  c->add_option("FILE", o.files, "Drawings to describe")->required();
+  UserPath(c->add_option("FILE", o.files, "Drawings to describe"))->required();
   c->add_flag("--json", o.json, "One JSON object per file (an array for several)");
   c->add_option("--jobs", o.jobs, "Drawings at a time (default: one per core)");
 }
 
 void AddSlots(CLI::App& app, SlotsOptions& o) {
   CLI::App* c = app.add_subcommand("slots", "List the user colour and line-type slots");
-  c->add_option("FILE", o.files, "The drawings")->required();
+  UserPath(c->add_option("FILE", o.files, "The drawings"))->required();
   c->add_flag("--json", o.json, R"(JSON: {"colors": [...240], "lineTypes": [...16]})");
 }
 
@@ -143,16 +156,16 @@ int RunCommand(const CLI::App& app, const Options& options, Console& console) {
 
 void AddResave(CLI::App& app, ResaveOptions& o) {
   CLI::App* c = app.add_subcommand("resave", "Rewrite a drawing, at its own or another version");
-  c->add_option("IN", o.in, "The drawing to read")->required();
-  c->add_option("OUT", o.out, "Where to write it (may be IN)")->required();
+  UserPath(c->add_option("IN", o.in, "The drawing to read"))->required();
+  UserPath(c->add_option("OUT", o.out, "Where to write it (may be IN)"))->required();
   c->add_option("--version", o.version,
                 "Target version from 2.20 to 7.00, e.g. 420 or 4.20 (default: IN's)");
 }
 
 void AddCopy(CLI::App& app, CopyOptions& o) {
   CLI::App* c = app.add_subcommand("copy", "Copy user slots from SRC into each DST");
-  c->add_option("SRC", o.source, "The drawing whose slots are copied")->required();
-  c->add_option("DST", o.destinations, "Drawings that receive the slots")->required();
+  UserPath(c->add_option("SRC", o.source, "The drawing whose slots are copied"))->required();
+  UserPath(c->add_option("DST", o.destinations, "Drawings that receive the slots"))->required();
   c->add_option("--colors", o.colors, "Colour slots: all, used, none or e.g. 17,20-25")
       ->type_name("SLOTS")
       ->capture_default_str();
@@ -167,8 +180,9 @@ void AddCopy(CLI::App& app, CopyOptions& o) {
 
 void AddAudit(CLI::App& app, AuditOptions& o) {
   CLI::App* c = app.add_subcommand("audit", "Compare drawings or folders with a standard");
-  c->add_option("STANDARD", o.standard, "A drawing or a slot sheet (.csv, .json)")->required();
-  c->add_option("PATH", o.paths, "Drawings or folders")->required();
+  UserPath(c->add_option("STANDARD", o.standard, "A drawing or a slot sheet (.csv, .json)"))
+      ->required();
+  UserPath(c->add_option("PATH", o.paths, "Drawings or folders"))->required();
   c->add_flag("-r,--recursive", o.recursive, "Folders: their subfolders too");
   c->add_option("--colors", o.colors, "Colour slots: all, none or e.g. 17,20-25")
       ->type_name("SLOTS");
@@ -181,15 +195,16 @@ void AddAudit(CLI::App& app, AuditOptions& o) {
 
 void AddExportSlots(CLI::App& app, ExportSlotsOptions& o) {
   CLI::App* c = app.add_subcommand("export-slots", "Write a drawing's user slots as a sheet");
-  c->add_option("FILE", o.file, "The drawing")->required();
-  c->add_option("-o,--output", o.output, "sheet.csv or sheet.json (default: CSV on stdout)")
+  UserPath(c->add_option("FILE", o.file, "The drawing"))->required();
+  UserPath(c->add_option("-o,--output", o.output,
+                         "sheet.csv or sheet.json (default: CSV on stdout)"))
       ->type_name("SHEET");
 }
 
 void AddRender(CLI::App& app, RenderOptions& o) {
   CLI::App* c = app.add_subcommand("render", "Draw a drawing to PNG, SVG or PDF");
-  c->add_option("FILE", o.file, "The drawing")->required();
-  c->add_option("-o,--output", o.out, "The picture: .png, .svg or .pdf")->required();
+  UserPath(c->add_option("FILE", o.file, "The drawing"))->required();
+  UserPath(c->add_option("-o,--output", o.out, "The picture: .png, .svg or .pdf"))->required();
   c->add_option("--size", o.size, "Pixels, WIDTHxHEIGHT")->capture_default_str();
   c->add_option("--highlight", o.highlight, "Slots to light, e.g. color:27,linetype:20-22")
       ->type_name("SLOTS");
@@ -200,6 +215,9 @@ void AddRender(CLI::App& app, RenderOptions& o) {
 
 int Run(int argc, const char* const* argv, Console& console) {
   CLI::App app{kSummary, "tessaly-cli"};
+  // Only '-' starts an option. On Windows CLI11 would also take "/name" as one, and
+  // so a path from the root of the drive ("/drawings/plan.jww") as an unknown option.
+  app.allow_windows_style_options(false);
   app.require_subcommand(1);
   Options options;
   AddInfo(app, options.info);

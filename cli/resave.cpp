@@ -1,12 +1,12 @@
 // tessaly-cli resave IN OUT [--version V]: reads a drawing whole and writes it again,
 // at its own version or at another one.
 #include <charconv>
-#include <filesystem>
 #include <optional>
 
 #include "cli/commands.h"
 #include "cli/session.h"
 #include "jww/loadsave.h"
+#include "text/platform.h"
 
 namespace tessaly::cli {
 namespace {
@@ -46,12 +46,6 @@ int32_t ParseVersion(const std::string& text) {
   return *version;
 }
 
-// Whether OUT names IN itself (by another path or a link included).
-bool SameFile(const std::string& in, const std::string& out) {
-  std::error_code error;
-  return std::filesystem::equivalent(in, out, error);
-}
-
 }  // namespace
 
 int RunResave(const ResaveOptions& options, Console& console) {
@@ -68,7 +62,7 @@ int RunResave(const ResaveOptions& options, Console& console) {
   if (!damage.empty()) {
     // Written over itself, a damaged drawing would lose for good what was not read;
     // written elsewhere, the original stays, so the copy is made with a warning.
-    if (SameFile(options.in, options.out)) {
+    if (SameFile(options.in, options.out)) {  // by another path or a second name too
       outcome.FileFailed(options.in, damage);
       return outcome.ExitStatus();
     }

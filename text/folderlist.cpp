@@ -21,11 +21,24 @@ std::vector<std::string> FolderEntryNames(const std::string& path) {
   return names;
 }
 
+namespace {
+
+constexpr char kNativeSeparator = static_cast<char>(std::filesystem::path::preferred_separator);
+constexpr bool kDriveLetters = kNativeSeparator == '\\';
+
+// Whether a name follows `folder` as it is: after a separator, or on Windows after a
+// bare drive ("C:" is the current folder of drive C, not its root).
+bool NameFollowsDirectly(const std::string& folder) {
+  const char last = folder.back();
+  return last == '/' || last == kNativeSeparator || (kDriveLetters && last == ':');
+}
+
+}  // namespace
+
 std::string JoinPath(const std::string& folder, const std::string& name) {
   if (folder.empty()) return name;
-  const char last = folder.back();
-  if (last == '/' || last == '\\') return folder + name;
-  return folder + "/" + name;
+  if (NameFollowsDirectly(folder)) return folder + name;
+  return folder + kNativeSeparator + name;
 }
 
 }  // namespace tessaly

@@ -11,7 +11,9 @@ namespace tessaly {
 // std::runtime_error with the system's reason when the folder cannot be read.
 std::vector<std::string> FolderEntryNames(const std::string& path);
 
-// `folder` and `name` joined with one separator.
+// `folder` and `name` joined with the system's own separator ('\\' on Windows), as
+// paths are shown there; none is added after a separator that ends `folder`, nor
+// after a bare drive ("C:").
 std::string JoinPath(const std::string& folder, const std::string& name);
 
 }  // namespace tessaly

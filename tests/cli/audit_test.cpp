@@ -2,12 +2,14 @@
 // several threads that print what a serial run prints.
 #include "runcli.h"
 
-#include <regex>
+#include "text/userpath.h"
 
 namespace tessaly::cli::test {
 namespace {
 
 using Args = std::vector<std::string>;
+
+const std::string kSeparator(1, static_cast<char>(std::filesystem::path::preferred_separator));
 
 class SetCommands : public CliTest {
  protected:
@@ -75,12 +77,9 @@ TEST_F(SetCommands, AuditNamesTheFieldsThatDifferAndTheUses) {
 }
 
 TEST_F(SetCommands, ASheetExportedCopiedAndExportedAgainIsTheSame) {
-#ifdef _WIN32
-  GTEST_SKIP() << "open: copy_file over an existing file throws under Wine";
-#endif
   for (const char* sheet : {"standard.csv", "standard.json"}) {
     SCOPED_TRACE(sheet);
-    std::filesystem::copy_file("dest.jww", "target.jww", std::filesystem::copy_options::overwrite_existing);
+    tessaly::test::WriteFile("target.jww", Fixture("dest.jww"));
     ASSERT_EQ(Cli({"export-slots", "source.jww", "-o", sheet}).status, 0);
     const CliResult copy = Cli({"copy", sheet, "target.jww", "--colors", "all", "--linetypes", "all"});
     EXPECT_EQ(copy.status, 0) << copy.err;
@@ -105,15 +104,29 @@ TEST_F(SetCommands, ABadSheetWritesNothing) {
   EXPECT_FALSE(std::filesystem::exists("dest.BAK"));
 }
 
+// A path from the root of the drive is a path on Windows too, not an option; typed
+// with '/' there, it is named with '\', as the drawings found under it are.
+TEST_F(SetCommands, PathsFromTheRootAreNamedWithTheSystemsSeparator) {
+  std::filesystem::create_directories("set/deeper");
+  tessaly::test::WriteFile("set/deeper/a.jww", Fixture("dest.jww"));
+  const std::u8string scratch = scratch_.path().relative_path().generic_u8string();
+  const std::string root = "/" + std::string(scratch.begin(), scratch.end());  // no drive
+  const CliResult r = Cli({"audit", root + "/source.jww", root + "/set", "-r"});
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_EQ(r.out.substr(0, r.out.find(':')), NativeSeparators(root + "/set/deeper/a.jww"));
+}
+
 // Whatever the threads do, the output is the serial run's.
 TEST_F(SetCommands, SeveralJobsPrintWhatOneJobPrints) {
-#ifdef _WIN32
-  GTEST_SKIP() << "open: several jobs join folder paths with the other separator on Windows";
-#endif
   MakeSet("one", 40);
   MakeSet("many", 40);
-  const auto same_names = [](std::string text) {
-    return std::regex_replace(text, std::regex("many/"), "one/");
+  // Every path is printed with the system's own separator, typed or found in a folder.
+  const std::string many = "many" + kSeparator, one = "one" + kSeparator;
+  const auto same_names = [&](std::string text) {
+    for (size_t at = text.find(many); at != std::string::npos; at = text.find(many, at)) {
+      text.replace(at, many.size(), one);
+    }
+    return text;
   };
   for (Args command : {Args{"audit", "source.jww"}, Args{"info"},
                        Args{"copy", "source.jww", "--colors", "all", "--linetypes", "all"}}) {
@@ -122,7 +135,7 @@ TEST_F(SetCommands, SeveralJobsPrintWhatOneJobPrints) {
     if (command[0] == "info") {
       for (const auto& e : std::filesystem::directory_iterator("one")) {
         if (e.is_regular_file() && e.path().extension() != ".BAK") {
-          serial.push_back(e.path().string());
+          serial.push_back(Utf8OfPath(e.path()));
           parallel.push_back("many/" + e.path().filename().string());
         }
       }
@@ -144,8 +157,9 @@ TEST_F(SetCommands, SeveralJobsPrintWhatOneJobPrints) {
   EXPECT_EQ(tessaly::test::ReadFile("many/d108.BAK"), Fixture("dest.jww"));
   const CliResult again =
       Cli({"copy", "source.jww", "many", "-r", "--colors", "all", "--linetypes", "all"});
-  EXPECT_NE(again.out.find("many/d108.JWW: already matches; left untouched, no backup\n"),
-            std::string::npos);
+  EXPECT_NE(again.out.find(many + "d108.JWW: already matches; left untouched, no backup\n"),
+            std::string::npos)
+      << again.out;
   EXPECT_EQ(tessaly::test::ReadFile("many/d108.BAK"), Fixture("dest.jww"));
 }
 

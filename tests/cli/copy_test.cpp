@@ -14,6 +14,7 @@
 
 #include "support/slotdrawing.h"
 #include "text/sjis.h"
+#include "text/userpath.h"
 
 namespace tessaly::cli::test {
 namespace {
@@ -91,7 +92,8 @@ TEST_F(Copy, RefusalsWriteNothing) {
     args.insert(args.end(), c.args.begin(), c.args.end());
     CliResult r = Cli(args);
     EXPECT_EQ(r.status, 2) << c.message;
-    EXPECT_EQ(r.err, std::string("tessaly-cli: ") + c.message + "\n");
+    // The paths as typed, with the system's own separators.
+    EXPECT_EQ(r.err, "tessaly-cli: " + NativeSeparators(c.message) + "\n");
     EXPECT_EQ(r.out, "");
   }
   EXPECT_EQ(tessaly::test::ReadFile("dest.jww"), Fixture("dest.jww"));
@@ -137,8 +139,8 @@ TEST_F(Copy, ABackupThatWouldReplaceTheSourceIsRefused) {
   for (const char* source : {"a.BAK", "./a.BAK"}) {
     CliResult r = Cli({"copy", source, "a.jww", "--colors", "all"});
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, std::string("tessaly-cli: a.jww: its backup a.BAK would replace the source ") +
-                         source + " (copy it under another name first)\n");
+    EXPECT_EQ(r.err, "tessaly-cli: a.jww: its backup a.BAK would replace the source " +
+                         NativeSeparators(source) + " (copy it under another name first)\n");
     EXPECT_EQ(r.out, "");
   }
   EXPECT_EQ(tessaly::test::ReadFile("a.BAK"), Fixture("dest.jww"));
@@ -249,7 +251,7 @@ TEST_F(Copy, BackupsThatCollideThroughSecondNamesAreRefused) {
     args.insert(args.end(), {"--colors", "all"});
     CliResult r = Cli(args);
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, std::string("tessaly-cli: ") + c.message + "\n");
+    EXPECT_EQ(r.err, "tessaly-cli: " + NativeSeparators(c.message) + "\n");
   }
   for (const char* file : {"a.jww", "b.jww", "sub/a.jww", "sub/a.jws"}) {
     EXPECT_EQ(tessaly::test::ReadFile(file), Fixture("dest.jww")) << file;

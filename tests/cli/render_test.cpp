@@ -117,14 +117,11 @@ TEST_F(Render, RefusesWhatItCannotDo) {
 
 // Every real drawing renders, and its picture holds what it draws.
 TEST_F(Render, EverySampleRendersAsSvg) {
-#ifdef _WIN32
-  GTEST_SKIP() << "open: under Wine the command line gets no FILE for the sample paths";
-#endif
   const auto samples = tessaly::test::SampleDrawings();
   if (samples.empty()) GTEST_SKIP() << "no samples beside the project";
   for (const auto& sample : samples) {
-    SCOPED_TRACE(sample.filename().string());
-    const CliResult r = Cli({"render", sample.string(), "-o", "sample.svg"});
+    SCOPED_TRACE(Utf8OfPath(sample.filename()));
+    const CliResult r = Cli({"render", Utf8OfPath(sample), "-o", "sample.svg"});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::regex count("sample.svg: ([0-9]+) objects drawn\n");
     std::smatch m;

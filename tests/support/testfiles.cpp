@@ -70,10 +70,24 @@ bool MakeLink(const fs::path& target, const fs::path& link) {
 #endif
 }
 
-fs::path SamplesDir() {
-  fs::path p = fs::path(TESSALY_SAMPLES_DIR);
+namespace {
+
+// Made absolute when the program starts, before a test moves into a scratch folder. A
+// cross build writes in the path from the root ("/work/shared/samples"), which on
+// Windows names a folder of the current drive: the drive the tests start on, not the
+// drive of the system's temporary folder, where the scratch folders are.
+const fs::path kSamplesDir = [] {
+  const fs::path given = PathOfUtf8(TESSALY_SAMPLES_DIR);
   std::error_code ec;
-  return fs::is_directory(p, ec) ? p : fs::path();
+  const fs::path absolute = fs::absolute(given, ec);
+  return ec ? given : absolute;
+}();
+
+}  // namespace
+
+fs::path SamplesDir() {
+  std::error_code ec;
+  return fs::is_directory(kSamplesDir, ec) ? kSamplesDir : fs::path();
 }
 
 TJwwData DocumentWithImagesIn(const std::string& folder) {

@@ -1,5 +1,5 @@
 // The platform layer where Windows and POSIX differ in ways that compile and then go
-// wrong: where a path is split, reading bytes past 0x1A, replacing an existing file,
+// wrong: where a path is split and joined, reading bytes past 0x1A, replacing an existing file,
 // telling two names of one file from two files, and names outside ASCII.
 #include "text/platform.h"
 
@@ -18,6 +18,7 @@
 #endif
 
 #include "support/testfiles.h"
+#include "text/folderlist.h"
 #include "text/pathtext.h"
 
 namespace tessaly {
@@ -61,6 +62,37 @@ TEST(PathSplitting, FolderAndFileNameOfEveryKindOfPath) {
     const std::string path = c.path;
     EXPECT_EQ(FolderOf(path), c.folder);
     EXPECT_EQ(path.substr(FileNameStart(path)), c.name);
+  }
+}
+
+// A folder's drawings are named with the system's own separator, and one only.
+TEST(PathSplitting, JoiningAddsOneSeparatorOfTheSystem) {
+  struct JoinCase {
+    const char* folder;
+    const char* joined;
+  };
+  const std::vector<JoinCase> cases = {
+      {"", "plan.jww"},
+      {"/", "/plan.jww"},
+      {"a/", "a/plan.jww"},
+#ifdef _WIN32
+      {"a", "a\\plan.jww"},
+      {"C:/図面", "C:/図面\\plan.jww"},
+      {"C:\\図面\\", "C:\\図面\\plan.jww"},
+      {"C:", "C:plan.jww"},  // the current folder of drive C
+      {"\\\\server\\share", "\\\\server\\share\\plan.jww"},
+#else
+      {"a", "a/plan.jww"},
+      {"/home/図面", "/home/図面/plan.jww"},
+      {"a\\", "a\\/plan.jww"},  // the backslash is part of the name
+      {"C:", "C:/plan.jww"},
+#endif
+  };
+  for (const JoinCase& c : cases) {
+    SCOPED_TRACE(c.folder);
+    const std::string joined = JoinPath(c.folder, "plan.jww");
+    EXPECT_EQ(joined, c.joined);
+    EXPECT_EQ(joined.substr(FileNameStart(joined)), "plan.jww");
   }
 }
 
