@@ -189,7 +189,9 @@ TEST(ScratchFolderTest, OwnFolderIsMadeWhenMissingAndRefusedWhenNotPrivate) {
     }
 #else
     (void)c.mode_after;
-    if (c.usable) EXPECT_TRUE(fs::is_directory(fs::symlink_status(folder)));
+    if (c.usable) {
+      EXPECT_TRUE(fs::is_directory(fs::symlink_status(folder)));
+    }
 #endif
   }
 }
