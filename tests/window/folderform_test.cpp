@@ -97,8 +97,8 @@ TEST_F(FolderFormTest, ConvertingTheFolderAndPuttingItBack) {
 
   ASSERT_EQ(dialogs_.confirmations.size(), 1);
   const QString confirmation = dialogs_.confirmations.front();
-  EXPECT_TRUE(confirmation.startsWith(QStringLiteral("図面 2 個に線色 2 個・線種 0 個の設定をコピーします"
-                                                     "（内容が変わる図面は 1 個、ほかは変更しません）。")))
+  EXPECT_TRUE(confirmation.startsWith(QStringLiteral("図面 2 件に線色 2 件・線種 0 件の設定をコピーします"
+                                                     "（内容が変わる図面は 1 件、ほかは変更しません）。")))
       << confirmation.toStdString();
   EXPECT_TRUE(confirmation.contains(QStringLiteral("　a.jww（")));
   EXPECT_FALSE(confirmation.contains(QStringLiteral("b.jww")));

@@ -107,10 +107,10 @@ void FolderTable::UpdateSummary() {
   const int drawings = model_->rowCount();
   int unreadable = 0;
   for (int r = 0; r < drawings; ++r) unreadable += model_->Drawing(r).Usable() ? 0 : 1;
-  QString text = QStringLiteral("図面 %1 個・変換する図面 %2 個")
+  QString text = QStringLiteral("図面 %1 件・変換する図面 %2 件")
                      .arg(drawings)
                      .arg(model_->CheckedRows().size());
-  if (unreadable > 0) text += QStringLiteral("・読めない図面 %1 個").arg(unreadable);
+  if (unreadable > 0) text += QStringLiteral("・読めない図面 %1 件").arg(unreadable);
   summary_->setText(text);
 }
 

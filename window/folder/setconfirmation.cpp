@@ -17,7 +17,7 @@ void Listed(const QString& heading, const QStringList& drawings, QStringList& li
   lines << heading;
   const qsizetype shown = std::min<qsizetype>(drawings.size(), kListedSlots);
   lines << drawings.mid(0, shown);
-  if (drawings.size() > shown) lines << QStringLiteral("　…ほか %1 個").arg(drawings.size() - shown);
+  if (drawings.size() > shown) lines << QStringLiteral("　…ほか %1 件").arg(drawings.size() - shown);
 }
 
 }  // namespace
@@ -40,8 +40,8 @@ QString SetConfirmationText(const FolderTableModel& table, const std::vector<int
     overwritten << QStringLiteral("　%1（%2 件）").arg(table.FileName(row)).arg(preview.Overwritten.size());
   }
   QStringList lines;
-  lines << QStringLiteral("図面 %1 個に線色 %2 個・線種 %3 個の設定をコピーします"
-                          "（内容が変わる図面は %4 個、ほかは変更しません）。")
+  lines << QStringLiteral("図面 %1 件に線色 %2 件・線種 %3 件の設定をコピーします"
+                          "（内容が変わる図面は %4 件、ほかは変更しません）。")
                .arg(rows.size())
                .arg(selection.ColorSlots.size())
                .arg(selection.LineTypeSlots.size())

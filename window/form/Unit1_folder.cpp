@@ -111,7 +111,7 @@ void TForm1::RestoreFolder() {
     return;
   }
   // The risky answer is Yes: it replaces drawings on disk.
-  if (!dialogs_.Ask(this, QStringLiteral("前回の変換で変更した図面 %1 個をバックアップの内容に戻します。\n"
+  if (!dialogs_.Ask(this, QStringLiteral("前回の変換で変更した図面 %1 件をバックアップの内容に戻します。\n"
                                          "今の図面はそれぞれバックアップとして残ります。よろしいですか？")
                               .arg(last_set_.size()))) {
     return;
