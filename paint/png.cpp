@@ -18,12 +18,13 @@ std::optional<QImage> WithPalette(const QImage& rgb) {
   QImage indexed(rgb.size(), QImage::Format_Indexed8);
   QList<QRgb> table;
   std::unordered_map<QRgb, uchar> index;
-  for (int y = 0; y < rgb.height(); ++y) {
+  const int width = rgb.width(), height = rgb.height();
+  for (int y = 0; y < height; ++y) {
     const auto* in = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
     uchar* out = indexed.scanLine(y);
     QRgb last = 0;  // never a pixel of an RGB32 image, whose alpha is 0xFF
     uchar last_index = 0;
-    for (int x = 0; x < rgb.width(); ++x) {
+    for (int x = 0; x < width; ++x) {
       if (in[x] != last) {
         auto it = index.find(in[x]);
         if (it == index.end()) {
