@@ -88,7 +88,9 @@ class Pass {
         seen_(Seen(view, device, 4 / view.Scale)),
         device_(device),
         specks_(specks),
-        plot_(plot) {
+        plot_(plot),
+        takes_lit_(shade != Shade::Pale),
+        takes_pale_(shade != Shade::Lit) {
     for (size_t c = 0; c < argb_.size(); ++c) argb_[c] = Color(static_cast<uint16_t>(c)).rgb();
   }
 
@@ -173,9 +175,19 @@ class Pass {
       if (Takes(k)) Plot(shapes, specks, k, to.X(k.X, k.Y), to.Y(k.X, k.Y));
     }
   }
-  // An object under a pixel, as the pixel; a point as its dot or its cross.
+  // An object under a pixel, as the pixel; a point as its dot or its cross. The pixel
+  // is written here: a picture of millions of objects is mostly such pixels.
   void Plot(const ShapeList& shapes, const std::vector<Speck>& specks, const Speck& k, double x,
             double y) {
+    if (k.Kind != SpeckKind::Point && k.Kind != SpeckKind::Cross &&
+        k.Kind != SpeckKind::OwnSolid) {
+      plot_->Dot(x, y, Argb(k.PenColor));
+      return;
+    }
+    PlotMark(shapes, specks, k, x, y);
+  }
+  void PlotMark(const ShapeList& shapes, const std::vector<Speck>& specks, const Speck& k,
+                double x, double y) {
     switch (k.Kind) {
       case SpeckKind::Point:
         plot_->Square(x, y, DotSide(k.PenColor), Argb(k.PenColor));
@@ -202,17 +214,7 @@ class Pass {
   }
   // A dot is drawn with a square pen one pixel wider than the line, at least 3.
   int DotSide(uint16_t pen_color) const { return std::max(3, PenWidth(pen_color) + 1); }
-  bool Takes(const Speck& k) const {
-    switch (shade_) {
-      case Shade::Normal:
-        return true;
-      case Shade::Lit:
-        return k.Lit;
-      case Shade::Pale:
-        return !k.Lit;
-    }
-    return false;
-  }
+  bool Takes(const Speck& k) const { return k.Lit ? takes_lit_ : takes_pale_; }
   void Draw(const SolidShape& s) { Solid(s); }
   void Draw(const ImageShape& s) { Image(s); }
   void Draw(const LineShape& s) { Line(s); }
@@ -535,6 +537,7 @@ class Pass {
   QSizeF device_;
   DrawingSpecks& specks_;
   std::optional<PixelPlot>& plot_;
+  bool takes_lit_, takes_pale_;   // the specks of this pass: lit ones, the others
   std::array<QRgb, 357> argb_{};  // each pen colour's pixel in this shade
   std::unordered_map<uint32_t, QPen> pens_;
   std::map<std::string, QImage> pictures_;

@@ -6,8 +6,8 @@
 
 namespace tessaly::paint {
 
-// An 8-bit RGB PNG of the image (its alpha, if any, is dropped); empty when it
-// could not be written.
+// A PNG of the image's colours (its alpha, if any, is dropped): with a palette when
+// they are 256 or fewer, 8-bit RGB otherwise; empty when it could not be written.
 QByteArray PngOf(const QImage& image);
 
 }  // namespace tessaly::paint

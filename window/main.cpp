@@ -1,8 +1,12 @@
-// Tessaly: the window. `tessaly --screenshot FILE [SOURCE [DESTINATION]]` is a hidden
-// run for the documentation and the smoke test: it shows the window with its settings
-// in a scratch folder, loads the given drawings, saves a picture of the window and ends.
+// Tessaly: the window. `tessaly --screenshot FILE [OPTIONS] [SOURCE [DESTINATION]]` is
+// a hidden run for the documentation and the smoke test: it shows the window with its
+// settings in a scratch folder, loads the given drawings, saves a picture of the window
+// and ends. Options: --size WIDTHxHEIGHT of the window, --panes to show both drawing
+// panes, --select-color SLOT to select that colour row on both sides.
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -17,25 +21,70 @@ namespace {
 
 using tessaly::window::TForm1;
 
+struct ScreenshotRun {
+  QString Picture;
+  QSize Size;
+  bool Panes = false;
+  int SelectedColor = 0;  // none
+  QStringList Drawings;   // source, destination
+};
+
+ScreenshotRun ScreenshotArguments(const QStringList& args) {
+  ScreenshotRun run;
+  run.Picture = args[2];
+  for (int i = 3; i < args.size(); ++i) {
+    const bool has_value = i + 1 < args.size();
+    if (args[i] == QStringLiteral("--size") && has_value) {
+      const QStringList wh = args[++i].split(QLatin1Char('x'));
+      if (wh.size() == 2) run.Size = QSize(wh[0].toInt(), wh[1].toInt());
+    } else if (args[i] == QStringLiteral("--panes")) {
+      run.Panes = true;
+    } else if (args[i] == QStringLiteral("--select-color") && has_value) {
+      run.SelectedColor = args[++i].toInt();
+    } else {
+      run.Drawings.push_back(args[i]);
+    }
+  }
+  return run;
+}
+
+// The rows of colour slot `slot` (17 to 256) on both sides, selected and in sight.
+void SelectColorRow(TForm1& form, int slot) {
+  for (const char* name : {"CheckListBox1", "ListBox1"}) {
+    auto* list = form.findChild<QListWidget*>(QString::fromLatin1(name));
+    if (list == nullptr || slot - 17 < 0 || slot - 17 >= list->count()) continue;
+    list->setCurrentRow(slot - 17);
+    list->scrollToItem(list->currentItem(), QAbstractItemView::PositionAtCenter);
+  }
+}
+
 int Screenshot(QApplication& app, const QStringList& args) {
   QTemporaryDir scratch;
   if (!scratch.isValid()) return 1;
+  const ScreenshotRun run = ScreenshotArguments(args);
   tessaly::window::QtDialogs dialogs;
   TForm1 form(tessaly::window::PlacesIn(scratch.path(), QStringLiteral("tessaly")), dialogs);
   form.show();
-  if (args.size() > 3) {
-    form.findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(args[3]);
+  if (run.Size.isValid()) form.resize(run.Size);
+  if (run.Panes) {
+    for (const char* box : {"CheckBoxDrawing1", "CheckBoxDrawing2"}) {
+      form.findChild<QCheckBox*>(QString::fromLatin1(box))->setChecked(true);
+    }
+  }
+  if (run.Drawings.size() > 0) {
+    form.findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(run.Drawings[0]);
     form.Edit1DblClick();
     form.Button4Click();
   }
-  if (args.size() > 4) {
-    form.findChild<QLineEdit*>(QStringLiteral("Edit2"))->setText(args[4]);
+  if (run.Drawings.size() > 1) {
+    form.findChild<QLineEdit*>(QStringLiteral("Edit2"))->setText(run.Drawings[1]);
     form.Edit2DblClick();
   }
+  if (run.SelectedColor != 0) SelectColorRow(form, run.SelectedColor);
   int status = 1;
   QTimer::singleShot(500, &form, [&] {
-    status = form.grab().save(args[2], "PNG") ? 0 : 1;
-    if (status != 0) std::fprintf(stderr, "tessaly: cannot write %s\n", qPrintable(args[2]));
+    status = form.grab().save(run.Picture, "PNG") ? 0 : 1;
+    if (status != 0) std::fprintf(stderr, "tessaly: cannot write %s\n", qPrintable(run.Picture));
     form.close();
   });
   app.exec();

@@ -5,7 +5,9 @@
 #include <QImage>
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
+#include <vector>
 
 #include "cli/runcli.h"
 #include "support/renderdrawings.h"
@@ -136,6 +138,83 @@ TEST_F(RenderPng, TextFillsItsBox) {
   const QImage pale = Render(tessaly::test::TextDrawing(), "200x100", "color:27");
   EXPECT_EQ(count(pale, box, 0.5), 0);
   EXPECT_GT(count(pale, box, 0.1), 100);
+}
+
+// Objects a tenth of a millimetre across, at one pixel a millimetre: each is one pixel
+// of its colour, written without the painter, at the drawing's top level (among two
+// long lines) and inside a placed block (shifted, and turned a quarter and doubled).
+// 1016 x 516 pixels fit the paper (0, 0)..(1000, 500) with the point (x, y) in pixel
+// (x + 8, 508 - y); every object's middle lies half way across a pixel.
+TEST_F(RenderPng, SpecksArePixelsOfTheirColourAtTheirPlaces) {
+  using tessaly::test::TinyKind;
+  using tessaly::test::TinyObject;
+  const uint32_t kYellow = 0x00FFFF, kCyan = 0xFFFF00, kMagenta = 0xFF00FF;  // red lowest
+  std::vector<TinyObject> own;
+  const uint32_t sxf_colours[] = {27, 30, 31};
+  for (int i = 0; i < 40; ++i) {
+    for (int j = 0; j < 18; ++j) {
+      const auto kind = static_cast<TinyKind>((i + 2 * j) % 4);
+      const uint32_t colour =
+          kind == TinyKind::OwnSolid ? (i % 2 ? kYellow : kCyan) : sxf_colours[(i + j) % 3];
+      own.push_back({kind, 20.5 + 25 * i, 20.5 + 25 * j, colour});
+    }
+  }
+  const std::vector<TinyObject> in_block = {{TinyKind::Line, 0.25, 0.25, 27},
+                                            {TinyKind::Arc, 8.25, 0.25, 30},
+                                            {TinyKind::Solid, 0.25, 8.25, 31},
+                                            {TinyKind::OwnSolid, 8.25, 8.25, kMagenta}};
+  std::vector<tessaly::test::BlockPlace> places = {{50, 470, 2, std::numbers::pi / 2}};
+  for (int k = 0; k < 9; ++k) places.push_back({100.25 + 100 * k, 470.25, 1, 0});
+
+  struct Expected {
+    QPoint Pixel;
+    QRgb Colour;
+    bool Red;  // colour 27, which lights
+  };
+  std::vector<Expected> expected;
+  auto expect = [&expected](const TinyObject& o, double x, double y) {
+    const QRgb colour = o.Kind == TinyKind::OwnSolid
+                            ? qRgb(o.Color & 0xFF, (o.Color >> 8) & 0xFF, o.Color >> 16)
+                            : (o.Color == 27 ? kRed : o.Color == 30 ? kGreen : kBlue);
+    expected.push_back({QPoint(static_cast<int>(std::floor(x + 8)), static_cast<int>(std::floor(508 - y))),
+                        colour, o.Kind != TinyKind::OwnSolid && o.Color == 27});
+  };
+  for (const TinyObject& o : own) expect(o, o.X, o.Y);
+  for (const auto& p : places) {
+    const double c = std::cos(p.Angle), s = std::sin(p.Angle);
+    for (const TinyObject& o : in_block) {
+      expect(o, p.X + p.Scale * (c * o.X - s * o.Y), p.Y + p.Scale * (s * o.X + c * o.Y));
+    }
+  }
+
+  const std::vector<uint8_t> drawing = tessaly::test::TinyObjectsDrawing(own, in_block, places);
+  for (const bool lit : {false, true}) {
+    SCOPED_TRACE(lit ? "colour 27 lit" : "as drawn");
+    const QImage image = Render(drawing, "1016x516", lit ? "color:27" : "");
+    ASSERT_EQ(image.size(), QSize(1016, 516));
+    QImage marked(image.size(), QImage::Format_Mono);
+    marked.fill(0);
+    for (const Expected& e : expected) {
+      SCOPED_TRACE(testing::Message() << "pixel " << e.Pixel.x() << "," << e.Pixel.y());
+      marked.setPixel(e.Pixel, 1);
+      const QRgb pixel = image.pixel(e.Pixel);
+      if (!lit || e.Red) {
+        EXPECT_EQ(pixel, e.Colour);
+      } else {  // pale: a quarter of its colour over the background
+        EXPECT_NEAR(Coverage(pixel, e.Colour), 0.25, 0.05);
+      }
+    }
+    // Nothing else, away from the two long lines along the bottom and left edges.
+    int stray = 0;
+    for (int y = 0; y < 504; ++y) {
+      for (int x = 12; x < image.width(); ++x) {
+        if (marked.pixelIndex(x, y) == 0 && image.pixel(x, y) != qRgb(255, 255, 255)) {
+          if (++stray <= 3) ADD_FAILURE() << "stray pixel at " << x << "," << y;
+        }
+      }
+    }
+    EXPECT_EQ(stray, 0);
+  }
 }
 
 // Every real drawing renders as PNG and as PDF.

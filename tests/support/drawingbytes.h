@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -87,9 +88,14 @@ class DrawingBytes {
     return Done();
   }
   DrawingBytes& Solid(const Attr& a, uint32_t color_value = 0x123456) {
+    return Solid(a, {0, 1, 2, 3, 4, 5, 6, 7}, color_value);
+  }
+  // Corners (x1, y1, x2, y2, x3, y3, x4, y4); the colour value only with pen colour 10.
+  DrawingBytes& Solid(const Attr& a, const std::array<double, 8>& corners,
+                      uint32_t color_value = 0x123456) {
     Tag("CDataSolid");
     PutAttr(a);
-    for (int i = 0; i < 8; ++i) b_.f64(i);
+    for (double c : corners) b_.f64(c);
     if (a.color == 10) b_.u32(color_value);
     return Done();
   }

@@ -23,6 +23,24 @@ std::vector<uint8_t> Finish(DrawingBytes& d) {
   return d.Data();
 }
 
+void Tiny(DrawingBytes& d, const TinyObject& o) {
+  constexpr double h = 0.05;
+  const uint16_t pen = o.Kind == TinyKind::OwnSolid ? 10 : static_cast<uint16_t>(100 + o.Color);
+  switch (o.Kind) {
+    case TinyKind::Line:
+      d.Line(Pen(pen), o.X - h, o.Y, o.X + h, o.Y);
+      return;
+    case TinyKind::Arc:
+      d.Arc(Pen(pen), o.X, o.Y, h);
+      return;
+    case TinyKind::Solid:
+    case TinyKind::OwnSolid:
+      d.Solid(Pen(pen), {o.X - h, o.Y - h, o.X + h, o.Y - h, o.X + h, o.Y + h, o.X - h, o.Y + h},
+              o.Color);
+      return;
+  }
+}
+
 }  // namespace
 
 TJwwData ShownHeaderValues() {
@@ -77,6 +95,26 @@ std::vector<uint8_t> EveryKindDrawing() {
   d.Insert(Pen(1), 60, 0, 3).Insert(Pen(1), 80, 0, 3);
   d.Count(1).Definition(Pen(1), 3, "pair", 2);
   d.Line(Pen(127, 47), 0, 0, 5, 5).Arc(Pen(131), 0, 0, 2);
+  return Finish(d);
+}
+
+std::vector<uint8_t> TinyObjectsDrawing(const std::vector<TinyObject>& own,
+                                        const std::vector<TinyObject>& in_block,
+                                        const std::vector<BlockPlace>& places) {
+  DrawingBytes d = Start(static_cast<uint32_t>(2 + own.size() + places.size()));
+  d.Line(Pen(131), 0, 0, 1000, 0).Line(Pen(131), 0, 0, 0, 500);
+  for (const TinyObject& o : own) Tiny(d, o);
+  for (const BlockPlace& p : places) d.PlacedInsert(Pen(1), p.X, p.Y, p.Scale, p.Scale, p.Angle, 1);
+  d.Count(1).Definition(Pen(1), 1, "specks", static_cast<uint32_t>(in_block.size()));
+  for (const TinyObject& o : in_block) Tiny(d, o);
+  return Finish(d);
+}
+
+std::vector<uint8_t> StackedLinesDrawing(uint16_t color, uint32_t lines, uint32_t placements) {
+  DrawingBytes d = Start(placements);
+  for (uint32_t i = 0; i < placements; ++i) d.Insert(Pen(1), 0, 0, 1);
+  d.Count(1).Definition(Pen(1), 1, "lines", lines);
+  for (uint32_t i = 0; i < lines; ++i) d.Line(Pen(static_cast<uint16_t>(100 + color)), 0, 0, 100, 0);
   return Finish(d);
 }
 

@@ -27,4 +27,26 @@ std::vector<uint8_t> TextDrawing();
 // definition's line among them, which also lights with line type 17).
 std::vector<uint8_t> EveryKindDrawing();
 
+// Objects a tenth of a millimetre across, for pictures in which each is a speck.
+enum class TinyKind { Line, Arc, Solid, OwnSolid };
+struct TinyObject {
+  TinyKind Kind = TinyKind::Line;
+  double X = 0, Y = 0;  // its middle
+  // Its SXF colour slot; an own-coloured solid's colour value (red lowest) instead.
+  uint32_t Color = 27;
+};
+struct BlockPlace {
+  double X = 0, Y = 0, Scale = 1, Angle = 0;  // the angle in radians
+};
+// Lines of colour 31 from (0, 0) to (1000, 0) and to (0, 500), which make the
+// drawing's extent, the `own` objects, and a definition of the `in_block` objects
+// placed at each of `places`.
+std::vector<uint8_t> TinyObjectsDrawing(const std::vector<TinyObject>& own,
+                                        const std::vector<TinyObject>& in_block,
+                                        const std::vector<BlockPlace>& places);
+
+// A definition of `lines` lines of colour `color` from (0, 0) to (100, 0) placed
+// `placements` times at the origin: lines * placements objects that all fall on one.
+std::vector<uint8_t> StackedLinesDrawing(uint16_t color, uint32_t lines, uint32_t placements);
+
 }  // namespace tessaly::test

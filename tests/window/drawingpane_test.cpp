@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <set>
 
 #include "support/renderdrawings.h"
 #include "support/testfiles.h"
@@ -151,6 +152,99 @@ TEST_F(PaneTest, ClearedPaneShowsNothing) {
   pane_.ClearDrawing();
   EXPECT_EQ(pane_.ObjectCount(), 0u);
   EXPECT_EQ(PixelAt(pane_, 110, 50), qRgb(255, 255, 255));
+}
+
+// What the middle of the row the stacked lines fall on shows (220 x 100: y = 50).
+enum class Seen { Background, Red, Green, Other };
+Seen Look(DrawingPane& pane) {
+  const QImage image = pane.grab().toImage();
+  bool white = true;
+  for (int y = 44; y <= 56; ++y) {
+    const QRgb p = image.pixel(110, y);
+    if (qRed(p) - qGreen(p) > 120) return Seen::Red;
+    if (qGreen(p) - qRed(p) > 120) return Seen::Green;
+    white = white && p == qRgb(255, 255, 255);
+  }
+  return white ? Seen::Background : Seen::Other;
+}
+
+// Pumps events and looks at the pane until it shows `wanted` or `ms` pass; what it
+// showed meanwhile is counted into `seen`.
+Seen LookUntil(DrawingPane& pane, Seen wanted, int ms, std::set<Seen>& seen) {
+  QElapsedTimer timer;
+  timer.start();
+  Seen now = Look(pane);
+  seen.insert(now);
+  while (now != wanted && timer.elapsed() < ms) {
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+    now = Look(pane);
+    seen.insert(now);
+  }
+  return now;
+}
+
+// Long enough for a picture painted aside, even under the sanitizers.
+constexpr int kPictureMs = 30000;
+
+// 100 000 lines (1000 placed 100 times), red and green: pictures of this many objects
+// are painted on another thread.
+class LargePaneTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    red_ = new TJwwData(Loaded(test::StackedLinesDrawing(27, 1000, 100)));
+    green_ = new TJwwData(Loaded(test::StackedLinesDrawing(30, 1000, 100)));
+  }
+  static void TearDownTestSuite() {
+    delete red_;
+    delete green_;
+  }
+  void SetUp() override { pane_.resize(220, 100); }
+  static TJwwData* red_;
+  static TJwwData* green_;
+  DrawingPane pane_;
+  std::set<Seen> seen_;
+};
+TJwwData* LargePaneTest::red_ = nullptr;
+TJwwData* LargePaneTest::green_ = nullptr;
+
+// The pane shows its background at once, and the drawing when its picture is ready.
+TEST_F(LargePaneTest, ShowsThePicturePaintedAsideOnceReady) {
+  pane_.SetDrawing(*red_);
+  ASSERT_EQ(pane_.ObjectCount(), 100000u);
+  EXPECT_EQ(Look(pane_), Seen::Background);
+  EXPECT_EQ(pane_.FullPaints(), 0);
+  EXPECT_EQ(LookUntil(pane_, Seen::Red, kPictureMs, seen_), Seen::Red);
+  EXPECT_EQ(seen_, (std::set<Seen>{Seen::Background, Seen::Red}));
+  // Painted once: looking at the pane while it waited asked for nothing new.
+  Wait(300);
+  pane_.grab();
+  Wait(300);
+  EXPECT_EQ(pane_.FullPaints(), 1);
+}
+
+// A drawing replaced or cleared while the picture of the one before is being painted:
+// that picture is never shown; a pane closed meanwhile waits for it.
+TEST_F(LargePaneTest, APictureOfTheDrawingBeforeIsNeverShown) {
+  pane_.SetDrawing(*red_);
+  pane_.grab();  // the red picture is under way
+  pane_.SetDrawing(*green_);
+  EXPECT_EQ(LookUntil(pane_, Seen::Green, kPictureMs, seen_), Seen::Green);
+  EXPECT_EQ(seen_.count(Seen::Red), 0u);
+
+  pane_.SetDrawing(*red_);
+  pane_.grab();
+  pane_.ClearDrawing();
+  seen_.clear();
+  EXPECT_EQ(LookUntil(pane_, Seen::Red, 1500, seen_), Seen::Background);
+  EXPECT_EQ(seen_, std::set<Seen>{Seen::Background});
+
+  {
+    DrawingPane closed;
+    closed.resize(220, 100);
+    closed.SetDrawing(*red_);
+    closed.grab();
+  }
+  Wait(100);  // the picture it was painting arrives after it is gone
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The window's controls: names, places, captions, colours, fonts, and how they follow
 // changes of size.
 #include <QApplication>
+#include <QCheckBox>
 #include <QFontInfo>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -329,6 +330,62 @@ TEST_F(LayoutTest, ANarrowerWindowKeepsEveryColumnUsable) {
   }
   const QWidget* lowest = Find("ButtonRestore");
   EXPECT_GE(Find("Panel3")->height(), lowest->y() + lowest->height());
+}
+
+// The controls of a side column, from the top, each below the one before and the last
+// inside the column.
+void ExpectStacked(const QWidget* column, const std::vector<const QWidget*>& from_top) {
+  int bottom = 0;
+  for (const QWidget* w : from_top) {
+    EXPECT_GE(w->y(), bottom) << w->objectName().toStdString();
+    bottom = w->y() + w->height();
+  }
+  EXPECT_LE(bottom, column->height());
+}
+
+// A shown drawing pane counts in the window's least height: at its least, the window
+// keeps each shown pane 80 pixels high and every list its three rows. Hidden panes
+// leave the least size as it was.
+TEST_F(LayoutTest, TheLeastHeightMakesRoomForShownDrawingPanes) {
+  Show();
+  const QSize least_without_panes = Form().minimumSize();
+  const int least_list = List("CheckListBox2")->minimumHeight();
+  struct Case {
+    bool source, destination;
+  };
+  for (const Case& c : {Case{true, true}, Case{true, false}, Case{false, true}, Case{false, false}}) {
+    SCOPED_TRACE(testing::Message() << "panes " << c.source << c.destination);
+    Find<QCheckBox>("CheckBoxDrawing1")->setChecked(c.source);
+    Find<QCheckBox>("CheckBoxDrawing2")->setChecked(c.destination);
+    if (c.source || c.destination) {
+      EXPECT_GT(Form().minimumHeight(), least_without_panes.height());
+      EXPECT_EQ(Form().minimumWidth(), least_without_panes.width());
+    } else {
+      EXPECT_EQ(Form().minimumSize(), least_without_panes);
+    }
+    Form().resize(753, 100);
+    EXPECT_EQ(Form().height(), Form().minimumHeight());
+    for (const char* list : {"CheckListBox1", "CheckListBox2", "ListBox1", "ListBox2"}) {
+      EXPECT_GE(Find(list)->height(), least_list) << list;
+    }
+    const std::pair<const char*, bool> panes[] = {{"DrawingPane1", c.source},
+                                                  {"DrawingPane2", c.destination}};
+    for (const auto& [pane, shown] : panes) {
+      EXPECT_EQ(Find(pane)->isVisible(), shown) << pane;
+      if (shown) {
+        EXPECT_GE(Find(pane)->height(), 80) << pane;
+      }
+    }
+    ExpectStacked(Find("Panel1"), {Find("Panel4"), Find("CheckListBox1"), Find("Splitter3"),
+                                   Find("Panel6"), Find("CheckListBox2"), Find("Panel10")});
+    ExpectStacked(Find("Panel2"), {Find("Panel5"), Find("ListBox1"), Find("Splitter4"),
+                                   Find("Panel7"), Find("ListBox2"), Find("Panel11")});
+    if (c.source) ExpectStacked(Find("Panel1"), {Find("Panel10"), Find("Splitter5"), Find("DrawingPane1")});
+    if (c.destination) {
+      ExpectStacked(Find("Panel2"), {Find("Panel11"), Find("Splitter6"), Find("DrawingPane2")});
+    }
+    Form().resize(753, 454);
+  }
 }
 
 }  // namespace

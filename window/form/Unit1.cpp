@@ -139,6 +139,10 @@ void TForm1::ConnectHandlers() {
   }
   connect(destination_, &DrawingSide::AfterConversionToggled, this, &TForm1::PreviewConversion);
   connect(destination_->ShowDrawingBox(), &QCheckBox::toggled, this, &TForm1::PreviewConversion);
+  // A shown pane needs room of its own: the window's least height grows with it.
+  for (DrawingSide* side : {source_, destination_}) {
+    connect(side->ShowDrawingBox(), &QCheckBox::toggled, this, &TForm1::SetLeastSize);
+  }
   connect(destination_->FolderButton(), &QPushButton::clicked, this, &TForm1::ButtonFolderClick);
   connect(destination_->Folders(), &FolderTable::Read, this, &TForm1::UpdateFolderStandard);
   for (SlotList* list : {source_->ColorList(), source_->LineTypeList()}) {

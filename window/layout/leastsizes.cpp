@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "window/layout/panels.h"
+#include "window/side/drawingpane.h"
 #include "window/side/slotlist.h"
 
 namespace tessaly::window {
@@ -40,10 +41,16 @@ void SetColumnLeast(Panel* column) {
   int width = 0;
   int height = BevelsAcross(column);
   for (QWidget* w : column->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-    if (AlignOf(w) == Align::None) continue;
+    auto* pane = qobject_cast<DrawingPane*>(w);
+    if (pane) pane->setMinimumHeight(kLeastPaneHeight);
+    if (AlignOf(w) == Align::None) continue;  // a hidden pane among them
     if (auto* list = qobject_cast<SlotList*>(w)) {
       list->setMinimumHeight(LeastListHeight(list));
       height += list->minimumHeight();
+      continue;
+    }
+    if (pane) {
+      height += kLeastPaneHeight;
       continue;
     }
     width = std::max(width, BarWidth(w));

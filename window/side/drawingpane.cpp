@@ -137,10 +137,11 @@ void DrawingPane::PaintInFull() {
 // The picture for the present view, painted on another thread from copies of what it
 // needs; while one is under way, the next waits for it.
 void DrawingPane::PaintAside() {
-  if (aside_.valid() && aside_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+  if (painting_aside_) {
     repaint_after_ = true;
     return;
   }
+  painting_aside_ = true;
   repaint_after_ = false;
   paint::PaintOptions options;
   options.BlackBackground = black_;
@@ -164,6 +165,7 @@ void DrawingPane::PaintAside() {
 
 void DrawingPane::Painted(const QImage& picture, const PaperView& view, int drawing) {
   aside_.wait();  // it ends as it hands the picture over
+  painting_aside_ = false;
   if (drawing == drawing_) {
     cache_ = picture;
     cache_view_ = view;
@@ -176,7 +178,10 @@ void DrawingPane::Painted(const QImage& picture, const PaperView& view, int draw
 // The picture painted for `cache_view_`, moved and scaled to the present view.
 void DrawingPane::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  if (cache_stale_ || cache_.size() != size() * devicePixelRatioF()) PaintInFull();
+  // A picture under way is for the present size: a resize makes the cache stale.
+  if (cache_stale_ || (!painting_aside_ && cache_.size() != size() * devicePixelRatioF())) {
+    PaintInFull();
+  }
   if (cache_.isNull()) {  // the first picture is still being painted
     painter.fillRect(rect(), black_ ? Qt::black : Qt::white);
   } else if (cache_view_.Scale == view_.Scale && cache_view_.Left == view_.Left &&

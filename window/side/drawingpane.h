@@ -95,7 +95,8 @@ class DrawingPane : public QWidget {
   QPointF drag_from_;
   bool dragging_ = false;
   int full_paints_ = 0;
-  std::future<void> aside_;     // the painting on another thread, while it runs
+  std::future<void> aside_;     // the painting on another thread
+  bool painting_aside_ = false;  // until its picture is handed over
   bool repaint_after_ = false;  // the view changed meanwhile: paint again once it is done
   int drawing_ = 0;             // counts the drawings shown: a late picture of another is dropped
 };
