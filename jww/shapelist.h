@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "jww/geometry.h"
@@ -29,6 +31,32 @@ struct PaperBox {
   double Height() const { return MaxY - MinY; }
 };
 
+// An object reduced to where it lies and how far it reaches: enough for a painter to
+// tell, for any placement and zoom, whether it shows as more than one pixel or lies
+// outside the picture, without placing the object itself. Worked out as the object is
+// collected, while its coordinates are at hand: a picture of millions of objects
+// mostly needs nothing else of them.
+// OwnSolid: a solid of its own colour (pen colour 10), which only the solid holds.
+enum class SpeckKind : uint8_t { Solid, OwnSolid, Image, Line, Arc, Point, Cross, Text };
+
+struct Speck {
+  double X = 0, Y = 0;  // the centre of what is drawn, in the list's coordinates
+  // Half its size in the list's coordinates. A text's is also at least a twelfth of
+  // its height, so that it is a speck only when too small for its glyphs as well.
+  float Reach = 0;
+  uint16_t PenColor = 0;
+  SpeckKind Kind = SpeckKind::Line;
+  bool Lit = false;  // its slots are lit (set by a painter that lights slots)
+};
+
+// A reach that no placement brings under a pixel: pictures are always drawn.
+inline constexpr float kAlwaysDrawn = std::numeric_limits<float>::infinity();
+
+// One speck per object, kind by kind in the order of the shapes of that kind.
+struct SpeckLists {
+  std::vector<Speck> Solids, Images, Lines, Arcs, Points, Texts;
+};
+
 class ShapeList : public GeometryVisitor {
  public:
   std::vector<LineShape> Lines;
@@ -38,6 +66,8 @@ class ShapeList : public GeometryVisitor {
   std::vector<TextShape> Texts;
   std::vector<ImageShape> Images;
   PaperBox Bounds;  // of everything collected (a text by its line and height)
+  SpeckLists Specks;
+  float MostReach = 0;  // the largest reach among the specks
 
   size_t Count() const;
 
@@ -47,6 +77,9 @@ class ShapeList : public GeometryVisitor {
   void Solid(const SolidShape& shape) override;
   void Text(const TextShape& shape) override;
   void Image(const ImageShape& shape) override;
+
+ private:
+  void Keep(std::vector<Speck>& specks, const Speck& speck);
 };
 
 // Hands each object of `shapes` to `visit` in the order painters draw them: filled

@@ -117,35 +117,35 @@ class Pass {
   // first judged by its speck: outside the picture it is left out; under a pixel, on
   // an image, it is that pixel. A list all of whose objects are under a pixel is
   // nothing but its specks.
-  void List(const ShapeList& shapes, const SpeckList& specks, const Placement& at, bool placed) {
+  void List(const ShapeList& shapes, const SpeckLists& specks, const Placement& at, bool placed) {
     const ToDevice to(view_, at);
     const double stretch = to.Stretch();
-    if (plot_ && specks.MostReach * stretch * plot_->Density() < 0.5) {
-      PlotAll(shapes, specks.Specks, to);
+    if (plot_ && shapes.MostReach * stretch * plot_->Density() < 0.5) {
+      PlotAll(shapes, specks, to);
       return;
     }
-    const Speck* next = specks.Specks.data();
-    const Sweep sweep{shapes, specks.Specks, to, stretch, at, placed};
-    Kind(shapes.Solids, next, sweep);
-    Kind(shapes.Images, next, sweep);
-    Kind(shapes.Lines, next, sweep);
-    Kind(shapes.Arcs, next, sweep);
-    Kind(shapes.Points, next, sweep);
-    Kind(shapes.Texts, next, sweep);
+    const Sweep sweep{shapes, specks, to, stretch, at, placed};
+    Kind(shapes.Solids, specks.Solids, sweep);
+    Kind(shapes.Images, specks.Images, sweep);
+    Kind(shapes.Lines, specks.Lines, sweep);
+    Kind(shapes.Arcs, specks.Arcs, sweep);
+    Kind(shapes.Points, specks.Points, sweep);
+    Kind(shapes.Texts, specks.Texts, sweep);
   }
   struct Sweep {
     const ShapeList& Shapes;
-    const std::vector<Speck>& Specks;
+    const SpeckLists& Specks;
     const ToDevice& To;
     double Stretch;
     const Placement& At;
     bool Placed;
   };
   template <typename Shape>
-  void Kind(const std::vector<Shape>& shapes, const Speck*& next, const Sweep& sweep) {
+  void Kind(const std::vector<Shape>& shapes, const std::vector<Speck>& specks,
+            const Sweep& sweep) {
     const double pixels = plot_ ? plot_->Density() : 0;
-    for (const Shape& s : shapes) {
-      const Speck& k = *next++;
+    for (size_t i = 0; i < specks.size(); ++i) {
+      const Speck& k = specks[i];
       if (!Takes(k)) continue;
       const double x = sweep.To.X(k.X, k.Y), y = sweep.To.Y(k.X, k.Y);
       const double reach = k.Reach * sweep.Stretch;
@@ -159,6 +159,7 @@ class Pass {
         Plot(sweep.Shapes, sweep.Specks, k, x, y);
         continue;
       }
+      const Shape& s = shapes[i];
       if constexpr (std::is_same_v<Shape, TextShape>) {
         if (sweep.Placed && Bar(s, sweep.At)) continue;
       }
@@ -170,14 +171,18 @@ class Pass {
     }
   }
 
-  void PlotAll(const ShapeList& shapes, const std::vector<Speck>& specks, const ToDevice& to) {
-    for (const Speck& k : specks) {
-      if (Takes(k)) Plot(shapes, specks, k, to.X(k.X, k.Y), to.Y(k.X, k.Y));
+  // In the order the objects are painted: filled ones below, texts on top.
+  void PlotAll(const ShapeList& shapes, const SpeckLists& specks, const ToDevice& to) {
+    for (const std::vector<Speck>* kind : {&specks.Solids, &specks.Images, &specks.Lines,
+                                           &specks.Arcs, &specks.Points, &specks.Texts}) {
+      for (const Speck& k : *kind) {
+        if (Takes(k)) Plot(shapes, specks, k, to.X(k.X, k.Y), to.Y(k.X, k.Y));
+      }
     }
   }
   // An object under a pixel, as the pixel; a point as its dot or its cross. The pixel
   // is written here: a picture of millions of objects is mostly such pixels.
-  void Plot(const ShapeList& shapes, const std::vector<Speck>& specks, const Speck& k, double x,
+  void Plot(const ShapeList& shapes, const SpeckLists& specks, const Speck& k, double x,
             double y) {
     if (k.Kind != SpeckKind::Point && k.Kind != SpeckKind::Cross &&
         k.Kind != SpeckKind::OwnSolid) {
@@ -186,7 +191,7 @@ class Pass {
     }
     PlotMark(shapes, specks, k, x, y);
   }
-  void PlotMark(const ShapeList& shapes, const std::vector<Speck>& specks, const Speck& k,
+  void PlotMark(const ShapeList& shapes, const SpeckLists& specks, const Speck& k,
                 double x, double y) {
     switch (k.Kind) {
       case SpeckKind::Point:
@@ -197,7 +202,7 @@ class Pass {
                      Argb(k.PenColor));
         return;
       case SpeckKind::OwnSolid: {
-        const SolidShape& solid = shapes.Solids[static_cast<size_t>(&k - specks.data())];
+        const SolidShape& solid = shapes.Solids[static_cast<size_t>(&k - specks.Solids.data())];
         const Rgb own = ShownColor(RgbOf(solid.OwnColor), options_.BlackBackground, shade_);
         plot_->Dot(x, y, qRgb(own.R, own.G, own.B));
         return;
