@@ -121,7 +121,10 @@ int RunRender(const RenderOptions& options, Console& console) {
     outcome.FileFailed(options.file, doc.LastError());
     return outcome.ExitStatus();
   }
-  const DrawingShapes shapes = CollectDrawingShapes(doc);
+  // A PNG is one picture of the whole drawing: what comes out under a pixel in it is
+  // held as a speck only. An SVG and a PDF page draw every object as it is.
+  const DrawingShapes shapes = format == Format::Png ? CollectDrawingShapes(doc, width, height)
+                                                     : CollectDrawingShapes(doc);
   const ScreenPalette palette(doc);
   Picture picture{shapes, palette, width, height, options.black, {}, session.Folder()};
   if (!options.highlight.empty()) {

@@ -160,10 +160,17 @@ class Walker {
 
   void List(const TEntJwwEntityLists& lists, const Placement& at, bool check_layers) {
     auto shown = [&](const TEntJwwAttr& a) { return !check_layers || Visible(a); };
-    auto on = [&](const TEntJwwAttr& a) {
-      Placement p = at;
-      if (check_layers) p.Scale = ScaleOf(a.LayerGroup);
-      return p;
+    // The drawing's own objects are placed by their layer group's scale alone: one
+    // placement per group, made once rather than for every object.
+    std::vector<Placement> by_group;
+    if (check_layers) {
+      by_group.assign(group_scales_.size() + 1, at);
+      for (size_t g = 0; g < group_scales_.size(); ++g) by_group[g].Scale = group_scales_[g];
+      by_group.back().Scale = 1;  // a group beyond the table
+    }
+    auto on = [&](const TEntJwwAttr& a) -> const Placement& {
+      if (!check_layers) return at;
+      return by_group[std::min<size_t>(a.LayerGroup, group_scales_.size())];
     };
     for (const TEntJwwLine& r : lists.Lines) {
       if (shown(r.Attr)) Line(r, on(r.Attr), false);
@@ -253,9 +260,10 @@ class Walker {
     s.Pen = pen;
     s.Start = start;
     s.End = at.Map(r.EndX, r.EndY);
+    const double stretch = Length(along);
     s.Height = r.SizeY * Length(up);
-    s.CharWidth = r.SizeX * Length(along);
-    s.Spacing = r.Spacing * Length(along);
+    s.CharWidth = r.SizeX * stretch;
+    s.Spacing = r.Spacing * stretch;
     s.Angle = std::atan2(along.Y, along.X);
     s.Mirrored = at.Mirrors();
     s.Utf8 = std::move(utf8);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "jww/paperview.h"
+
 namespace tessaly {
 
 namespace {
@@ -10,68 +12,99 @@ namespace {
 // The glyphs of a text below this many pixels high are not drawn (see the painter).
 constexpr double kGlyphSpecks = 12;
 
+// Under this many pixels an object is surely drawn as its speck: the painter's bound
+// is half a pixel, less what rounding its scale may take off.
+constexpr double kUnderAPixel = 0.49;
+
 float Half(double dx, double dy) { return static_cast<float>(std::sqrt(dx * dx + dy * dy) / 2); }
 
+Speck Make(double x, double y, float reach, const ShapePen& pen, SpeckKind kind) {
+  Speck speck;
+  speck.X = x;
+  speck.Y = y;
+  speck.Reach = reach;
+  speck.PenColor = pen.PenColor;
+  speck.LineTypeSlot = static_cast<uint8_t>(pen.LineTypeSlot);
+  speck.Kind = kind;
+  return speck;
+}
+
 Speck SpeckOf(const LineShape& s) {
-  return {(s.From.X + s.To.X) / 2, (s.From.Y + s.To.Y) / 2, Half(s.To.X - s.From.X, s.To.Y - s.From.Y),
-          s.Pen.PenColor, SpeckKind::Line};
+  return Make((s.From.X + s.To.X) / 2, (s.From.Y + s.To.Y) / 2,
+              Half(s.To.X - s.From.X, s.To.Y - s.From.Y), s.Pen, SpeckKind::Line);
 }
 
 // The ellipse's longer half axis: its whole reach, whatever part of it the arc takes.
 Speck SpeckOf(const ArcShape& s) {
   const double r = std::max(s.Axis1.X * s.Axis1.X + s.Axis1.Y * s.Axis1.Y,
                             s.Axis2.X * s.Axis2.X + s.Axis2.Y * s.Axis2.Y);
-  return {s.Center.X, s.Center.Y, static_cast<float>(std::sqrt(r)), s.Pen.PenColor, SpeckKind::Arc};
+  return Make(s.Center.X, s.Center.Y, static_cast<float>(std::sqrt(r)), s.Pen, SpeckKind::Arc);
 }
 
 Speck SpeckOf(const PointShape& s) {
-  return {s.At.X, s.At.Y, 0, s.Pen.PenColor, s.Temporary ? SpeckKind::Cross : SpeckKind::Point};
+  return Make(s.At.X, s.At.Y, 0, s.Pen, s.Temporary ? SpeckKind::Cross : SpeckKind::Point);
 }
 
 Speck SpeckOf(const SolidShape& s) {
   PaperBox box;
   for (const PaperPoint& c : s.Corners) box.Add(c);
-  return {(box.MinX + box.MaxX) / 2, (box.MinY + box.MaxY) / 2, Half(box.Width(), box.Height()),
-          s.Pen.PenColor, s.Pen.PenColor == 10 ? SpeckKind::OwnSolid : SpeckKind::Solid};
+  return Make((box.MinX + box.MaxX) / 2, (box.MinY + box.MaxY) / 2, Half(box.Width(), box.Height()),
+              s.Pen, s.Pen.PenColor == 10 ? SpeckKind::OwnSolid : SpeckKind::Solid);
 }
 
 // A small text is drawn as a bar along its line, half its height up (ux, uy).
 Speck SpeckOf(const TextShape& s, double ux, double uy) {
   const float reach = std::max(Half(s.End.X - s.Start.X, s.End.Y - s.Start.Y),
                                static_cast<float>(std::abs(s.Height) / kGlyphSpecks));
-  return {(s.Start.X + s.End.X) / 2 + ux / 2, (s.Start.Y + s.End.Y) / 2 + uy / 2, reach,
-          s.Pen.PenColor, SpeckKind::Text};
+  return Make((s.Start.X + s.End.X) / 2 + ux / 2, (s.Start.Y + s.End.Y) / 2 + uy / 2, reach,
+              s.Pen, SpeckKind::Text);
 }
 
 Speck SpeckOf(const ImageShape& s) {
-  return {s.Corner.X, s.Corner.Y, kAlwaysDrawn, s.Pen.PenColor, SpeckKind::Image};
+  return Make(s.Corner.X, s.Corner.Y, kAlwaysDrawn, s.Pen, SpeckKind::Image);
 }
 
 }  // namespace
 
-void ShapeList::Keep(std::vector<Speck>& specks, const Speck& speck) {
-  specks.push_back(speck);
+void ShapeList::OnlySpecksUnderAPixel(double width, double height) {
+  picture_width_ = width;
+  picture_height_ = height;
+}
+
+// The drawing's box only grows as objects are collected, so the scale that fits the
+// box so far is the most the picture's scale can come to.
+bool ShapeList::Keep(std::vector<Speck>& specks, Speck speck, bool always_held) {
   // NaN from a degenerate object counts as reaching everywhere.
   if (!(speck.Reach <= MostReach)) {
     MostReach = std::isnan(speck.Reach) ? kAlwaysDrawn : speck.Reach;
   }
+  if (!always_held && picture_width_ > 0 && !Bounds.Empty &&
+      (Bounds.Width() > 0 || Bounds.Height() > 0)) {
+    if (Bounds.MinX != scaled_box_.MinX || Bounds.MaxX != scaled_box_.MaxX ||
+        Bounds.MinY != scaled_box_.MinY || Bounds.MaxY != scaled_box_.MaxY) {
+      scaled_box_ = Bounds;
+      most_scale_ = PaperView::Fit(Bounds, picture_width_, picture_height_).Scale;
+    }
+    speck.Held = !(speck.Reach * most_scale_ < kUnderAPixel);
+  }
+  specks.push_back(speck);
+  return speck.Held;
 }
 
 size_t ShapeList::Count() const {
-  return Lines.size() + Arcs.size() + Points.size() + Solids.size() + Texts.size() + Images.size();
+  return Specks.Lines.size() + Specks.Arcs.size() + Specks.Points.size() + Specks.Solids.size() +
+         Specks.Texts.size() + Specks.Images.size();
 }
 
 void ShapeList::Line(const LineShape& shape) {
-  Lines.push_back(shape);
-  Keep(Specks.Lines, SpeckOf(shape));
+  if (Keep(Specks.Lines, SpeckOf(shape))) Lines.push_back(shape);
   Bounds.Add(shape.From);
   Bounds.Add(shape.To);
 }
 
 // The box around the whole ellipse: enough for fitting, and exact for circles.
 void ShapeList::Arc(const ArcShape& shape) {
-  Arcs.push_back(shape);
-  Keep(Specks.Arcs, SpeckOf(shape));
+  if (Keep(Specks.Arcs, SpeckOf(shape))) Arcs.push_back(shape);
   const double dx = std::hypot(shape.Axis1.X, shape.Axis2.X);
   const double dy = std::hypot(shape.Axis1.Y, shape.Axis2.Y);
   Bounds.Add({shape.Center.X - dx, shape.Center.Y - dy});
@@ -79,22 +112,20 @@ void ShapeList::Arc(const ArcShape& shape) {
 }
 
 void ShapeList::Point(const PointShape& shape) {
-  Points.push_back(shape);
-  Keep(Specks.Points, SpeckOf(shape));
+  if (Keep(Specks.Points, SpeckOf(shape))) Points.push_back(shape);
   Bounds.Add(shape.At);
 }
 
 void ShapeList::Solid(const SolidShape& shape) {
+  Keep(Specks.Solids, SpeckOf(shape), true);
   Solids.push_back(shape);
-  Keep(Specks.Solids, SpeckOf(shape));
   for (const PaperPoint& p : shape.Corners) Bounds.Add(p);
 }
 
 void ShapeList::Text(const TextShape& shape) {
-  Texts.push_back(shape);
   const double ux = -std::sin(shape.Angle) * shape.Height;
   const double uy = std::cos(shape.Angle) * shape.Height;
-  Keep(Specks.Texts, SpeckOf(shape, ux, uy));
+  if (Keep(Specks.Texts, SpeckOf(shape, ux, uy))) Texts.push_back(shape);
   Bounds.Add(shape.Start);
   Bounds.Add(shape.End);
   Bounds.Add({shape.Start.X + ux, shape.Start.Y + uy});
@@ -102,8 +133,8 @@ void ShapeList::Text(const TextShape& shape) {
 }
 
 void ShapeList::Image(const ImageShape& shape) {
+  Keep(Specks.Images, SpeckOf(shape), true);
   Images.push_back(shape);
-  Keep(Specks.Images, SpeckOf(shape));
   const PaperPoint& c = shape.Corner;
   Bounds.Add(c);
   Bounds.Add({c.X + shape.Width.X, c.Y + shape.Width.Y});
@@ -131,28 +162,29 @@ namespace {
 // Room for every object the drawing's own lists can give (a dimension gives three
 // lines, a text and four points), so that collecting a large drawing does not copy
 // its objects again and again as the lists grow.
-void MakeRoom(const TEntJwwEntityLists& lists, ShapeList& shapes) {
+void MakeRoom(const TEntJwwEntityLists& lists, ShapeList& shapes, bool all_held = true) {
   const size_t dimensions = lists.Dimensions.size();
   const size_t lines = lists.Lines.size() + 3 * dimensions;
   const size_t points = lists.Points.size() + 4 * dimensions;
   const size_t texts = lists.Texts.size() + dimensions;
-  shapes.Lines.reserve(lines);
+  if (all_held) shapes.Lines.reserve(lines);
   shapes.Specks.Lines.reserve(lines);
-  shapes.Arcs.reserve(lists.Arcs.size());
+  if (all_held) shapes.Arcs.reserve(lists.Arcs.size());
   shapes.Specks.Arcs.reserve(lists.Arcs.size());
-  shapes.Points.reserve(points);
+  if (all_held) shapes.Points.reserve(points);
   shapes.Specks.Points.reserve(points);
   shapes.Solids.reserve(lists.Solids.size());
   shapes.Specks.Solids.reserve(lists.Solids.size());
-  shapes.Texts.reserve(texts);
+  if (all_held) shapes.Texts.reserve(texts);
   shapes.Specks.Texts.reserve(texts);
 }
 
-}  // namespace
 
-DrawingShapes CollectDrawingShapes(const TJwwData& doc) {
+DrawingShapes Collect(const TJwwData& doc, double width, double height) {
   DrawingShapes shapes;
-  MakeRoom(doc, shapes.Own);
+  const bool all_held = width <= 0;
+  if (!all_held) shapes.Own.OnlySpecksUnderAPixel(width, height);
+  MakeRoom(doc, shapes.Own, all_held);
   WalkDrawingItself(doc, shapes.Own);
   shapes.Bounds = shapes.Own.Bounds;
   std::vector<int64_t> slot_of(doc.BlockDefs.size(), -1);
@@ -171,6 +203,14 @@ DrawingShapes CollectDrawingShapes(const TJwwData& doc) {
     shapes.Bounds.Add({placed.MaxX, placed.MaxY});
   }
   return shapes;
+}
+
+}  // namespace
+
+DrawingShapes CollectDrawingShapes(const TJwwData& doc) { return Collect(doc, 0, 0); }
+
+DrawingShapes CollectDrawingShapes(const TJwwData& doc, double width, double height) {
+  return Collect(doc, width, height);
 }
 
 ShapeList CollectShapes(const TJwwData& doc) {

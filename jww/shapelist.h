@@ -44,10 +44,14 @@ struct Speck {
   // Half its size in the list's coordinates. A text's is also at least a twelfth of
   // its height, so that it is a speck only when too small for its glyphs as well.
   float Reach = 0;
-  uint16_t PenColor = 0;
-  SpeckKind Kind = SpeckKind::Line;
-  bool Lit = false;  // its slots are lit (set by a painter that lights slots)
+  uint16_t PenColor = 0;      // which also gives the user colour slot
+  uint8_t LineTypeSlot = 0;   // user line-type slot 17..32, 0 for none
+  SpeckKind Kind : 6 = SpeckKind::Line;
+  bool Lit : 1 = false;   // its slots are lit (set by a painter that lights slots)
+  bool Held : 1 = true;   // the object itself is in its kind's list too
 };
+// Millions of them are made for one picture: every byte counts.
+static_assert(sizeof(Speck) == 24);
 
 // A reach that no placement brings under a pixel: pictures are always drawn.
 inline constexpr float kAlwaysDrawn = std::numeric_limits<float>::infinity();
@@ -69,6 +73,12 @@ class ShapeList : public GeometryVisitor {
   SpeckLists Specks;
   float MostReach = 0;  // the largest reach among the specks
 
+  // For one picture of `width` x `height` pixels that fits the whole drawing (as
+  // PaperView::Fit does): an object sure to come out under a pixel in it is kept as
+  // its speck only, not in its kind's list. Solids and pictures are always kept.
+  void OnlySpecksUnderAPixel(double width, double height);
+
+  // The objects collected, held or not.
   size_t Count() const;
 
   void Line(const LineShape& shape) override;
@@ -79,7 +89,12 @@ class ShapeList : public GeometryVisitor {
   void Image(const ImageShape& shape) override;
 
  private:
-  void Keep(std::vector<Speck>& specks, const Speck& speck);
+  // Keeps the speck; true when the object is to be held as well.
+  bool Keep(std::vector<Speck>& specks, Speck speck, bool always_held = false);
+
+  double picture_width_ = 0, picture_height_ = 0;  // 0: every object held
+  PaperBox scaled_box_;    // the box most_scale_ was worked out for
+  double most_scale_ = 0;  // the picture's scale cannot come to more
 };
 
 // Hands each object of `shapes` to `visit` in the order painters draw them: filled
@@ -117,6 +132,11 @@ struct DrawingShapes {
 };
 
 DrawingShapes CollectDrawingShapes(const TJwwData& doc);
+// For one raster picture of `width` x `height` pixels that fits the whole drawing:
+// the drawing's own objects that come out under a pixel are held as specks only. A
+// picture of a large drawing is mostly such specks; holding each object in full cost
+// most of its time.
+DrawingShapes CollectDrawingShapes(const TJwwData& doc, double width, double height);
 
 // The box around `box` once placed (its four corners placed).
 PaperBox PlacedBox(const PaperBox& box, const tessaly::Placement& at);

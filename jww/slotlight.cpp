@@ -6,18 +6,19 @@
 namespace tessaly {
 namespace {
 
-template <typename Shape>
-size_t LitIn(const std::vector<Shape>& shapes, const SlotHighlight& lit) {
-  return static_cast<size_t>(std::count_if(shapes.begin(), shapes.end(),
-                                           [&](const Shape& s) { return lit.Lights(s.Pen); }));
+// By the specks: a list collected for a raster picture holds some objects only so.
+size_t LitIn(const std::vector<Speck>& specks, const SlotHighlight& lit) {
+  return static_cast<size_t>(std::count_if(specks.begin(), specks.end(),
+                                           [&](const Speck& s) { return lit.Lights(s); }));
 }
 
 }  // namespace
 
 size_t CountLit(const ShapeList& shapes, const SlotHighlight& lit) {
   if (!lit.Any()) return 0;
-  return LitIn(shapes.Lines, lit) + LitIn(shapes.Arcs, lit) + LitIn(shapes.Points, lit) +
-         LitIn(shapes.Solids, lit) + LitIn(shapes.Texts, lit) + LitIn(shapes.Images, lit);
+  const SpeckLists& s = shapes.Specks;
+  return LitIn(s.Lines, lit) + LitIn(s.Arcs, lit) + LitIn(s.Points, lit) + LitIn(s.Solids, lit) +
+         LitIn(s.Texts, lit) + LitIn(s.Images, lit);
 }
 
 size_t CountLit(const DrawingShapes& shapes, const SlotHighlight& lit) {

@@ -19,6 +19,11 @@ struct SlotHighlight {
     return (pen.ColorSlot != 0 && Colors.test(pen.ColorSlot)) ||
            (pen.LineTypeSlot != 0 && LineTypes.test(pen.LineTypeSlot));
   }
+  bool Lights(const Speck& speck) const {
+    const uint16_t color_slot = UserColorSlot(speck.PenColor);
+    return (color_slot != 0 && Colors.test(color_slot)) ||
+           (speck.LineTypeSlot != 0 && LineTypes.test(speck.LineTypeSlot));
+  }
 };
 
 size_t CountLit(const ShapeList& shapes, const SlotHighlight& lit);

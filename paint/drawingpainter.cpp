@@ -144,8 +144,9 @@ class Pass {
   void Kind(const std::vector<Shape>& shapes, const std::vector<Speck>& specks,
             const Sweep& sweep) {
     const double pixels = plot_ ? plot_->Density() : 0;
-    for (size_t i = 0; i < specks.size(); ++i) {
-      const Speck& k = specks[i];
+    size_t held = 0;  // the objects held before this one
+    for (const Speck& k : specks) {
+      const Shape* s = k.Held ? &shapes[held++] : nullptr;
       if (!Takes(k)) continue;
       const double x = sweep.To.X(k.X, k.Y), y = sweep.To.Y(k.X, k.Y);
       const double reach = k.Reach * sweep.Stretch;
@@ -155,18 +156,20 @@ class Pass {
             y - margin <= device_.height())) {
         continue;  // outside, or not a finite place at all
       }
-      if (plot_ && reach * pixels < 0.5) {
+      // An object held as its speck only is under a pixel on the picture it was
+      // collected for.
+      if (plot_ && (reach * pixels < 0.5 || s == nullptr)) {
         Plot(sweep.Shapes, sweep.Specks, k, x, y);
         continue;
       }
-      const Shape& s = shapes[i];
+      if (s == nullptr) continue;
       if constexpr (std::is_same_v<Shape, TextShape>) {
-        if (sweep.Placed && Bar(s, sweep.At)) continue;
+        if (sweep.Placed && Bar(*s, sweep.At)) continue;
       }
       if (sweep.Placed) {
-        Draw(Placed(s, sweep.At));
+        Draw(Placed(*s, sweep.At));
       } else {
-        Draw(s);  // as it is: no copy
+        Draw(*s);  // as it is: no copy
       }
     }
   }

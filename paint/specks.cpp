@@ -3,11 +3,9 @@
 namespace tessaly::paint {
 namespace {
 
-template <typename Shape>
-std::vector<Speck> Marked(const std::vector<Speck>& specks, const std::vector<Shape>& shapes,
-                          const SlotHighlight& lit) {
+std::vector<Speck> Marked(const std::vector<Speck>& specks, const SlotHighlight& lit) {
   std::vector<Speck> marked = specks;
-  for (size_t k = 0; k < marked.size(); ++k) marked[k].Lit = lit.Lights(shapes[k].Pen);
+  for (Speck& k : marked) k.Lit = lit.Lights(k);
   return marked;
 }
 
@@ -15,9 +13,8 @@ std::vector<Speck> Marked(const std::vector<Speck>& specks, const std::vector<Sh
 
 SpeckLists LitSpecks(const ShapeList& shapes, const SlotHighlight& lit) {
   const SpeckLists& s = shapes.Specks;
-  return {Marked(s.Solids, shapes.Solids, lit), Marked(s.Images, shapes.Images, lit),
-          Marked(s.Lines, shapes.Lines, lit),   Marked(s.Arcs, shapes.Arcs, lit),
-          Marked(s.Points, shapes.Points, lit), Marked(s.Texts, shapes.Texts, lit)};
+  return {Marked(s.Solids, lit), Marked(s.Images, lit), Marked(s.Lines, lit),
+          Marked(s.Arcs, lit),   Marked(s.Points, lit), Marked(s.Texts, lit)};
 }
 
 DrawingSpecks::DrawingSpecks(const DrawingShapes& shapes, const SlotHighlight& lit)
