@@ -13,9 +13,12 @@
 namespace tessaly::bench {
 namespace {
 
-// The pane's choice: no smoothing above 50,000 objects; the command line smooths.
+// The pane's choice: no smoothing above 50,000 objects, every object held for the
+// zooms to come; the command line smooths, and holds as specks only the objects that
+// come out under a pixel in its one picture.
 QImage Picture(const TJwwData& doc, int width, int height, bool smooth) {
-  const DrawingShapes shapes = CollectDrawingShapes(doc);
+  const DrawingShapes shapes =
+      smooth ? CollectDrawingShapes(doc, width, height) : CollectDrawingShapes(doc);
   const ScreenPalette palette(doc);
   QImage image(width, height, QImage::Format_RGB32);
   QPainter painter(&image);
