@@ -33,6 +33,13 @@ std::optional<PixelPlot> PixelPlot::On(QPainter& painter) {
 }
 
 void PixelPlot::Fill(int left, int top, int side, uint32_t argb) {
+  if (left >= 0 && top >= 0 && left + side <= width_ && top + side <= height_) {
+    uint32_t* row = bits_ + top * stride_ + left;
+    for (int y = 0; y < side; ++y, row += stride_) {
+      for (int x = 0; x < side; ++x) row[x] = argb;
+    }
+    return;
+  }
   const int x0 = std::max(left, 0), x1 = std::min(left + side, width_);
   const int y0 = std::max(top, 0), y1 = std::min(top + side, height_);
   for (int y = y0; y < y1; ++y) std::fill(bits_ + y * stride_ + x0, bits_ + y * stride_ + x1, argb);
@@ -49,6 +56,16 @@ void PixelPlot::Cross(double x, double y, int half, int thickness, uint32_t argb
   const double px = x * scale_ + dx_, py = y * scale_ + dy_;
   if (!(std::abs(px) < 1e9 && std::abs(py) < 1e9)) return;
   const int cx = static_cast<int>(std::floor(px)), cy = static_cast<int>(std::floor(py));
+  // A thin cross wholly on the image, pixel by pixel: most of a large drawing's
+  // temporary points come out so.
+  if (thickness == 1 && cx - half >= 0 && cy - half >= 0 && cx + half < width_ &&
+      cy + half < height_) {
+    for (int d = -half; d <= half; ++d) {
+      bits_[(cy + d) * stride_ + cx + d] = argb;
+      bits_[(cy - d) * stride_ + cx + d] = argb;
+    }
+    return;
+  }
   const int back = (thickness - 1) / 2;
   for (int d = -half; d <= half; ++d) {
     Fill(cx + d - back, cy + d - back, thickness, argb);
