@@ -9,6 +9,7 @@
 // Versions 2.31 to 2.99: the sky-map pair (SkyMapLevel, SkyMapDiameter) is read AND
 // written for every version above 2.30, and kept in the document, so that such a file
 // reads back exactly as it was written. Nothing else writes these versions.
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -300,20 +301,18 @@ int32_t WrittenPrintOptionWord(const TEntJwwHeader& h, int32_t version) {
   return static_cast<int32_t>(static_cast<uint32_t>(h.PrintOptionUnits) + 10u * tens);
 }
 
+// "Color_20": the prefix and the slot number, in ASCII, made in `buffer`.
+std::string_view GeneratedText(std::string_view prefix, int slot, std::array<char, 32>& buffer) {
+  const size_t length = prefix.copy(buffer.data(), buffer.size() - 12);
+  const char* end = std::to_chars(buffer.data() + length, buffer.data() + buffer.size(), slot).ptr;
+  return std::string_view(buffer.data(), static_cast<size_t>(end - buffer.data()));
+}
+
 JwwString GeneratedName(std::string_view prefix, int slot, StringForm form) {
-  char digits[12];
-  const char* end = std::to_chars(digits, digits + sizeof digits, slot).ptr;
-  std::string text(prefix);
-  text.append(digits, static_cast<size_t>(end - digits));
-  JwwString name;
-  name.form = form;
-  if (form != StringForm::Unicode) {
-    name.bytes = std::move(text);  // ASCII: the same bytes in Shift-JIS
-    return name;
-  }
-  name.bytes.assign(text.size() * 2, '\0');  // UTF-16LE: each letter and a zero byte
-  for (size_t i = 0; i < text.size(); ++i) name.bytes[2 * i] = text[i];
-  return name;
+  std::array<char, 32> buffer;
+  JwwString ascii;  // the same bytes in Shift-JIS
+  ascii.bytes = GeneratedText(prefix, slot, buffer);
+  return form == StringForm::Unicode ? ToForm(ascii, form) : ascii;
 }
 
 // A slot name is written cleaned; a name that is blank after cleaning is replaced by
@@ -383,10 +382,8 @@ bool SameWritten(const TEntJwwLineTypeExNo& a, const TEntJwwLineTypeExNo& b) {
 }
 
 bool IsGeneratedName(const JwwString& name, std::string_view prefix, int slot) {
-  char text[32];
-  const size_t length = prefix.copy(text, sizeof text - 12);
-  const char* end = std::to_chars(text + length, text + sizeof text, slot).ptr;
-  const std::string_view ascii(text, static_cast<size_t>(end - text));
+  std::array<char, 32> buffer;
+  const std::string_view ascii = GeneratedText(prefix, slot, buffer);
   if (!name.IsUnicode()) return name.bytes == ascii;
   if (name.bytes.size() != ascii.size() * 2) return false;
   for (size_t i = 0; i < ascii.size(); ++i) {

@@ -137,7 +137,7 @@ JwwString ReadRawString(ArchiveReader& in, const What& what) {
 }
 
 void ReadStringInto(ArchiveReader& in, JwwString& s, const What& what) {
-  if (!TakeShortString(in, s)) ReadLongStringInto(in, s, what);
+  ReadRawStringInto(in, s, what);
   // Many names are empty, which nothing can clean.
   if (!s.bytes.empty() && !ReadCleaningKeeps(s)) s = ReadCleaning(s);
 }
