@@ -186,6 +186,36 @@ bool FileCopyKeepDate(const std::string& source, const std::string& target, std:
                    [&] { Copy(source, target, true, permissions); });
 }
 
+BackupMade FileBackUp(const std::string& source, const std::string& target, std::string* error,
+                      Failure* failure) {
+  const bool fit =
+      Reporting(source, target, error, failure, [&] { RefuseUnfitTarget(source, target); });
+  if (!fit) return BackupMade::No;
+  // Any failure of a second name (a file system without them, a full folder ...)
+  // leaves nothing behind; the copy then makes the backup or reports why it cannot.
+  if (AddNameDurably(source, target) == 0) return BackupMade::SecondName;
+  return FileCopyKeepDate(source, target, error, failure) ? BackupMade::Copied : BackupMade::No;
+}
+
+void FinishBackup(BackupMade made, const std::string& source, const std::string& target,
+                  bool source_replaced) {
+  if (made != BackupMade::SecondName) return;
+  if (!source_replaced) {
+    // Best effort: the drawing is as it was, and only its backup is at stake.
+    RemoveFile(target);
+    FileCopyKeepDate(source, target);
+    return;
+  }
+  // The backup has its bytes on disk already; its permissions and date are what a
+  // copy would have had, set where this user may.
+  const OwnedDescriptor backup(OpenForReadingNoFollow(target));
+  if (!backup.IsOpen()) return;
+  (void)MakeWritableByOwner(backup.Get());
+  if (const std::optional<FileStamp> stamp = StampOfDescriptor(backup.Get())) {
+    (void)SetModifiedTime(backup.Get(), DosRoundedTime(stamp->ModifiedSeconds));
+  }
+}
+
 std::optional<std::string> FileCopyToFreshFile(const std::string& source, const std::string& folder,
                                                const std::string& prefix, std::string* error,
                                                Failure* failure) {

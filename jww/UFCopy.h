@@ -33,6 +33,24 @@ bool FileCopyKeepDate(const std::string& source, const std::string& target,
                       std::string* error = nullptr, Failure* failure = nullptr,
                       CopyPermissions permissions = CopyPermissions::OfSource);
 
+// How FileBackUp made its backup.
+enum class BackupMade { No, Copied, SecondName };
+// A backup of `source` at `target`, made right before `source` is replaced by a new
+// file. Where the system allows it, `target` becomes a second name of the file itself:
+// nothing is copied and no file is made, which is most of what a rewrite of a whole
+// set of drawings costs. Otherwise (another name or a link at `source`, a file system
+// without names, Windows) it is a copy as FileCopyKeepDate makes it. The refusals are
+// FileCopy's. A second name shares the file with `source` until the new file replaces
+// it; FinishBackup then gives the backup what a copy has.
+BackupMade FileBackUp(const std::string& source, const std::string& target,
+                      std::string* error = nullptr, Failure* failure = nullptr);
+// After FileBackUp made a second name: when `source_replaced`, the backup's owner may
+// write it and its date is rounded as FileCopyKeepDate rounds it; when the new file
+// did not replace `source` after all, the backup becomes a copy, so that the drawing
+// and its backup are two files again. Nothing to do for a copied backup.
+void FinishBackup(BackupMade made, const std::string& source, const std::string& target,
+                  bool source_replaced);
+
 // Copies source, with its date, owner and permissions, into a new file in `folder`
 // named `prefix` followed by random hex digits (a short name, whatever the source's
 // name). The file is created exclusively, so nothing that exists is ever replaced,

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "jww/UFCopy.h"
@@ -129,32 +130,49 @@ ConvertResult ConvertDestination(const TJwwData& source, TJwwData& destination,
   }
   ConvertResult result = ConvertRefusal(destination, destination_path, source, make_backup);
   if (!result.Error.empty()) return result;
-  if (make_backup) {
-    if (on_step) on_step(ConvertStep::Backup);
-    std::string why;
-    Failure copy_failure;
-    result.BackupMade =
-        FileCopyKeepDate(destination_path, result.BackupPath, &why, &copy_failure);
-    if (!result.BackupMade) {
-      // The caller decides whether to go on without one (make_backup false).
-      result.BackupFailed = true;
-      copy_failure.Detail = "cannot back up to " + result.BackupPath + ": " + why;
-      return Refuse(result, std::move(copy_failure));
-    }
-  }
+  if (make_backup && on_step) on_step(ConvertStep::Backup);
+  // Put back when the backup fails, so that the document is as it was.
+  const auto colors = destination.SxfColors;
+  const auto line_types = destination.SxfLineTypes;
+  const bool images = destination.Context.BindImagesEnabled;
   CopySlots(source, destination, selection);
   if (on_step) on_step(ConvertStep::Save);
   // The destination's images are written back, whatever its switch was at load.
   destination.Context.BindImagesEnabled = true;
-  // Inside the check, DiskStamp is still the loaded file's: Save sets it afterwards.
+  // The backup is made once the new file is complete, right before it replaces the
+  // destination: then it can be the destination's file itself under the backup's
+  // name rather than a copy. Inside the check, DiskStamp is still the loaded file's:
+  // Save sets it afterwards.
+  BackupMade backup = BackupMade::No;
+  std::optional<Failure> backup_failure;
   result.Saved = destination.Save(destination_path, destination.Header.Version, [&] {
     if (ChangedSinceLoaded(destination, destination_path)) {
       result.ChangedOnDisk = true;
       return ChangedOnDiskFailure(destination_path);
     }
+    if (make_backup) {
+      std::string why;
+      Failure copy_failure;
+      backup = FileBackUp(destination_path, result.BackupPath, &why, &copy_failure);
+      if (backup == BackupMade::No) {
+        copy_failure.Detail = "cannot back up to " + result.BackupPath + ": " + why;
+        backup_failure = copy_failure;
+        return copy_failure;
+      }
+      result.BackupMade = true;
+    }
     lock->YieldForReplace();
     return Failure();
   });
+  FinishBackup(backup, destination_path, result.BackupPath, result.Saved);
+  if (backup_failure) {
+    // The caller decides whether to go on without one (make_backup false).
+    destination.SxfColors = colors;
+    destination.SxfLineTypes = line_types;
+    destination.Context.BindImagesEnabled = images;
+    result.BackupFailed = true;
+    return Refuse(result, std::move(*backup_failure));
+  }
   if (!result.Saved) {
     result.Error = destination.LastError();
     result.Reason = destination.LastFailure();

@@ -19,8 +19,7 @@ struct SlotSelection {
 
 struct ConvertResult {
   // Another program wrote or replaced the destination file after it was loaded:
-  // nothing was saved (when it happened after the backup, the backup holds the
-  // drawing as it was loaded).
+  // nothing was saved, and no backup was made.
   bool ChangedOnDisk = false;
   bool BackupMade = false;
   // The backup was asked for and could not be made: nothing was copied or saved.
@@ -58,10 +57,11 @@ constexpr int kDestinationLockWaitMilliseconds = 5000;
 ConvertResult ConvertRefusal(const TJwwData& destination, const std::string& destination_path,
                              const TJwwData& source, bool make_backup);
 
-// Backup (unless make_backup is false), slot copies, then the save of the destination
-// at its own version with embedded images enabled (the save is atomic: a failure
+// Slot copies, then the save of the destination at its own version with embedded
+// images enabled, with a backup (unless make_backup is false) made once the new file
+// is complete and before it replaces the destination (the save is atomic: a failure
 // leaves the destination file as it was). Stops before anything is written when
-// ConvertRefusal finds a reason, and before the copy when the backup fails; the
+// ConvertRefusal finds a reason, and replaces nothing when the backup fails; the
 // destination document is then left as it was.
 // From the first check to the save, the destination is locked (FileLock) so that two
 // conversions never write it at once: `held` is a lock that the caller took before it

@@ -248,6 +248,14 @@ std::string platform::PathInFolder(const std::string& folder, const std::string&
   return !folder.empty() && folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
+int platform::AddName(const std::string& existing, const std::string& name) {
+  struct stat st {};
+  if (::lstat(existing.c_str(), &st) != 0) return errno;
+  if (!S_ISREG(st.st_mode) || st.st_nlink != 1) return EMLINK;
+  // linkat without AT_SYMLINK_FOLLOW never follows a link at `existing`.
+  return ::linkat(AT_FDCWD, existing.c_str(), AT_FDCWD, name.c_str(), 0) == 0 ? 0 : errno;
+}
+
 int platform::CreateTemporaryFile(const std::string& path, unsigned mode) {
   return CreateExclusive(path, mode);
 }

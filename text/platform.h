@@ -209,6 +209,16 @@ class AtomicFile {
   std::string folder_;
 };
 
+// Gives the regular file at `existing` the further name `target` in the same folder,
+// as one more name of the same file, not a copy: the file's bytes are put on disk
+// first, the new name is made under a fresh hidden name and renamed over `target` (a
+// link at the target is replaced itself), and the folder is synced, so that the name
+// lasts through a crash. Only for a file that has no other name and is no link: 0, or
+// an errno (EMLINK when the file has another name or is a link; ENOSYS where this
+// system's side makes no such names; EPERM, EOPNOTSUPP or EXDEV where the file system
+// refuses them).
+int AddNameDurably(const std::string& existing, const std::string& target);
+
 // Where the file name of a path starts: after the last separator ('/' everywhere;
 // also '\\' and the colon of a drive on Windows), 0 when there is none.
 size_t FileNameStart(const std::string& path);

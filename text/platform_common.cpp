@@ -133,24 +133,64 @@ void AtomicFile::Forget() {
   path_.clear();
 }
 
-int CreateFreshFile(const std::string& folder, const std::string& prefix, unsigned mode,
-                    std::string* path) {
+namespace {
+
+// Calls make(candidate) with `prefix` and fresh random digits in `folder` until it
+// returns anything but EEXIST (0 when it made its file), 100 times at most; the
+// candidate it last tried is left in `path`.
+template <typename Make>
+int TryFreshNames(const std::string& folder, const std::string& prefix, std::string& path,
+                  Make make) {
   // One generator per thread: saves on several threads draw their names apart.
   thread_local std::mt19937_64 random{std::random_device{}() ^ platform::ProcessNumber()};
   int err = EEXIST;
   for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
     char digits[20];
     std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(random()));
-    const std::string candidate = platform::PathInFolder(folder, prefix + digits);
-    const int fd = platform::CreateTemporaryFile(candidate, mode);
-    if (fd >= 0) {
-      *path = candidate;
-      return fd;
-    }
-    err = errno;
+    path = platform::PathInFolder(folder, prefix + digits);
+    err = make(path);
   }
-  errno = err;
-  return -1;
+  return err;
+}
+
+}  // namespace
+
+int CreateFreshFile(const std::string& folder, const std::string& prefix, unsigned mode,
+                    std::string* path) {
+  int fd = -1;
+  std::string candidate;
+  const int err = TryFreshNames(folder, prefix, candidate, [&](const std::string& name) {
+    fd = platform::CreateTemporaryFile(name, mode);
+    return fd >= 0 ? 0 : errno;
+  });
+  if (err != 0) {
+    errno = err;
+    return -1;
+  }
+  *path = candidate;
+  return fd;
+}
+
+int AddNameDurably(const std::string& existing, const std::string& target) {
+  const std::string folder = FolderOf(target);
+  std::string name;
+  if (int err = TryFreshNames(folder, ".tessaly-save-", name, [&](const std::string& candidate) {
+        return platform::AddName(existing, candidate);
+      })) {
+    return err;
+  }
+  const int registered = RegisterTemporaryFile(name);
+  int err = 0;
+  {
+    // The file becomes the only copy of what it holds once the other name is given
+    // to a new file: its bytes go to disk before the new name is made to last.
+    OwnedDescriptor file(OpenRegularForReading(existing));
+    err = file.IsOpen() ? SyncDescriptor(file.Get()) : errno;
+  }
+  if (err == 0) err = platform::ReplaceByTemporary(name, target, folder);
+  if (err != 0) RemoveFile(name);
+  UnregisterTemporaryFile(registered);
+  return err;
 }
 
 int AtomicFile::Create(const std::string& folder, unsigned mode) {

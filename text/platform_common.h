@@ -16,6 +16,11 @@ int CreateTemporaryFile(const std::string& path, unsigned mode);
 // makes the rename last through a crash. 0, or the errno of the rename.
 int ReplaceByTemporary(const std::string& temporary, const std::string& target,
                        const std::string& folder);
+// Makes `name` a further name of the regular file at `existing` (never through a
+// link at `existing`): 0, or an errno (EEXIST when `name` is taken, EMLINK when the
+// file already has another name or `existing` is a link, ENOSYS where this side makes
+// no names).
+int AddName(const std::string& existing, const std::string& name);
 // The same file name, compared as this system's file systems compare names: byte for
 // byte on POSIX, case-insensitively on Windows.
 bool SameFileName(const std::string& a, const std::string& b);

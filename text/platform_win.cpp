@@ -452,6 +452,10 @@ std::string platform::PathInFolder(const std::string& folder, const std::string&
   return ends_a_folder ? folder + name : folder + "\\" + name;
 }
 
+// A backup is always a copy here: a second name would share the file with a drawing
+// that Windows programs may go on writing in place.
+int platform::AddName(const std::string&, const std::string&) { return ENOSYS; }
+
 int platform::CreateTemporaryFile(const std::string& path, unsigned mode) {
   // Writable while it is written, whatever `mode` says; Commit gives it the mode.
   (void)mode;

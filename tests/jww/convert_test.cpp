@@ -141,9 +141,10 @@ TEST_F(ConvertDestinationTest, BacksUpCopiesAndSavesAtTheDestinationsVersion) {
   EXPECT_TRUE(result.Saved) << result.Error;
   EXPECT_TRUE(result.BackupMade);
   EXPECT_EQ(result.BackupPath, dir_.file("plan.BAK"));
+  // The backup is made once the new file is written, right before it replaces the
+  // destination; each step is announced before it runs.
   EXPECT_EQ(steps, (std::vector<ConvertStep>{ConvertStep::Backup, ConvertStep::Save}));
-  // Each step is announced before it runs.
-  EXPECT_EQ(backup_present_at_step, (std::vector<bool>{false, true}));
+  EXPECT_EQ(backup_present_at_step, (std::vector<bool>{false, false}));
   EXPECT_EQ(ReadFile(dir_.file("plan.BAK")), original_bytes_);
   EXPECT_TRUE(destination_.Context.BindImagesEnabled) << "its images are written back";
 
@@ -175,9 +176,10 @@ TEST_F(ConvertDestinationTest, AFailedSaveSaysWhyAndLeavesTheFileAsItWas) {
   EXPECT_EQ(KindName(result.Reason.Kind), KindName(FailureKind::DiskFull));
   EXPECT_EQ(result.Reason.Path, path_);
   EXPECT_EQ(result.Reason.Access, FileAccess::Writing);
-  EXPECT_TRUE(result.BackupMade);
+  // No backup replaces the previous one for a save that did not happen.
+  EXPECT_FALSE(result.BackupMade);
   EXPECT_EQ(ReadFile(path_), original_bytes_);
-  EXPECT_EQ(ReadFile(dir_.file("plan.BAK")), original_bytes_);
+  EXPECT_FALSE(std::filesystem::exists(dir_.file("plan.BAK")));
 }
 
 // Without its backup the destination is not touched, and the document keeps its own
@@ -279,9 +281,10 @@ TEST_F(ConvertDestinationTest, AFileChangedOnDiskSinceTheLoadIsNotOverwritten) {
   }
 }
 
-// Another program saves the destination after the backup, before the new file
-// replaces it: its save is kept and the conversion fails, never the other way round.
-// On Windows the lock keeps it from writing at all, and the conversion goes on.
+// Another program saves the destination while the new file is written, before it
+// replaces the destination: its save is kept and the conversion fails, never the
+// other way round, and no backup is made. On Windows the lock keeps it from writing
+// at all, and the conversion goes on.
 TEST_F(ConvertDestinationTest, AWriterBetweenTheBackupAndTheReplaceIsNotOverwritten) {
   const std::vector<uint8_t> theirs(original_bytes_.rbegin(), original_bytes_.rend());
   bool written = false;
@@ -309,13 +312,51 @@ TEST_F(ConvertDestinationTest, AWriterBetweenTheBackupAndTheReplaceIsNotOverwrit
   EXPECT_EQ(result.Error, "the file has changed on disk since it was loaded");
   EXPECT_EQ(ReadFile(path_), theirs);
 #endif
-  EXPECT_EQ(ReadFile(dir_.file("plan.BAK")), original_bytes_);
   std::vector<std::string> names;
   for (const auto& e : std::filesystem::directory_iterator(dir_.path())) {
     names.push_back(Utf8OfPath(e.path().filename()));
   }
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"plan.BAK", "plan.jww"}));
+  if (result.Saved) {
+    EXPECT_EQ(ReadFile(dir_.file("plan.BAK")), original_bytes_);
+    EXPECT_EQ(names, (std::vector<std::string>{"plan.BAK", "plan.jww"}));
+  } else {
+    EXPECT_EQ(names, (std::vector<std::string>{"plan.jww"}));
+  }
+}
+
+// However the backup is made (the destination's own file under the backup's name, or
+// a copy when the file has a second name that must keep its content), the backup is
+// a file of its own with the drawing as loaded, and its date is the drawing's rounded
+// down to an even second.
+TEST_F(ConvertDestinationTest, TheBackupIsAFileOfItsOwnWithTheDrawingsDate) {
+  for (bool second_name : {false, true}) {
+    SCOPED_TRACE(second_name ? "the drawing has a second name" : "one name");
+    std::filesystem::remove(dir_.file("plan.BAK"));
+    std::filesystem::remove(dir_.file("other.jww"));
+    WriteFile(path_, original_bytes_);
+    if (second_name) std::filesystem::create_hard_link(path_, dir_.file("other.jww"));
+    const std::optional<FileStamp> before = StampOfPath(path_);
+    ASSERT_TRUE(before);
+    TJwwData destination;
+    destination.Context.TempFolder = destination_.Context.TempFolder;
+    ASSERT_TRUE(destination.Load(path_)) << destination.LastError();
+
+    const ConvertResult result = ConvertDestination(source_, destination, path_, selection_);
+
+    ASSERT_TRUE(result.Saved) << result.Error;
+    EXPECT_EQ(ReadFile(dir_.file("plan.BAK")), original_bytes_);
+    EXPECT_FALSE(SameFile(dir_.file("plan.BAK"), path_));
+    const std::optional<FileStamp> backup = StampOfPath(dir_.file("plan.BAK"));
+    ASSERT_TRUE(backup);
+    EXPECT_EQ(backup->ModifiedSeconds, DosRoundedTime(before->ModifiedSeconds));
+    EXPECT_EQ(backup->ModifiedNanoseconds, 0);
+    if (second_name) {
+      EXPECT_EQ(ReadFile(dir_.file("other.jww")), original_bytes_);
+      EXPECT_FALSE(SameFile(dir_.file("plan.BAK"), dir_.file("other.jww")));
+      EXPECT_EQ(StampOfPath(dir_.file("other.jww")), before) << "the second name is untouched";
+    }
+  }
 }
 
 // Holds the lock on `path` for `hold` from now on: in another process where there are
