@@ -395,10 +395,12 @@ bool IsGeneratedName(const JwwString& name, std::string_view prefix, int slot) {
 // WrittenSlotName(name, ...) == written, without making the name where it can be
 // compared as it lies (an audit compares every slot of every drawing of a set).
 bool WrittenNameIs(const JwwString& name, std::string_view prefix, int slot, StringForm form,
-                   const JwwString& written) {
+                   const JwwString& written, NameWritten hint) {
   if (written.form != form) return false;
   if (name.form == form && WriteCleaningKeeps(name)) {
-    return HasNonBlank(name) ? name.bytes == written.bytes : IsGeneratedName(written, prefix, slot);
+    if (HasNonBlank(name)) return name.bytes == written.bytes;
+    if (hint != NameWritten::Unknown) return hint == NameWritten::MadeForBlank;
+    return IsGeneratedName(written, prefix, slot);
   }
   return WrittenSlotName(name, prefix, slot, form) == written;
 }
@@ -560,16 +562,25 @@ TEntJwwLineTypeExNo WrittenSlot(const TEntJwwLineTypeExNo& slot, int number, Str
 }
 
 // The rules of Written, field by field.
+NameWritten WrittenNameOf(const TEntJwwColorExNo& written, int number) {
+  return IsGeneratedName(written.Name, "Color_", number) ? NameWritten::MadeForBlank
+                                                         : NameWritten::Other;
+}
+NameWritten WrittenNameOf(const TEntJwwLineTypeExNo& written, int number) {
+  return IsGeneratedName(written.Name, "LType_", number) ? NameWritten::MadeForBlank
+                                                         : NameWritten::Other;
+}
+
 bool WritesAs(const TEntJwwColorExNo& slot, int number, StringForm form,
-              const TEntJwwColorExNo& written) {
+              const TEntJwwColorExNo& written, NameWritten hint) {
   const int32_t print = number >= kFirstUserSlot ? slot.ScreenColor : slot.PrintColor;
   return slot.ScreenColor == written.ScreenColor && slot.ScreenWidth == written.ScreenWidth &&
          print == written.PrintColor && slot.PrintWidth == written.PrintWidth &&
          SameBits(slot.PrintPointRadius, written.PrintPointRadius) &&
-         WrittenNameIs(slot.Name, "Color_", number, form, written.Name);
+         WrittenNameIs(slot.Name, "Color_", number, form, written.Name, hint);
 }
 bool WritesAs(const TEntJwwLineTypeExNo& slot, int number, StringForm form,
-              const TEntJwwLineTypeExNo& written) {
+              const TEntJwwLineTypeExNo& written, NameWritten hint) {
   if (WrittenAsDefaultLineType(slot, number)) {
     return SameWritten(Written(slot, number, form), written);  // rare: made whole
   }
@@ -577,7 +588,7 @@ bool WritesAs(const TEntJwwLineTypeExNo& slot, int number, StringForm form,
   return pattern == written.Pattern && slot.DotsPerUnit == written.DotsPerUnit &&
          slot.Pitch == written.Pitch && slot.PrintPitch == written.PrintPitch &&
          slot.SegmentCount == written.SegmentCount && SameSegments(slot, written) &&
-         WrittenNameIs(slot.Name, "LType_", number, form, written.Name);
+         WrittenNameIs(slot.Name, "LType_", number, form, written.Name, hint);
 }
 std::vector<uint8_t> StoredSlotBytes(const TEntJwwColorExNo& slot, int number, StringForm form,
                                      int32_t version) {

@@ -26,10 +26,16 @@ TEntJwwLineTypeExNo WrittenSlot(const TEntJwwLineTypeExNo& slot, int number, Str
 // True when slot `number` is written exactly as `written` (a slot as WrittenSlot gives
 // it, in the form `form`): WrittenSlot(slot, number, form) compared field by field,
 // doubles by their bits, without building it.
+// `hint`, when known, says whether `written`'s name is the one a blank name is written
+// as (WrittenNameOf): a caller that compares many drawings with one standard works
+// it out once for each slot.
+enum class NameWritten : uint8_t { Unknown, MadeForBlank, Other };
+NameWritten WrittenNameOf(const TEntJwwColorExNo& written, int number);
+NameWritten WrittenNameOf(const TEntJwwLineTypeExNo& written, int number);
 bool WritesAs(const TEntJwwColorExNo& slot, int number, StringForm form,
-              const TEntJwwColorExNo& written);
+              const TEntJwwColorExNo& written, NameWritten hint = NameWritten::Unknown);
 bool WritesAs(const TEntJwwLineTypeExNo& slot, int number, StringForm form,
-              const TEntJwwLineTypeExNo& written);
+              const TEntJwwLineTypeExNo& written, NameWritten hint = NameWritten::Unknown);
 
 // The same slot's fields as they are, without the write rules: the bytes that the
 // file it was read from holds for it (names as read).

@@ -18,7 +18,18 @@ std::vector<Slot> WrittenTable(const std::vector<Slot>& table, StringForm form) 
 }
 
 template <typename Slot>
+std::vector<NameWritten> WrittenNames(const std::vector<Slot>& written) {
+  std::vector<NameWritten> names;
+  names.reserve(written.size());
+  for (size_t s = 0; s < written.size(); ++s) {
+    names.push_back(WrittenNameOf(written[s], static_cast<int>(s)));
+  }
+  return names;
+}
+
+template <typename Slot>
 void AddCopyChanges(SlotKind kind, const std::vector<Slot>& incoming,
+                    const std::vector<NameWritten>& incoming_names,
                     const std::vector<Slot>& present, const std::vector<int>& slots,
                     StringForm form, std::vector<SlotChange>& changes) {
   for (int s : slots) {
@@ -26,7 +37,7 @@ void AddCopyChanges(SlotKind kind, const std::vector<Slot>& incoming,
         static_cast<size_t>(s) >= present.size()) {
       continue;
     }
-    if (WritesAs(present[s], s, form, incoming[s])) continue;
+    if (WritesAs(present[s], s, form, incoming[s], incoming_names[s])) continue;
     changes.push_back({kind, s, DifferingFields(present[s], incoming[s], s, form)});
   }
 }
@@ -50,11 +61,17 @@ void AddSaveChanges(const std::vector<Slot>& present, const TJwwData& destinatio
 
 }  // namespace
 
+SlotStandard::Written SlotStandard::WrittenIn(const TJwwData& standard, StringForm form) {
+  Written written{WrittenTable(standard.SxfColors, form),
+                  WrittenTable(standard.SxfLineTypes, form), {}, {}};
+  written.ColorNames = WrittenNames(written.Colors);
+  written.LineTypeNames = WrittenNames(written.LineTypes);
+  return written;
+}
+
 SlotStandard::SlotStandard(const TJwwData& standard)
-    : shift_jis_{WrittenTable(standard.SxfColors, StringForm::ShiftJis),
-                 WrittenTable(standard.SxfLineTypes, StringForm::ShiftJis)},
-      unicode_{WrittenTable(standard.SxfColors, StringForm::Unicode),
-               WrittenTable(standard.SxfLineTypes, StringForm::Unicode)} {}
+    : shift_jis_(WrittenIn(standard, StringForm::ShiftJis)),
+      unicode_(WrittenIn(standard, StringForm::Unicode)) {}
 
 const SlotStandard::Written& SlotStandard::In(StringForm form) const {
   return form == StringForm::Unicode ? unicode_ : shift_jis_;
@@ -67,10 +84,11 @@ CopyChanges SlotStandard::ChangesIn(const TJwwData& destination,
     return changes;
   }
   const Written& incoming = In(destination.Form);
-  AddCopyChanges(SlotKind::Color, incoming.Colors, destination.SxfColors, selection.ColorSlots,
-                 destination.Form, changes.Changes);
-  AddCopyChanges(SlotKind::LineType, incoming.LineTypes, destination.SxfLineTypes,
-                 selection.LineTypeSlots, destination.Form, changes.Changes);
+  AddCopyChanges(SlotKind::Color, incoming.Colors, incoming.ColorNames, destination.SxfColors,
+                 selection.ColorSlots, destination.Form, changes.Changes);
+  AddCopyChanges(SlotKind::LineType, incoming.LineTypes, incoming.LineTypeNames,
+                 destination.SxfLineTypes, selection.LineTypeSlots, destination.Form,
+                 changes.Changes);
   return changes;
 }
 

@@ -11,6 +11,7 @@
 
 #include "jww/convert.h"  // SlotSelection
 #include "jww/jwwunit.h"
+#include "jww/slotbytes.h"  // NameWritten
 #include "jww/slotdiff.h"  // SlotKind
 #include "jww/slotfields.h"
 
@@ -47,7 +48,12 @@ class SlotStandard {
   struct Written {
     std::vector<TEntJwwColorExNo> Colors;
     std::vector<TEntJwwLineTypeExNo> LineTypes;
+    // Whether each slot's name is the one a blank name is written as: what a
+    // destination's blank name is compared with, worked out once.
+    std::vector<NameWritten> ColorNames;
+    std::vector<NameWritten> LineTypeNames;
   };
+  static Written WrittenIn(const TJwwData& standard, StringForm form);
   const Written& In(StringForm form) const;
   Written shift_jis_;
   Written unicode_;

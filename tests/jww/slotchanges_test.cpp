@@ -194,11 +194,11 @@ TEST_F(SlotChangesTest, SavingAloneListsWhatAnySaveRewrites) {
 
 // WritesAs is WrittenSlot compared field by field, without building the slot: held to
 // the bytes a save writes for every pair of a table of slots, in both forms and for a
-// system slot and user slots.
+// system slot and user slots, with and without the written name's kind given.
 TEST(WritesAs, AgreesWithTheBytesASaveWrites) {
   const StringForm forms[] = {StringForm::ShiftJis, StringForm::Unicode};
   const int numbers[] = {5, 17, 200};
-  std::vector<TEntJwwColorExNo> colors(7);
+  std::vector<TEntJwwColorExNo> colors(10);
   colors[0].Name = FromUtf8("外壁", StringForm::ShiftJis);
   colors[1].Name = FromUtf8("外壁", StringForm::Unicode);
   colors[2].Name = FromUtf8(" ", StringForm::ShiftJis);
@@ -208,6 +208,10 @@ TEST(WritesAs, AgreesWithTheBytesASaveWrites) {
   colors[5].PrintColor = 0x112233;
   colors[6] = colors[0];
   colors[6].PrintPointRadius = -0.0;
+  // Near the name made for a blank one: a leading zero, a digit short, a digit more.
+  colors[7].Name = FromUtf8("Color_017", StringForm::ShiftJis);
+  colors[8].Name = FromUtf8("Color_1", StringForm::Unicode);
+  colors[9].Name = FromUtf8("Color_170", StringForm::ShiftJis);
   std::vector<TEntJwwLineTypeExNo> types(5);
   for (TEntJwwLineTypeExNo& t : types) {
     t.Pattern = 0x0F0F0F0F;
@@ -225,9 +229,12 @@ TEST(WritesAs, AgreesWithTheBytesASaveWrites) {
           for (size_t b = 0; b < table.size(); ++b) {
             SCOPED_TRACE(testing::Message() << "slot " << n << ", " << a << " as " << b);
             const auto written = WrittenSlot(table[b], n, form);
-            EXPECT_EQ(WritesAs(table[a], n, form, written),
-                      WrittenSlotBytes(table[a], n, form, kSlotTablesVersion) ==
-                          StoredSlotBytes(written, n, form, kSlotTablesVersion));
+            const bool same = WrittenSlotBytes(table[a], n, form, kSlotTablesVersion) ==
+                              StoredSlotBytes(written, n, form, kSlotTablesVersion);
+            EXPECT_EQ(WritesAs(table[a], n, form, written), same);
+            // The same with the written name's kind worked out beforehand, as a
+            // standard compared with a whole set does.
+            EXPECT_EQ(WritesAs(table[a], n, form, written, WrittenNameOf(written, n)), same);
           }
         }
       }
