@@ -202,7 +202,8 @@ class Walker {
     const double radius = std::abs(r.Radius);
     // A flatness of 0 would be a line; Jw_cad stores 1 for circles.
     const double flat = std::isfinite(r.Flatness) && r.Flatness > 0 ? r.Flatness : 1;
-    const double c = std::cos(r.TiltAngle), s = std::sin(r.TiltAngle);
+    const Direction tilt = DirectionOf(r.TiltAngle);
+    const double c = tilt.Cos, s = tilt.Sin;
     ArcShape shape;
     shape.Pen = Pen(r.Attr, StyleOf(r.Attr), at);
     shape.Center = at.Map(r.CenterX, r.CenterY);
@@ -236,9 +237,9 @@ class Walker {
   // The text's angle is in degrees; its sizes follow the placement's scale along and
   // across the line of the text.
   void Text(const TEntJwwText& r, const Placement& at) {
-    const double a = r.Angle * std::numbers::pi / 180;
-    const PaperPoint along = at.Turn({std::cos(a), std::sin(a)});
-    const PaperPoint up = at.Turn({-std::sin(a), std::cos(a)});
+    const Direction a = DirectionOf(r.Angle * std::numbers::pi / 180);
+    const PaperPoint along = at.Turn({a.Cos, a.Sin});
+    const PaperPoint up = at.Turn({-a.Sin, a.Cos});
     const ShapePen pen = Pen(r.Attr, StyleOf(r), at);
     const PaperPoint start = at.Map(r.StartX, r.StartY);
     std::string utf8 = Utf8Of(r.Content);
@@ -264,7 +265,7 @@ class Walker {
     s.Height = r.SizeY * Length(up);
     s.CharWidth = r.SizeX * stretch;
     s.Spacing = r.Spacing * stretch;
-    s.Angle = std::atan2(along.Y, along.X);
+    s.Angle = AngleOf(along);
     s.Mirrored = at.Mirrors();
     s.Utf8 = std::move(utf8);
     if (Finite(s.Start) && Finite(s.End) && std::isfinite(s.Height) && std::isfinite(s.Angle)) {
@@ -336,14 +337,15 @@ SolidShape Placed(const SolidShape& shape, const Placement& at) {
 // Sizes follow the placement's scale along and across the line of the text.
 TextShape Placed(const TextShape& shape, const Placement& at) {
   TextShape s = shape;
-  const PaperPoint along = at.Turn({std::cos(shape.Angle), std::sin(shape.Angle)});
-  const PaperPoint up = at.Turn({-std::sin(shape.Angle), std::cos(shape.Angle)});
+  const Direction a = DirectionOf(shape.Angle);
+  const PaperPoint along = at.Turn({a.Cos, a.Sin});
+  const PaperPoint up = at.Turn({-a.Sin, a.Cos});
   s.Start = at.Map(shape.Start);
   s.End = at.Map(shape.End);
   s.Height = shape.Height * Length(up);
   s.CharWidth = shape.CharWidth * Length(along);
   s.Spacing = shape.Spacing * Length(along);
-  s.Angle = std::atan2(along.Y, along.X);
+  s.Angle = AngleOf(along);
   s.Mirrored = shape.Mirrored != at.Mirrors();
   s.Pen.InBlock = at.InBlock;
   return s;

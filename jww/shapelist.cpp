@@ -123,8 +123,9 @@ void ShapeList::Solid(const SolidShape& shape) {
 }
 
 void ShapeList::Text(const TextShape& shape) {
-  const double ux = -std::sin(shape.Angle) * shape.Height;
-  const double uy = std::cos(shape.Angle) * shape.Height;
+  const Direction a = DirectionOf(shape.Angle);
+  const double ux = -a.Sin * shape.Height;
+  const double uy = a.Cos * shape.Height;
   if (Keep(Specks.Texts, SpeckOf(shape, ux, uy))) Texts.push_back(shape);
   Bounds.Add(shape.Start);
   Bounds.Add(shape.End);
