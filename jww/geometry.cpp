@@ -109,6 +109,7 @@ class Walker {
                                                                : root[static_cast<size_t>(parent)];
     }
     std::vector<DefinitionPlacement> placements;
+    placements.reserve(tree.size());
     for (size_t k = 0; k < tree.size(); ++k) {
       const TEntJwwBlockTree& node = tree[k];
       if (node.DefIndex < 0 || static_cast<size_t>(node.DefIndex) >= doc_.BlockDefs.size()) {

@@ -189,7 +189,11 @@ DrawingShapes Collect(const TJwwData& doc, double width, double height) {
   WalkDrawingItself(doc, shapes.Own);
   shapes.Bounds = shapes.Own.Bounds;
   std::vector<int64_t> slot_of(doc.BlockDefs.size(), -1);
-  for (const DefinitionPlacement& p : VisiblePlacements(doc)) {
+  const std::vector<DefinitionPlacement> placements = VisiblePlacements(doc);
+  // Grown a placement at a time, a large drawing's list was copied again and again,
+  // each time into memory never touched before.
+  shapes.Placements.reserve(placements.size());
+  for (const DefinitionPlacement& p : placements) {
     int64_t& slot = slot_of[p.Definition];
     if (slot < 0) {
       slot = static_cast<int64_t>(shapes.Definitions.size());
