@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <string_view>
@@ -98,7 +99,7 @@ class Walker {
     List(doc_.BlockDefs[d].Lists(), identity, false);
   }
 
-  std::vector<DefinitionPlacement> Placements() const {
+  void Placements(const std::function<void(const DefinitionPlacement&)>& visit) const {
     const auto& tree = doc_.BlockTree;
     // Top-level nodes come first, one per drawing insert, and parents before their
     // children: each node's root is found in one pass.
@@ -108,8 +109,6 @@ class Walker {
       root[k] = parent < 0 || static_cast<size_t>(parent) >= k ? static_cast<int32_t>(k)
                                                                : root[static_cast<size_t>(parent)];
     }
-    std::vector<DefinitionPlacement> placements;
-    placements.reserve(tree.size());
     for (size_t k = 0; k < tree.size(); ++k) {
       const TEntJwwBlockTree& node = tree[k];
       if (node.DefIndex < 0 || static_cast<size_t>(node.DefIndex) >= doc_.BlockDefs.size()) {
@@ -125,9 +124,8 @@ class Walker {
                          node.M22,
                          ScaleOf(insert.LayerGroup),
                          true};
-      placements.push_back({static_cast<size_t>(node.DefIndex), at});
+      visit({static_cast<size_t>(node.DefIndex), at});
     }
-    return placements;
   }
 
  private:
@@ -410,9 +408,10 @@ void WalkDefinition(const TJwwData& doc, size_t definition, GeometryVisitor& vis
   if (definition < doc.BlockDefs.size()) Walker(doc, visitor).Definition(definition);
 }
 
-std::vector<DefinitionPlacement> VisiblePlacements(const TJwwData& doc) {
+void ForEachVisiblePlacement(const TJwwData& doc,
+                             const std::function<void(const DefinitionPlacement&)>& visit) {
   NoVisitor none;
-  return Walker(doc, none).Placements();
+  Walker(doc, none).Placements(visit);
 }
 
 void WalkGeometry(const TJwwData& doc, GeometryVisitor& visitor) {
@@ -420,14 +419,14 @@ void WalkGeometry(const TJwwData& doc, GeometryVisitor& visitor) {
   // Each definition is collected once, in its own coordinates, and placed as often as
   // the tree places it.
   std::vector<std::unique_ptr<DefinitionObjects>> definitions(doc.BlockDefs.size());
-  for (const DefinitionPlacement& p : VisiblePlacements(doc)) {
+  ForEachVisiblePlacement(doc, [&](const DefinitionPlacement& p) {
     auto& objects = definitions[p.Definition];
     if (!objects) {
       objects = std::make_unique<DefinitionObjects>();
       WalkDefinition(doc, p.Definition, *objects);
     }
     objects->PlaceInto(visitor, p.At);
-  }
+  });
 }
 
 }  // namespace tessaly

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -158,7 +159,10 @@ struct DefinitionPlacement {
   size_t Definition = 0;
   Placement At;
 };
-std::vector<DefinitionPlacement> VisiblePlacements(const TJwwData& doc);
+// Handed one at a time, in the tree's order: a large drawing has a hundred thousand,
+// which a list of them would copy into memory never touched before.
+void ForEachVisiblePlacement(const TJwwData& doc,
+                             const std::function<void(const DefinitionPlacement&)>& visit);
 
 // The user slots an object's attribute block stands for, by the use counts' rule.
 // `style_value` is what the line-type count compares (PenStyle; a point's code; a

@@ -189,11 +189,11 @@ DrawingShapes Collect(const TJwwData& doc, double width, double height) {
   WalkDrawingItself(doc, shapes.Own);
   shapes.Bounds = shapes.Own.Bounds;
   std::vector<int64_t> slot_of(doc.BlockDefs.size(), -1);
-  const std::vector<DefinitionPlacement> placements = VisiblePlacements(doc);
-  // Grown a placement at a time, a large drawing's list was copied again and again,
-  // each time into memory never touched before.
-  shapes.Placements.reserve(placements.size());
-  for (const DefinitionPlacement& p : placements) {
+  // Room for one placement per node of the tree: grown a placement at a time, a large
+  // drawing's list was copied again and again, each time into memory never touched
+  // before. What no placement takes is never touched.
+  shapes.Placements.reserve(doc.BlockTree.size());
+  ForEachVisiblePlacement(doc, [&](const DefinitionPlacement& p) {
     int64_t& slot = slot_of[p.Definition];
     if (slot < 0) {
       slot = static_cast<int64_t>(shapes.Definitions.size());
@@ -202,11 +202,11 @@ DrawingShapes Collect(const TJwwData& doc, double width, double height) {
       WalkDefinition(doc, p.Definition, definition);
     }
     const PaperBox placed = PlacedBox(shapes.Definitions[static_cast<size_t>(slot)].Bounds, p.At);
-    if (placed.Empty) continue;  // nothing drawn
+    if (placed.Empty) return;  // nothing drawn
     shapes.Placements.push_back({static_cast<size_t>(slot), p.At});
     shapes.Bounds.Add({placed.MinX, placed.MinY});
     shapes.Bounds.Add({placed.MaxX, placed.MaxY});
-  }
+  });
   return shapes;
 }
 
