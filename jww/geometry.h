@@ -25,8 +25,8 @@ struct PaperPoint {
 };
 
 // The cosine and sine of an angle in radians. Most texts and arcs lie at 0, whose
-// cosine and sine are exact without the library's call: the calls took a third of a
-// walk over a large drawing.
+// cosine and sine are exact without the library's call: the calls took two fifths of
+// a walk over a large drawing.
 struct Direction {
   double Cos = 1, Sin = 0;
 };

@@ -11,8 +11,8 @@ namespace {
 constexpr int kPaletteColours = 256;
 
 // The palette index of each colour seen so far, by open addressing in a table four
-// times the palette's size: a busy picture changes colour a million times, and a
-// node-based map's lookups took a third of its encoding.
+// times the palette's size: a busy picture changes colour about a million times along
+// its rows, each change a lookup, which a node-based map made slow.
 class ColourIndex {
  public:
   // The colour's index, given the next one when it is new; -1 when the palette is full.
