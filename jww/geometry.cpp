@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <string_view>
@@ -98,7 +99,7 @@ class Walker {
     List(doc_.BlockDefs[d].Lists(), identity, false);
   }
 
-  std::vector<DefinitionPlacement> Placements() const {
+  void Placements(const std::function<void(const DefinitionPlacement&)>& visit) const {
     const auto& tree = doc_.BlockTree;
     // Top-level nodes come first, one per drawing insert, and parents before their
     // children: each node's root is found in one pass.
@@ -108,7 +109,6 @@ class Walker {
       root[k] = parent < 0 || static_cast<size_t>(parent) >= k ? static_cast<int32_t>(k)
                                                                : root[static_cast<size_t>(parent)];
     }
-    std::vector<DefinitionPlacement> placements;
     for (size_t k = 0; k < tree.size(); ++k) {
       const TEntJwwBlockTree& node = tree[k];
       if (node.DefIndex < 0 || static_cast<size_t>(node.DefIndex) >= doc_.BlockDefs.size()) {
@@ -124,9 +124,8 @@ class Walker {
                          node.M22,
                          ScaleOf(insert.LayerGroup),
                          true};
-      placements.push_back({static_cast<size_t>(node.DefIndex), at});
+      visit({static_cast<size_t>(node.DefIndex), at});
     }
-    return placements;
   }
 
  private:
@@ -202,7 +201,8 @@ class Walker {
     const double radius = std::abs(r.Radius);
     // A flatness of 0 would be a line; Jw_cad stores 1 for circles.
     const double flat = std::isfinite(r.Flatness) && r.Flatness > 0 ? r.Flatness : 1;
-    const double c = std::cos(r.TiltAngle), s = std::sin(r.TiltAngle);
+    const Direction tilt = DirectionOf(r.TiltAngle);
+    const double c = tilt.Cos, s = tilt.Sin;
     ArcShape shape;
     shape.Pen = Pen(r.Attr, StyleOf(r.Attr), at);
     shape.Center = at.Map(r.CenterX, r.CenterY);
@@ -236,9 +236,9 @@ class Walker {
   // The text's angle is in degrees; its sizes follow the placement's scale along and
   // across the line of the text.
   void Text(const TEntJwwText& r, const Placement& at) {
-    const double a = r.Angle * std::numbers::pi / 180;
-    const PaperPoint along = at.Turn({std::cos(a), std::sin(a)});
-    const PaperPoint up = at.Turn({-std::sin(a), std::cos(a)});
+    const Direction a = DirectionOf(r.Angle * std::numbers::pi / 180);
+    const PaperPoint along = at.Turn({a.Cos, a.Sin});
+    const PaperPoint up = at.Turn({-a.Sin, a.Cos});
     const ShapePen pen = Pen(r.Attr, StyleOf(r), at);
     const PaperPoint start = at.Map(r.StartX, r.StartY);
     std::string utf8 = Utf8Of(r.Content);
@@ -264,7 +264,7 @@ class Walker {
     s.Height = r.SizeY * Length(up);
     s.CharWidth = r.SizeX * stretch;
     s.Spacing = r.Spacing * stretch;
-    s.Angle = std::atan2(along.Y, along.X);
+    s.Angle = AngleOf(along);
     s.Mirrored = at.Mirrors();
     s.Utf8 = std::move(utf8);
     if (Finite(s.Start) && Finite(s.End) && std::isfinite(s.Height) && std::isfinite(s.Angle)) {
@@ -336,14 +336,15 @@ SolidShape Placed(const SolidShape& shape, const Placement& at) {
 // Sizes follow the placement's scale along and across the line of the text.
 TextShape Placed(const TextShape& shape, const Placement& at) {
   TextShape s = shape;
-  const PaperPoint along = at.Turn({std::cos(shape.Angle), std::sin(shape.Angle)});
-  const PaperPoint up = at.Turn({-std::sin(shape.Angle), std::cos(shape.Angle)});
+  const Direction a = DirectionOf(shape.Angle);
+  const PaperPoint along = at.Turn({a.Cos, a.Sin});
+  const PaperPoint up = at.Turn({-a.Sin, a.Cos});
   s.Start = at.Map(shape.Start);
   s.End = at.Map(shape.End);
   s.Height = shape.Height * Length(up);
   s.CharWidth = shape.CharWidth * Length(along);
   s.Spacing = shape.Spacing * Length(along);
-  s.Angle = std::atan2(along.Y, along.X);
+  s.Angle = AngleOf(along);
   s.Mirrored = shape.Mirrored != at.Mirrors();
   s.Pen.InBlock = at.InBlock;
   return s;
@@ -407,9 +408,10 @@ void WalkDefinition(const TJwwData& doc, size_t definition, GeometryVisitor& vis
   if (definition < doc.BlockDefs.size()) Walker(doc, visitor).Definition(definition);
 }
 
-std::vector<DefinitionPlacement> VisiblePlacements(const TJwwData& doc) {
+void ForEachVisiblePlacement(const TJwwData& doc,
+                             const std::function<void(const DefinitionPlacement&)>& visit) {
   NoVisitor none;
-  return Walker(doc, none).Placements();
+  Walker(doc, none).Placements(visit);
 }
 
 void WalkGeometry(const TJwwData& doc, GeometryVisitor& visitor) {
@@ -417,14 +419,14 @@ void WalkGeometry(const TJwwData& doc, GeometryVisitor& visitor) {
   // Each definition is collected once, in its own coordinates, and placed as often as
   // the tree places it.
   std::vector<std::unique_ptr<DefinitionObjects>> definitions(doc.BlockDefs.size());
-  for (const DefinitionPlacement& p : VisiblePlacements(doc)) {
+  ForEachVisiblePlacement(doc, [&](const DefinitionPlacement& p) {
     auto& objects = definitions[p.Definition];
     if (!objects) {
       objects = std::make_unique<DefinitionObjects>();
       WalkDefinition(doc, p.Definition, *objects);
     }
     objects->PlaceInto(visitor, p.At);
-  }
+  });
 }
 
 }  // namespace tessaly

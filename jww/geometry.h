@@ -10,7 +10,9 @@
 // insert that the placement hangs from; they are as visible as that insert.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,22 @@ namespace tessaly {
 struct PaperPoint {
   double X = 0, Y = 0;
 };
+
+// The cosine and sine of an angle in radians. Most texts and arcs lie at 0, whose
+// cosine and sine are exact without the library's call: the calls took two fifths of
+// a walk over a large drawing.
+struct Direction {
+  double Cos = 1, Sin = 0;
+};
+inline Direction DirectionOf(double radians) {
+  if (radians == 0) return {1, radians};  // sin(-0) is -0
+  return {std::cos(radians), std::sin(radians)};
+}
+// The angle of a vector, anticlockwise from the x axis (std::atan2), at once for one
+// along the x axis.
+inline double AngleOf(const PaperPoint& v) {
+  return v.Y == 0 && v.X > 0 ? v.Y : std::atan2(v.Y, v.X);
+}
 
 // What an object is painted with, and the user slots that count it (the same rule as
 // the use counts of the slot lists, so that lighting a slot lights what its N and M
@@ -141,7 +159,10 @@ struct DefinitionPlacement {
   size_t Definition = 0;
   Placement At;
 };
-std::vector<DefinitionPlacement> VisiblePlacements(const TJwwData& doc);
+// Handed one at a time, in the tree's order: a large drawing has a hundred thousand,
+// which a list of them would copy into memory never touched before.
+void ForEachVisiblePlacement(const TJwwData& doc,
+                             const std::function<void(const DefinitionPlacement&)>& visit);
 
 // The user slots an object's attribute block stands for, by the use counts' rule.
 // `style_value` is what the line-type count compares (PenStyle; a point's code; a

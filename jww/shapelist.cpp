@@ -123,8 +123,9 @@ void ShapeList::Solid(const SolidShape& shape) {
 }
 
 void ShapeList::Text(const TextShape& shape) {
-  const double ux = -std::sin(shape.Angle) * shape.Height;
-  const double uy = std::cos(shape.Angle) * shape.Height;
+  const Direction a = DirectionOf(shape.Angle);
+  const double ux = -a.Sin * shape.Height;
+  const double uy = a.Cos * shape.Height;
   if (Keep(Specks.Texts, SpeckOf(shape, ux, uy))) Texts.push_back(shape);
   Bounds.Add(shape.Start);
   Bounds.Add(shape.End);
@@ -188,7 +189,11 @@ DrawingShapes Collect(const TJwwData& doc, double width, double height) {
   WalkDrawingItself(doc, shapes.Own);
   shapes.Bounds = shapes.Own.Bounds;
   std::vector<int64_t> slot_of(doc.BlockDefs.size(), -1);
-  for (const DefinitionPlacement& p : VisiblePlacements(doc)) {
+  // Room for one placement per node of the tree: grown a placement at a time, a large
+  // drawing's list was copied again and again, each time into memory never touched
+  // before. What no placement takes is never touched.
+  shapes.Placements.reserve(doc.BlockTree.size());
+  ForEachVisiblePlacement(doc, [&](const DefinitionPlacement& p) {
     int64_t& slot = slot_of[p.Definition];
     if (slot < 0) {
       slot = static_cast<int64_t>(shapes.Definitions.size());
@@ -197,11 +202,11 @@ DrawingShapes Collect(const TJwwData& doc, double width, double height) {
       WalkDefinition(doc, p.Definition, definition);
     }
     const PaperBox placed = PlacedBox(shapes.Definitions[static_cast<size_t>(slot)].Bounds, p.At);
-    if (placed.Empty) continue;  // nothing drawn
+    if (placed.Empty) return;  // nothing drawn
     shapes.Placements.push_back({static_cast<size_t>(slot), p.At});
     shapes.Bounds.Add({placed.MinX, placed.MinY});
     shapes.Bounds.Add({placed.MaxX, placed.MaxY});
-  }
+  });
   return shapes;
 }
 

@@ -232,7 +232,8 @@ class Pass {
 
   // A placed text too small for its glyphs, drawn as its bar without copying it.
   bool Bar(const TextShape& s, const Placement& at) {
-    const PaperPoint up = at.Turn({-std::sin(s.Angle) * s.Height, std::cos(s.Angle) * s.Height});
+    const Direction a = DirectionOf(s.Angle);
+    const PaperPoint up = at.Turn({-a.Sin * s.Height, a.Cos * s.Height});
     if (std::hypot(up.X, up.Y) * view_.Scale >= kSmallestGlyphs) return false;
     const QPointF start = Dev(at.Map(s.Start));
     const QPointF half = QPointF(up.X, -up.Y) * (view_.Scale / 2);
@@ -446,7 +447,8 @@ class Pass {
   }
 
   void Text(const TextShape& s) {
-    const double ux = -std::sin(s.Angle) * s.Height, uy = std::cos(s.Angle) * s.Height;
+    const Direction a = DirectionOf(s.Angle);
+    const double ux = -a.Sin * s.Height, uy = a.Cos * s.Height;
     PaperBox box;
     for (const PaperPoint& c : {s.Start, s.End, PaperPoint{s.Start.X + ux, s.Start.Y + uy},
                                 PaperPoint{s.End.X + ux, s.End.Y + uy}}) {

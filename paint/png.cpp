@@ -2,13 +2,42 @@
 
 #include <QBuffer>
 #include <QImageWriter>
+#include <array>
 #include <optional>
-#include <unordered_map>
 
 namespace tessaly::paint {
 namespace {
 
 constexpr int kPaletteColours = 256;
+
+// The palette index of each colour seen so far, by open addressing in a table four
+// times the palette's size: a busy picture changes colour about a million times along
+// its rows, each change a lookup, which a node-based map made slow.
+class ColourIndex {
+ public:
+  // The colour's index, given the next one when it is new; -1 when the palette is full.
+  int Find(QRgb colour, QList<QRgb>& table) {
+    size_t slot = (colour * 0x9E3779B1u) >> (32 - kBits);
+    while (used_[slot]) {
+      if (colour_[slot] == colour) return index_[slot];
+      slot = (slot + 1) & (kSlots - 1);
+    }
+    if (table.size() == kPaletteColours) return -1;
+    used_[slot] = true;
+    colour_[slot] = colour;
+    index_[slot] = static_cast<uchar>(table.size());
+    table.push_back(colour);
+    return index_[slot];
+  }
+
+ private:
+  static constexpr int kBits = 10;
+  static constexpr size_t kSlots = size_t{1} << kBits;
+  static_assert(kSlots >= 4 * kPaletteColours);
+  std::array<QRgb, kSlots> colour_{};
+  std::array<uchar, kSlots> index_{};
+  std::array<bool, kSlots> used_{};
+};
 
 // The image with a palette of its own colours, when it has no more than a palette
 // holds; none otherwise. A picture of a drawing mostly has: the background, the pens
@@ -17,7 +46,7 @@ constexpr int kPaletteColours = 256;
 std::optional<QImage> WithPalette(const QImage& rgb) {
   QImage indexed(rgb.size(), QImage::Format_Indexed8);
   QList<QRgb> table;
-  std::unordered_map<QRgb, uchar> index;
+  ColourIndex index;
   const int width = rgb.width(), height = rgb.height();
   for (int y = 0; y < height; ++y) {
     const auto* in = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
@@ -26,14 +55,10 @@ std::optional<QImage> WithPalette(const QImage& rgb) {
     uchar last_index = 0;
     for (int x = 0; x < width; ++x) {
       if (in[x] != last) {
-        auto it = index.find(in[x]);
-        if (it == index.end()) {
-          if (table.size() == kPaletteColours) return std::nullopt;
-          it = index.emplace(in[x], static_cast<uchar>(table.size())).first;
-          table.push_back(in[x]);
-        }
+        const int found = index.Find(in[x], table);
+        if (found < 0) return std::nullopt;
         last = in[x];
-        last_index = it->second;
+        last_index = static_cast<uchar>(found);
       }
       out[x] = last_index;
     }

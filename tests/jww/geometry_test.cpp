@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <numbers>
 #include <string>
 
@@ -67,6 +70,27 @@ Attr Pen(uint16_t color, uint8_t style = 1, uint16_t group = 0, uint16_t layer =
 void ExpectAt(const PaperPoint& p, double x, double y) {
   EXPECT_NEAR(p.X, x, kNear);
   EXPECT_NEAR(p.Y, y, kNear);
+}
+
+// The shortcut for angle 0 gives the library's results bit for bit (the sign of a zero
+// included, which atan2 turns into +pi or -pi), so no shape moves by a rounding.
+TEST(Geometry, DirectionsAndAnglesAreTheLibrarys) {
+  const auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
+  for (double a : {0.0, -0.0, 1e-300, -1e-300, 0.5, -kPi / 2, kPi, 7.0e5,
+                   std::numeric_limits<double>::infinity()}) {
+    SCOPED_TRACE(a);
+    const Direction d = DirectionOf(a);
+    EXPECT_EQ(bits(d.Cos), bits(std::cos(a)));
+    EXPECT_EQ(bits(d.Sin), bits(std::sin(a)));
+  }
+  EXPECT_TRUE(std::isnan(DirectionOf(std::nan("")).Cos));
+  const double inf = std::numeric_limits<double>::infinity();
+  for (const PaperPoint& v : {PaperPoint{1, 0}, PaperPoint{1, -0.0}, PaperPoint{-1, 0},
+                              PaperPoint{-1, -0.0}, PaperPoint{0, 0}, PaperPoint{-0.0, -0.0},
+                              PaperPoint{inf, 0}, PaperPoint{3, 4}, PaperPoint{1e-310, 0}}) {
+    SCOPED_TRACE(testing::Message() << v.X << ", " << v.Y);
+    EXPECT_EQ(bits(AngleOf(v)), bits(std::atan2(v.Y, v.X)));
+  }
 }
 
 // Where a layer group's scale takes a line, and which slots it stands for.
