@@ -109,10 +109,10 @@ struct DrawingShape {
 
 DrawingShape ShapeOf(const TJwwData& doc) {
   DrawingShape s;
-  s.objects = doc.EntityOrder.size();
+  s.objects = doc.EntityOrder().size();
   s.definitions = doc.BlockDefs.size();
   for (const TEntJwwBlockDef& def : doc.BlockDefs)
-    s.placements_in_definitions += def.Lists().BlockInserts.size();
+    s.placements_in_definitions += def.Lists().BlockInserts().size();
   s.tree_nodes = doc.BlockTree.size();
   s.images = doc.Context.BindImages.size();
   return s;

@@ -24,8 +24,10 @@ constexpr ListNames kLists[] = {{"lines", "lines"},   {"arcs", "arcs"},
                                 {"blockInserts", "block inserts"}};
 
 std::array<size_t, 7> ListSizes(const TEntJwwEntityLists& l) {
-  return {l.Lines.size(), l.Arcs.size(),  l.Points.size(),      l.Texts.size(),
-          l.Dimensions.size(), l.Solids.size(), l.BlockInserts.size()};
+  // Counted without decoding a record.
+  return {l.Count(kKindLine),      l.Count(kKindArc),   l.Count(kKindPoint),
+          l.Count(kKindText),      l.Count(kKindDimension), l.Count(kKindSolid),
+          l.Count(kKindBlockInsert)};
 }
 
 std::array<size_t, 7> DefinitionListSizes(const TJwwData& doc) {

@@ -69,7 +69,7 @@ struct BlockGraph {
   std::vector<std::pair<int32_t, size_t>> BackEdges;
 
   const std::vector<TEntJwwBlockInsert>& InsertsOf(int32_t def) const {
-    return doc.BlockDefs[static_cast<size_t>(def)].Lists().BlockInserts;
+    return doc.BlockDefs[static_cast<size_t>(def)].Lists().BlockInserts();
   }
   bool Expands(int32_t def, size_t j) const {
     return !std::binary_search(BackEdges.begin(), BackEdges.end(), std::make_pair(def, j));
@@ -78,8 +78,8 @@ struct BlockGraph {
 
 BlockGraph ResolveInserts(const TJwwData& doc) {
   BlockGraph graph(doc);
-  graph.TopLevel.reserve(doc.BlockInserts.size());
-  for (const TEntJwwBlockInsert& b : doc.BlockInserts) {
+  graph.TopLevel.reserve(doc.BlockInserts().size());
+  for (const TEntJwwBlockInsert& b : doc.BlockInserts()) {
     graph.TopLevel.push_back(FindBlockDef(doc, b.BlockNumber));
   }
   return graph;
@@ -212,9 +212,9 @@ void GrowTree(TJwwData& doc, const BlockGraph& graph, int64_t node_count) {
   tree.reserve(limit);
   std::vector<uint8_t> expand;  // per node: whether its definition's inserts get nodes
   expand.reserve(limit);
-  for (size_t i = 0; i < doc.BlockInserts.size() && tree.size() < kMaxBlockTreeNodes; ++i) {
+  for (size_t i = 0; i < doc.BlockInserts().size() && tree.size() < kMaxBlockTreeNodes; ++i) {
     TEntJwwBlockTree& node = tree.emplace_back();
-    SetTopLevelNode(node, doc.BlockInserts[i]);
+    SetTopLevelNode(node, doc.BlockInserts()[i]);
     Resolve(node, graph.TopLevel[i], doc);
     expand.push_back(1);
   }
@@ -222,7 +222,7 @@ void GrowTree(TJwwData& doc, const BlockGraph& graph, int64_t node_count) {
     if (!expand[k] || tree[k].DefIndex < 0) continue;
     const size_t d = static_cast<size_t>(tree[k].DefIndex);
     const TEntJwwBlockDef& def = doc.BlockDefs[d];
-    const auto& inserts = def.Lists().BlockInserts;
+    const auto& inserts = def.Lists().BlockInserts();
     const TEntJwwBlockTree parent = tree[k];  // the list may move while it grows
     for (size_t j = 0; j < inserts.size() && tree.size() < kMaxBlockTreeNodes; ++j) {
       const ResolvedInsert edge = ResolveInsert(doc, inserts[j]);

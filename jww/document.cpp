@@ -8,23 +8,6 @@
 
 namespace tessaly {
 
-void TEntJwwEntityLists::ClearLists() {
-  EntityCount = 0;
-  EntityOrder = {};
-  Lines = {};
-  Arcs = {};
-  Points = {};
-  Texts = {};
-  Dimensions = {};
-  Solids = {};
-  BlockInserts = {};
-}
-
-size_t TEntJwwEntityLists::RecordCount() const {
-  return Lines.size() + Arcs.size() + Points.size() + Texts.size() + Dimensions.size() +
-         Solids.size() + BlockInserts.size();
-}
-
 void TJwwData::Clear() {
   ClearLists();
   Header = TEntJwwHeader{};

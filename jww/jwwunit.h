@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -132,7 +133,9 @@ Failure DamageFailure(const TJwwData& doc, const std::string& path);
 
 void ReadHeader(TJwwData& doc, ArchiveReader& in);
 void WriteHeader(const TJwwData& doc, ArchiveWriter& out, int32_t version);
-void ReadEntities(TJwwData& doc, ArchiveReader& in);
+// `kept`, when given, holds the bytes `in` reads: the lists are then scanned and their
+// records decoded when first asked for. Without it every record is decoded now.
+void ReadEntities(TJwwData& doc, ArchiveReader& in, std::shared_ptr<const KeptFile> kept = nullptr);
 void WriteEntities(const TJwwData& doc, ArchiveWriter& out, int32_t version);
 void BuildBlockTree(TJwwData& doc);
 

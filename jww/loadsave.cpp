@@ -13,6 +13,7 @@
 
 #include "jww/jwwunit.h"
 #include "text/archive.h"
+#include "text/hugepages.h"
 #include "text/platform.h"
 
 namespace tessaly {
@@ -40,6 +41,17 @@ Failure Failed(FailureKind kind, FileAccess access, const std::string& path,
 
 Failure CannotCreate(const std::string& path, int err) {
   return SystemFailure(err, FileAccess::Writing, path, "cannot create: " + SystemMessage(err));
+}
+
+// The whole file into memory of its own, read once and never mapped.
+std::shared_ptr<KeptFile> ReadWholeFile(ArchiveReader& file) {
+  auto kept = std::make_shared<KeptFile>();
+  kept->Size = static_cast<size_t>(file.Size());
+  kept->Bytes.reset(new uint8_t[kept->Size]);
+  PreferHugePages(kept->Bytes.get(), kept->Size);
+  file.Read(kept->Bytes.get(), kept->Size, "the drawing");
+  file.Close();
+  return kept;
 }
 
 }  // namespace
@@ -75,7 +87,7 @@ bool TJwwData::Load(const std::string& path) {
   DiskStamp.reset();
   bool ok = false;
   try {
-    ArchiveReader in = [&] {
+    ArchiveReader file = [&] {
       try {
         return ArchiveReader::OpenFile(path);
       } catch (const IoError& e) {
@@ -83,7 +95,13 @@ bool TJwwData::Load(const std::string& path) {
         throw IoError(e.Kind(), e.Code(), 0, "cannot open: " + OpenFailureText(e.Code()));
       }
     }();
-    DiskStamp = in.Stamp();
+    DiskStamp = file.Stamp();
+    // The file is read whole and kept: its records are decoded when they are asked
+    // for. Body offsets are 32 bits, so a larger file is decoded as it is read.
+    std::shared_ptr<KeptFile> kept;
+    if (file.Size() <= UINT32_MAX) kept = ReadWholeFile(file);
+    ArchiveReader in = kept ? ArchiveReader::FromMemory(kept->Bytes.get(), kept->Size)
+                            : std::move(file);
     ReadHeader(*this, in);
     if (Header.Version < kOldestReadableVersion) {
       Failure f;
@@ -94,7 +112,8 @@ bool TJwwData::Load(const std::string& path) {
       NoteFailure(std::move(f));
       return false;  // nothing more was read, so there is no tree to build
     }
-    ReadEntities(*this, in);
+    if (kept) kept->Version = Header.Version;
+    ReadEntities(*this, in, std::move(kept));
     in.Close();
     ok = true;
   } catch (const IoError& e) {

@@ -300,4 +300,105 @@ void WriteBlockInsert(ArchiveWriter& out, const TJwwData& doc, int32_t target,
             "a block insert", kBlockInsertFields);
 }
 
+// ---- bodies kept in memory ----
+
+size_t StoredAttrBytes(int32_t version) { return AttrBytes(version); }
+
+void DecodeStoredAttr(const uint8_t* body, int32_t version, TEntJwwAttr& attr) {
+  SpanReader r(body);
+  DecodeAttr(r, version, attr);
+}
+
+void DecodeStoredPoint(const uint8_t* body, int32_t version, TEntJwwPoint& rec) {
+  SpanReader r(body);
+  DecodeAttr(r, version, rec.Attr);
+  kPointFields.Visit(r, rec);
+  if (rec.Attr.PenStyle == kCodedPointStyle) {
+    kPointCodeFields.Visit(r, rec);
+  } else {
+    Zeroing zero;
+    kPointCodeFields.Visit(zero, rec);
+  }
+}
+
+void DecodeStoredTextFields(const uint8_t* body, int32_t version, TEntJwwText& rec) {
+  SpanReader r(body);
+  DecodeAttr(r, version, rec.Attr);
+  kTextFields.Visit(r, rec);
+}
+
+uint32_t StoredBlockNumber(const uint8_t* body, int32_t version) {
+  TEntJwwBlockInsert rec;
+  SpanReader r(body);
+  DecodeAttr(r, version, rec.Attr);
+  kBlockInsertFields.Visit(r, rec);
+  return rec.BlockNumber;
+}
+
+namespace {
+
+// `bytes` when `avail` holds that many, else 0.
+size_t FixedBytes(size_t avail, size_t bytes) { return bytes <= avail ? bytes : 0; }
+
+size_t StoredPointBytes(const uint8_t* p, size_t avail, int32_t version) {
+  const size_t base = AttrBytes(version) + kPointFields.kBytes;
+  if (base > avail) return 0;
+  TEntJwwAttr attr;
+  DecodeStoredAttr(p, version, attr);
+  return FixedBytes(avail, base + (attr.PenStyle == kCodedPointStyle ? kPointCodeFields.kBytes : 0));
+}
+
+size_t StoredSolidBytes(const uint8_t* p, size_t avail, int32_t version) {
+  const size_t base = AttrBytes(version) + kSolidFields.kBytes;
+  if (base > avail) return 0;
+  TEntJwwAttr attr;
+  DecodeStoredAttr(p, version, attr);
+  return FixedBytes(avail,
+                    base + (attr.PenColor == kColoredSolidColor ? kSolidColorFields.kBytes : 0));
+}
+
+size_t StoredTextBytes(const uint8_t* p, size_t avail, int32_t version) {
+  size_t at = AttrBytes(version) + kTextFields.kBytes;
+  if (at > avail) return 0;
+  for (int s = 0; s < 2; ++s) {  // the font name, then the content
+    const size_t n = StoredStringBytes(p + at, avail - at);
+    if (n == 0) return 0;
+    at += n;
+  }
+  return at;
+}
+
+}  // namespace
+
+size_t StoredBodyBytes(const uint8_t* p, size_t avail, int32_t kind, int32_t version) {
+  const size_t attr = AttrBytes(version);
+  switch (kind) {
+    case kKindLine: return FixedBytes(avail, attr + kLineFields.kBytes);
+    case kKindArc: return FixedBytes(avail, attr + kArcFields.kBytes);
+    case kKindPoint: return StoredPointBytes(p, avail, version);
+    case kKindText: return StoredTextBytes(p, avail, version);
+    case kKindDimension: return StoredDimensionBytes(p, avail, version);
+    case kKindSolid: return StoredSolidBytes(p, avail, version);
+    case kKindBlockInsert: return FixedBytes(avail, attr + kBlockInsertFields.kBytes);
+    default: return 0;
+  }
+}
+
+bool AttrWrittenAsStored(const uint8_t* body, int32_t version, const WriteTarget& target,
+                         int32_t kind) {
+  if ((version >= 351) != (target.Version >= 351)) return false;
+  TEntJwwAttr stored;
+  DecodeStoredAttr(body, version, stored);
+  return AttrForTarget(stored, target, kind) == stored;
+}
+
+bool TextWrittenAsStored(const uint8_t* body, int32_t version, const WriteTarget& target,
+                         StringForm form) {
+  if (!AttrWrittenAsStored(body, version, target, kKindText)) return false;
+  const uint8_t* font = body + AttrBytes(version) + kTextFields.kBytes;
+  if (!StringWrittenAsStored(font, form)) return false;
+  // Both strings were found whole when the list was read.
+  return StringWrittenAsStored(font + StoredStringBytes(font, SIZE_MAX), form);
+}
+
 }  // namespace tessaly
