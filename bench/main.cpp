@@ -107,7 +107,7 @@ DrawingShape ShapeOf(const TJwwData& doc) {
   s.definitions = doc.BlockDefs.size();
   for (const TEntJwwBlockDef& def : doc.BlockDefs)
     s.placements_in_definitions += def.Lists().BlockInserts().size();
-  s.tree_nodes = doc.BlockTree.size();
+  s.tree_nodes = doc.BlockTree().size();
   s.images = doc.Context.BindImages.size();
   return s;
 }

@@ -68,7 +68,7 @@ ordered_json InfoJson(const std::string& file, const TJwwData& doc, size_t image
   j["blockDefinitions"] = doc.BlockDefs.size();
   j["usedBlockDefinitions"] = doc.UsedBlockDefCount;
   j["blockDefinitionEntities"] = ListsJson(DefinitionListSizes(doc));
-  j["blockTreeNodes"] = doc.BlockTree.size();
+  j["blockTreeNodes"] = doc.BlockTree().size();
   j["images"] = images;
   j["unreadBytes"] = doc.UnreadBytes();
   return j;
@@ -86,7 +86,7 @@ std::string InfoLine(const std::string& file, const TJwwData& doc, size_t images
          "), " + std::to_string(doc.EntityCount) + " objects (" + ListsText(ListSizes(doc)) +
          "), " + std::to_string(doc.BlockDefs.size()) + " block definitions (" +
          std::to_string(doc.UsedBlockDefCount) + " used; " +
-         ListsText(DefinitionListSizes(doc)) + "), " + std::to_string(doc.BlockTree.size()) +
+         ListsText(DefinitionListSizes(doc)) + "), " + std::to_string(doc.BlockTree().size()) +
          " block tree nodes, " + std::to_string(images) + " images" + DamageText(doc);
 }
 

@@ -206,8 +206,9 @@ void SetChildNode(TEntJwwBlockTree& node, const TEntJwwBlockTree& p, int32_t par
   node.M22 = p.M21 * l.L12 + p.M22 * l.L22;
 }
 
-void GrowTree(TJwwData& doc, const BlockGraph& graph, int64_t node_count) {
-  auto& tree = doc.BlockTree;
+std::vector<TEntJwwBlockTree> GrowTree(const TJwwData& doc, const BlockGraph& graph,
+                                       int64_t node_count) {
+  std::vector<TEntJwwBlockTree> tree;
   const size_t limit = static_cast<size_t>(std::min<int64_t>(node_count, kMaxBlockTreeNodes));
   tree.reserve(limit);
   std::vector<uint8_t> expand;  // per node: whether its definition's inserts get nodes
@@ -232,12 +233,13 @@ void GrowTree(TJwwData& doc, const BlockGraph& graph, int64_t node_count) {
       expand.push_back(graph.Expands(static_cast<int32_t>(d), j) ? 1 : 0);
     }
   }
+  return tree;
 }
 
 }  // namespace
 
 void BuildBlockTree(TJwwData& doc) {
-  doc.BlockTree.clear();
+  doc.BlockTree_.Reset();
   doc.UsedBlockDefCount = 0;
   for (TEntJwwBlockDef& def : doc.BlockDefs) {
     def.Used = 0;
@@ -249,7 +251,16 @@ void BuildBlockTree(TJwwData& doc) {
   std::vector<int32_t> expanded;
   doc.BlockDefPlacements = CountPlacements(graph, doc.BlockDefs.size(), expanded);
   NumberUsedDefinitions(doc, graph);
-  GrowTree(doc, graph, CountNodes(graph, expanded));
+}
+
+std::vector<TEntJwwBlockTree> GrowBlockTree(const TJwwData& doc) {
+  // The graph again: it costs a few bytes per definition and insert, where the tree
+  // costs over a hundred per node.
+  BlockGraph graph = ResolveInserts(doc);
+  SearchGraph(graph);
+  std::vector<int32_t> expanded;
+  CountPlacements(graph, doc.BlockDefs.size(), expanded);
+  return GrowTree(doc, graph, CountNodes(graph, expanded));
 }
 
 }  // namespace tessaly

@@ -22,7 +22,7 @@ void TJwwData::Clear() {
   SxfLineTypes = {};
   TextKinds = {};
   BlockDefs = {};
-  BlockTree = {};
+  BlockTree_.Reset();
   UsedBlockDefCount = 0;
   BlockDefPlacements = {};
   BlockDefsInNumberOrder = false;
@@ -88,6 +88,10 @@ void TJwwData::SizeTables() {
   Fresh(TextKinds, 10);
   Fresh(SxfColors, 257);
   Fresh(SxfLineTypes, 33);
+}
+
+const std::vector<TEntJwwBlockTree>& TJwwData::BlockTree() const {
+  return BlockTree_.Get([&] { return GrowBlockTree(*this); });
 }
 
 void TJwwData::Release() {

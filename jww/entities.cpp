@@ -312,7 +312,7 @@ void ScanObjectList(ArchiveReader& in, int32_t version, TEntJwwEntityLists& list
         StoredBodyBytes(in.PeekBuffered(0), static_cast<size_t>(in.Remaining()), kind, version);
     std::string why;
     if (bytes != 0 || DecodesWhole(in, version, kind, why)) {
-      if (bytes != 0) in.Skip(bytes, "a record");
+      if (bytes != 0) in.TakeBuffered(bytes);
       const size_t index = lists.AddKeptObject(kind, static_cast<uint32_t>(body));
       CheckOrderIndex(static_cast<int64_t>(index), record_start);
     } else {

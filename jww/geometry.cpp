@@ -99,7 +99,7 @@ class Walker {
   }
 
   std::vector<DefinitionPlacement> Placements() const {
-    const auto& tree = doc_.BlockTree;
+    const auto& tree = doc_.BlockTree();
     // Top-level nodes come first, one per drawing insert, and parents before their
     // children: each node's root is found in one pass.
     std::vector<int32_t> root(tree.size());

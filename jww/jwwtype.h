@@ -5,7 +5,6 @@
 #pragma once
 
 #include <array>
-#include <atomic>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "jww/runonce.h"
 #include "text/jwwstring.h"
 
 namespace tessaly {
@@ -122,6 +122,7 @@ static_assert(sizeof(TEntJwwOrder) == 4);
 struct KeptFile {
   std::unique_ptr<uint8_t[]> Bytes;
   size_t Size = 0;
+  size_t Capacity = 0;  // of Bytes, which a later load may reuse when nothing else holds it
   int32_t Version = 0;  // the version the bodies are stored in
 };
 
@@ -190,6 +191,7 @@ class TEntJwwEntityLists {
   // The file the records are decoded from; nullptr once the records are the list
   // (made in memory, or edited).
   const KeptFile* Kept() const { return kept_.get(); }
+  const std::shared_ptr<const KeptFile>& KeptShared() const { return kept_; }
   // Where each object's body begins in the kept file, in EntityOrder's order.
   const std::vector<uint32_t>& BodyOffsets() const { return bodies_; }
   // True when the records of `kind` are in memory (decoded, or the list's own).
@@ -199,10 +201,14 @@ class TEntJwwEntityLists {
   void KeepFile(std::shared_ptr<const KeptFile> file, size_t expected);
   // Appends an object whose body begins at `body_offset`; returns its index among
   // the objects of its kind.
-  size_t AddKeptObject(int32_t kind, uint32_t body_offset);
+  size_t AddKeptObject(int32_t kind, uint32_t body_offset) {
+    const size_t index = kept_counts_[static_cast<size_t>(kind)]++;
+    order_.push_back(TEntJwwOrder::Of(kind, static_cast<int32_t>(index)));
+    bodies_.push_back(body_offset);
+    return index;
+  }
 
  private:
-  enum DecodeState : uint8_t { kNotDecoded, kDecoding, kDecoded };
   const RecordLists& Decoded(int32_t kind) const;
   void DecodeKind(int32_t kind) const;
   TEntJwwEntityLists& Own();
@@ -213,7 +219,7 @@ class TEntJwwEntityLists {
   std::shared_ptr<const KeptFile> kept_;
   std::array<uint32_t, 8> kept_counts_{};
   mutable RecordLists records_;
-  mutable std::array<std::atomic<uint8_t>, 8> state_{};
+  std::array<RunOnce, 8> decoded_;  // by kind
 };
 
 // A copyable owner of a T that is made on first use; the const side reads an empty T

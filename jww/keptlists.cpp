@@ -1,10 +1,9 @@
 // The entity lists of a loaded drawing: records decoded from the kept file, one kind
 // at a time, when they are first asked for.
 //
-// Each kind has a state of its own (not decoded, being decoded, decoded). The first
-// reader of a kind moves it to "being decoded" and decodes; a reader that comes
-// meanwhile waits for "decoded". Decoding a kind writes only that kind's vector, so
-// readers of other kinds go on undisturbed.
+// Each kind is decoded once (RunOnce), by its first reader; a reader that comes
+// meanwhile waits. Decoding a kind writes only that kind's vector, so readers of
+// other kinds go on undisturbed.
 #include <algorithm>
 
 #include "jww/format.h"
@@ -66,7 +65,7 @@ size_t TEntJwwEntityLists::RecordCount() const {
 }
 
 bool TEntJwwEntityLists::IsDecoded(int32_t kind) const {
-  return !kept_ || state_[static_cast<size_t>(kind)].load(std::memory_order_acquire) == kDecoded;
+  return !kept_ || decoded_[static_cast<size_t>(kind)].Done();
 }
 
 void TEntJwwEntityLists::ClearLists() {
@@ -76,7 +75,7 @@ void TEntJwwEntityLists::ClearLists() {
   kept_.reset();
   kept_counts_ = {};
   records_ = {};
-  for (auto& s : state_) s.store(kNotDecoded, std::memory_order_relaxed);
+  for (RunOnce& decoded : decoded_) decoded.Set(false);
 }
 
 void TEntJwwEntityLists::KeepFile(std::shared_ptr<const KeptFile> file, size_t expected) {
@@ -88,36 +87,9 @@ void TEntJwwEntityLists::KeepFile(std::shared_ptr<const KeptFile> file, size_t e
   PreferHugePages(bodies_.data(), bodies_.capacity() * sizeof(uint32_t));
 }
 
-size_t TEntJwwEntityLists::AddKeptObject(int32_t kind, uint32_t body_offset) {
-  const size_t index = kept_counts_[static_cast<size_t>(kind)]++;
-  order_.push_back(TEntJwwOrder::Of(kind, static_cast<int32_t>(index)));
-  bodies_.push_back(body_offset);
-  return index;
-}
-
 const RecordLists& TEntJwwEntityLists::Decoded(int32_t kind) const {
-  if (!kept_) return records_;
-  std::atomic<uint8_t>& state = state_[static_cast<size_t>(kind)];
-  for (;;) {
-    uint8_t now = state.load(std::memory_order_acquire);
-    if (now == kDecoded) return records_;
-    if (now == kDecoding) {
-      state.wait(kDecoding, std::memory_order_acquire);
-      continue;
-    }
-    if (!state.compare_exchange_strong(now, kDecoding, std::memory_order_acq_rel)) continue;
-    try {
-      DecodeKind(kind);
-    } catch (...) {
-      // Out of memory, say: the next reader tries again.
-      state.store(kNotDecoded, std::memory_order_release);
-      state.notify_all();
-      throw;
-    }
-    state.store(kDecoded, std::memory_order_release);
-    state.notify_all();
-    return records_;
-  }
+  if (kept_) decoded_[static_cast<size_t>(kind)].Run([&] { DecodeKind(kind); });
+  return records_;
 }
 
 // The bodies lie in the file in the order of the list, so one reader moves forward
@@ -162,8 +134,7 @@ void TEntJwwEntityLists::CopyFrom(const TEntJwwEntityLists& other) {
         list = {};
       }
     });
-    state_[static_cast<size_t>(kind)].store(decoded ? kDecoded : kNotDecoded,
-                                            std::memory_order_relaxed);
+    decoded_[static_cast<size_t>(kind)].Set(decoded);
   }
 }
 

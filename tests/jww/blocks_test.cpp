@@ -262,7 +262,7 @@ TEST_F(BlockDefsTest, SampleDrawingsUseEveryDefinition) {
     ASSERT_TRUE(doc.Load(path.string())) << doc.LastError();
     EXPECT_EQ(doc.Header.BlockDefCountRead, static_cast<int32_t>(doc.BlockDefs.size()));
     EXPECT_EQ(doc.UsedBlockDefCount, static_cast<int32_t>(doc.BlockDefs.size()));
-    EXPECT_EQ(doc.BlockTree.size(), doc.BlockInserts().size()) << "no definition here nests";
+    EXPECT_EQ(doc.BlockTree().size(), doc.BlockInserts().size()) << "no definition here nests";
     std::vector<uint8_t> written = WrittenSection(doc, doc.Header.Version);
     ArchiveReader in = ArchiveReader::FromMemory(written.data(), written.size());
     TJwwData again;

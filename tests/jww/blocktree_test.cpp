@@ -64,7 +64,7 @@ struct NodeShape {
 
 std::vector<NodeShape> Shapes(const TJwwData& doc) {
   std::vector<NodeShape> out;
-  for (const auto& n : doc.BlockTree) out.push_back({n.DefIndex, n.Parent, n.Level});
+  for (const auto& n : doc.BlockTree()) out.push_back({n.DefIndex, n.Parent, n.Level});
   return out;
 }
 
@@ -77,10 +77,10 @@ TEST_F(BlockTreeTest, NodesComeBreadthFirstWithTheirAttributesAndNames) {
   BuildBlockTree(doc);
   EXPECT_EQ(Shapes(doc), (std::vector<NodeShape>{{0, -1, 0}, {1, -1, 0}, {2, 0, 1}, {3, 0, 1},
                                                  {2, 1, 1}, {3, 2, 2}, {3, 4, 2}}));
-  EXPECT_EQ(doc.BlockTree[1].Attr.Group, 102u) << "a top-level node has its insert's attributes";
-  EXPECT_EQ(doc.BlockTree[4].Attr.Group, 902u) << "a nested node has its container's";
-  EXPECT_EQ(doc.BlockTree[6].BlockNumber, 4u);
-  EXPECT_EQ(doc.BlockTree[6].Name, JwwString::Sjis("def4"));
+  EXPECT_EQ(doc.BlockTree()[1].Attr.Group, 102u) << "a top-level node has its insert's attributes";
+  EXPECT_EQ(doc.BlockTree()[4].Attr.Group, 902u) << "a nested node has its container's";
+  EXPECT_EQ(doc.BlockTree()[6].BlockNumber, 4u);
+  EXPECT_EQ(doc.BlockTree()[6].Name, JwwString::Sjis("def4"));
   EXPECT_EQ(doc.BlockDefPlacements, (std::vector<int32_t>{1, 1, 2, 3}));
 }
 
@@ -88,8 +88,8 @@ TEST_F(BlockTreeTest, TopLevelTransform) {
   TJwwData doc;
   doc.EditBlockInserts() = {Insert(1, 10, 20, 2, 3, 0)};
   BuildBlockTree(doc);
-  ASSERT_EQ(doc.BlockTree.size(), 1u);
-  const auto& n = doc.BlockTree[0];
+  ASSERT_EQ(doc.BlockTree().size(), 1u);
+  const auto& n = doc.BlockTree()[0];
   EXPECT_EQ(n.DefIndex, -1);
   EXPECT_TRUE(n.Name.empty());
   EXPECT_EQ(n.OriginX, 10);
@@ -107,9 +107,9 @@ TEST_F(BlockTreeTest, QuarterTurnCarriesTheChildAlong) {
   doc.EditBlockInserts() = {Insert(1, 100, 0, 1, 1, std::numbers::pi / 2)};
   doc.BlockDefs = {Definition(1, {Insert(2, 10, 0)}), Definition(2)};
   BuildBlockTree(doc);
-  ASSERT_EQ(doc.BlockTree.size(), 2u);
-  const auto& p = doc.BlockTree[0];
-  const auto& c = doc.BlockTree[1];
+  ASSERT_EQ(doc.BlockTree().size(), 2u);
+  const auto& p = doc.BlockTree()[0];
+  const auto& c = doc.BlockTree()[1];
   EXPECT_NEAR(c.OriginX, 100, 1e-12);
   EXPECT_NEAR(c.OriginY, 10, 1e-12);
   EXPECT_EQ(c.M11, p.M11);
@@ -127,9 +127,9 @@ TEST_F(BlockTreeTest, ChildOriginKeepsItsOrderOfAdditions) {
   doc.EditBlockInserts() = {Insert(1, 1, 0, 1, 1e16, std::numbers::pi / 2)};
   doc.BlockDefs = {Definition(1, {Insert(2, 0x1p60, 1, 3, 5, 0.25)}), Definition(2)};
   BuildBlockTree(doc);
-  ASSERT_EQ(doc.BlockTree.size(), 2u);
-  const auto& p = doc.BlockTree[0];
-  const auto& c = doc.BlockTree[1];
+  ASSERT_EQ(doc.BlockTree().size(), 2u);
+  const auto& p = doc.BlockTree()[0];
+  const auto& c = doc.BlockTree()[1];
   const volatile double a = p.M11 * 0x1p60, b = p.OriginX, t = p.M12 * 1.0;
   const double in_order = (a + b) + t;
   ASSERT_NE(in_order, a + (b + t)) << "the fixture no longer tells the orders apart";
@@ -166,7 +166,7 @@ TEST_F(BlockTreeTest, WithoutPlacementsNothingIsUsedAndAnEarlierBuildIsForgotten
   ASSERT_EQ(doc.UsedBlockDefCount, 2);
   doc.EditBlockInserts().clear();
   BuildBlockTree(doc);
-  EXPECT_TRUE(doc.BlockTree.empty());
+  EXPECT_TRUE(doc.BlockTree().empty());
   EXPECT_EQ(doc.UsedBlockDefCount, 0);
   for (const auto& d : doc.BlockDefs) {
     EXPECT_EQ(d.Used, 0);
@@ -222,11 +222,11 @@ TEST_F(BlockTreeTest, TwentyLevelsOfTenFoldNestingStayBoundedAndCountExactly) {
     expected = std::min<int64_t>(expected * 10, int64_t{1} << 40);
   }
   EXPECT_EQ(doc.UsedBlockDefCount, 20);
-  EXPECT_LE(doc.BlockTree.size(), 250'000u);
+  EXPECT_LE(doc.BlockTree().size(), 250'000u);
   // The levels that fit are complete: 1 + 10 + ... + 10^5 nodes.
-  ASSERT_GT(doc.BlockTree.size(), 111'111u);
-  EXPECT_EQ(doc.BlockTree[111'110].Level, 5);
-  EXPECT_EQ(doc.BlockTree[111'111].Level, 6);
+  ASSERT_GT(doc.BlockTree().size(), 111'111u);
+  EXPECT_EQ(doc.BlockTree()[111'110].Level, 5);
+  EXPECT_EQ(doc.BlockTree()[111'111].Level, 6);
 }
 
 // 30000 definitions, each placing the next, the last one stored last; the drawing
@@ -247,7 +247,7 @@ TEST_F(BlockTreeTest, LongChainsOfManyDefinitionsBuildQuickly) {
   for (const auto& b : doc.BlockInserts()) mapped += MapBlockNumber(doc, b.BlockNumber);
   EXPECT_LT(ThreadCpuTime() - start, std::chrono::milliseconds(700));
   EXPECT_EQ(mapped, uint64_t{kDefs - 1} * (kDefs - 1));
-  EXPECT_EQ(doc.BlockTree.size(), 3 * size_t{kDefs} - 1);
+  EXPECT_EQ(doc.BlockTree().size(), 3 * size_t{kDefs} - 1);
   for (uint32_t i : {0u, 1u, 12'345u, kDefs - 2}) {
     EXPECT_EQ(doc.BlockDefPlacements[i], 1) << i;
     EXPECT_EQ(doc.BlockDefs[i].NewNumber, static_cast<int32_t>(i));
@@ -274,7 +274,7 @@ std::vector<int64_t> CountByWalking(const TJwwData& doc) {
 
 std::vector<int32_t> NodesPerDefinition(const TJwwData& doc) {
   std::vector<int32_t> count(doc.BlockDefs.size(), 0);
-  for (const auto& n : doc.BlockTree)
+  for (const auto& n : doc.BlockTree())
     if (n.DefIndex >= 0) ++count[static_cast<size_t>(n.DefIndex)];
   return count;
 }
@@ -303,20 +303,20 @@ TEST_F(BlockTreeTest, PlacementsAgreeWithTheTreeOnRandomDrawings) {
       doc.EditBlockInserts().push_back(Insert(static_cast<uint32_t>(random() % 8)));
     BuildBlockTree(doc);
     SCOPED_TRACE("round " + std::to_string(round));
-    ASSERT_LT(doc.BlockTree.size(), 100'000u);
+    ASSERT_LT(doc.BlockTree().size(), 100'000u);
     EXPECT_EQ(doc.BlockDefPlacements, NodesPerDefinition(doc));
     if (acyclic) {
       std::vector<int64_t> walked = CountByWalking(doc);
       EXPECT_EQ(std::vector<int64_t>(doc.BlockDefPlacements.begin(), doc.BlockDefPlacements.end()),
                 walked);
     }
-    std::vector<bool> has_children(doc.BlockTree.size(), false);
-    for (const auto& n : doc.BlockTree)
+    std::vector<bool> has_children(doc.BlockTree().size(), false);
+    for (const auto& n : doc.BlockTree())
       if (n.Parent >= 0) has_children[static_cast<size_t>(n.Parent)] = true;
-    for (size_t k = 0; k < doc.BlockTree.size(); ++k) {
+    for (size_t k = 0; k < doc.BlockTree().size(); ++k) {
       if (!has_children[k]) continue;
-      for (int32_t a = doc.BlockTree[k].Parent; a >= 0; a = doc.BlockTree[static_cast<size_t>(a)].Parent)
-        ASSERT_NE(doc.BlockTree[static_cast<size_t>(a)].DefIndex, doc.BlockTree[k].DefIndex)
+      for (int32_t a = doc.BlockTree()[k].Parent; a >= 0; a = doc.BlockTree()[static_cast<size_t>(a)].Parent)
+        ASSERT_NE(doc.BlockTree()[static_cast<size_t>(a)].DefIndex, doc.BlockTree()[k].DefIndex)
             << "node " << k << " is expanded below its own definition";
     }
     for (size_t d = 0; d < doc.BlockDefs.size(); ++d) {

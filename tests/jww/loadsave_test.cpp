@@ -124,7 +124,7 @@ TEST_F(LoadSaveTest, MissingFileFailsWithACleanDocument) {
   EXPECT_EQ(doc.Header.Version, 0);
   EXPECT_TRUE(doc.Lines().empty());
   EXPECT_TRUE(doc.BlockDefs.empty());
-  EXPECT_TRUE(doc.BlockTree.empty());
+  EXPECT_TRUE(doc.BlockTree().empty());
 }
 
 TEST_F(LoadSaveTest, Version219StopsAfterTheVersion) {
@@ -140,7 +140,7 @@ TEST_F(LoadSaveTest, Version219StopsAfterTheVersion) {
   ASSERT_EQ(doc.SxfColors.size(), 257u);
   EXPECT_EQ(doc.SxfColors[17].ScreenColor, 0);
   EXPECT_EQ(doc.EntityCount, 0);
-  EXPECT_TRUE(doc.BlockTree.empty());
+  EXPECT_TRUE(doc.BlockTree().empty());
 }
 
 TEST_F(LoadSaveTest, FileCutInTheEntityListKeepsWhatWasReadAndBuildsTheTree) {
@@ -153,9 +153,9 @@ TEST_F(LoadSaveTest, FileCutInTheEntityListKeepsWhatWasReadAndBuildsTheTree) {
       << doc.LastError();
   EXPECT_EQ(doc.BlockInserts().size(), 1u);
   EXPECT_EQ(doc.Lines().size(), 2u);
-  ASSERT_EQ(doc.BlockTree.size(), 1u);  // built over the placement read before the cut
-  EXPECT_EQ(doc.BlockTree[0].BlockNumber, 7u);
-  EXPECT_EQ(doc.BlockTree[0].DefIndex, -1);
+  ASSERT_EQ(doc.BlockTree().size(), 1u);  // built over the placement read before the cut
+  EXPECT_EQ(doc.BlockTree()[0].BlockNumber, 7u);
+  EXPECT_EQ(doc.BlockTree()[0].DefIndex, -1);
 }
 
 // Whatever the cut, the definitions and the image count that follow the top-level
@@ -205,10 +205,10 @@ TEST_F(LoadSaveTest, WellFormed600LoadsWithItsTree) {
   EXPECT_EQ(doc.EntityCount, 3);
   ASSERT_EQ(doc.BlockDefs.size(), 2u);
   // The top-level placement of 7, then the placement of 3 inside 7.
-  ASSERT_EQ(doc.BlockTree.size(), 2u);
-  EXPECT_EQ(doc.BlockTree[0].DefIndex, 0);
-  EXPECT_EQ(doc.BlockTree[1].DefIndex, 1);
-  EXPECT_EQ(doc.BlockTree[1].Parent, 0);
+  ASSERT_EQ(doc.BlockTree().size(), 2u);
+  EXPECT_EQ(doc.BlockTree()[0].DefIndex, 0);
+  EXPECT_EQ(doc.BlockTree()[1].DefIndex, 1);
+  EXPECT_EQ(doc.BlockTree()[1].Parent, 0);
   EXPECT_EQ(doc.UsedBlockDefCount, 2);
 }
 

@@ -237,7 +237,7 @@ TEST_F(Samples, SavedFilesLoadAsTheSameDrawing) {
       EXPECT_EQ(x.Name, y.Name);
       ExpectSameLists(x.Lists(), y.Lists(), "definition " + std::to_string(i));
     }
-    EXPECT_EQ(again.BlockTree.size(), doc.BlockTree.size());
+    EXPECT_EQ(again.BlockTree().size(), doc.BlockTree().size());
   }
 }
 
