@@ -114,17 +114,8 @@ DrawingShape ShapeOf(const TJwwData& doc) {
 
 // Asks for every record of the drawing and of its definitions, which decodes them all.
 void DecodeEveryRecord(const TJwwData& doc) {
-  auto decode = [](const TEntJwwEntityLists& lists) {
-    (void)lists.Lines();
-    (void)lists.Arcs();
-    (void)lists.Points();
-    (void)lists.Texts();
-    (void)lists.Dimensions();
-    (void)lists.Solids();
-    (void)lists.BlockInserts();
-  };
-  decode(doc);
-  for (const TEntJwwBlockDef& def : doc.BlockDefs) decode(def.Lists());
+  doc.DecodeAll();
+  for (const TEntJwwBlockDef& def : doc.BlockDefs) def.Lists().DecodeAll();
 }
 
 struct Figures {

@@ -180,6 +180,8 @@ class TEntJwwEntityLists {
   std::vector<TEntJwwSolid>& EditSolids() { return Own().records_.Solids; }
   std::vector<TEntJwwBlockInsert>& EditBlockInserts() { return Own().records_.BlockInserts; }
 
+  // Decodes every kind now (what drawing the whole list asks for anyway).
+  void DecodeAll() const;
   // The number of records of a kind (1..7), without decoding them.
   size_t Count(int32_t kind) const;
   // Lines + Arcs + ... + BlockInserts, without decoding them.

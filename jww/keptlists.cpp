@@ -109,9 +109,13 @@ void TEntJwwEntityLists::DecodeKind(int32_t kind) const {
   });
 }
 
+void TEntJwwEntityLists::DecodeAll() const {
+  for (int32_t kind : kKinds) Decoded(kind);
+}
+
 TEntJwwEntityLists& TEntJwwEntityLists::Own() {
   if (!kept_) return *this;
-  for (int32_t kind : kKinds) Decoded(kind);
+  DecodeAll();
   kept_.reset();
   bodies_ = {};
   kept_counts_ = {};

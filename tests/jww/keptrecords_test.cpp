@@ -63,20 +63,10 @@ const char* NameOf(Touched t) {
   }
 }
 
-void DecodeLists(const TEntJwwEntityLists& lists) {
-  (void)lists.Lines();
-  (void)lists.Arcs();
-  (void)lists.Points();
-  (void)lists.Texts();
-  (void)lists.Dimensions();
-  (void)lists.Solids();
-  (void)lists.BlockInserts();
-}
-
 void Touch(TJwwData& doc, Touched how) {
   if (how == Touched::Decoded) {
-    DecodeLists(doc);
-    for (const TEntJwwBlockDef& def : doc.BlockDefs) DecodeLists(def.Lists());
+    doc.DecodeAll();
+    for (const TEntJwwBlockDef& def : doc.BlockDefs) def.Lists().DecodeAll();
   } else if (how == Touched::Edited) {
     // Asking to edit hands every record over to the list, changed or not.
     (void)doc.EditLines();
