@@ -4,6 +4,7 @@
 // list, with one ArchiveClassState carried through both.
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -37,9 +38,13 @@ int32_t KindOfClassName(std::string_view name) {
 // The kind whose class received `class_index` when it was defined, or none.
 int32_t KindOfClassIndex(const ArchiveClassState& state, uint32_t class_index) {
   if (class_index == 0) return kKindNone;  // 0 marks a slot not yet defined
-  for (int32_t kind = kKindLine; kind <= kKindBlockInsert; ++kind)
-    if (state.Slots[kind] == class_index) return kind;
-  return kKindNone;
+  // Without a branch per kind: the kinds of a drawing's objects follow no pattern
+  // that a branch could predict. Every class has an index of its own, so at most
+  // one kind matches.
+  int32_t kind = kKindNone;
+  for (int32_t k = kKindLine; k <= kKindBlockInsert; ++k)
+    kind |= state.Slots[static_cast<size_t>(k)] == class_index ? k : 0;
+  return kind;
 }
 
 // Reads the schema and name of a new-class tag into `name` (at least
@@ -299,28 +304,55 @@ void DecodeObjectList(ArchiveReader& in, int32_t version, TEntJwwEntityLists& li
 // decoding it (TEntJwwEntityLists decodes the records when they are asked for). A
 // body that does not fit whole is handed to its decoder, which raises the error it
 // raises when reading eagerly, and is dropped as it is there.
+bool ScanSoundObject(ArchiveReader& in, int32_t version, TEntJwwEntityLists& lists,
+                     ArchiveClassState& state);
+
 void ScanObjectList(ArchiveReader& in, int32_t version, TEntJwwEntityLists& lists,
                     uint32_t count, ArchiveClassState& state) {
   lists.KeepFile(state.Kept, ObjectsTheRestCanHold(in, count));
   lists.EntityCount = static_cast<int32_t>(count);
   for (uint32_t done = 0; done < count;) {
-    const uint64_t record_start = in.Offset();
-    int32_t kind = ReadObjectClassTag(in, state);
-    if (kind == kKindNone) continue;
-    const uint64_t body = in.Offset();
-    const size_t bytes =
-        StoredBodyBytes(in.PeekBuffered(0), static_cast<size_t>(in.Remaining()), kind, version);
-    std::string why;
-    if (bytes != 0 || DecodesWhole(in, version, kind, why)) {
-      if (bytes != 0) in.TakeBuffered(bytes);
-      const size_t index = lists.AddKeptObject(kind, static_cast<uint32_t>(body));
-      CheckOrderIndex(static_cast<int64_t>(index), record_start);
-    } else {
-      NoteDropped(state, record_start, std::move(why));
+    if (!ScanSoundObject(in, version, lists, state)) {
+      const uint64_t record_start = in.Offset();
+      int32_t kind = ReadObjectClassTag(in, state);
+      if (kind == kKindNone) continue;
+      const uint64_t body = in.Offset();
+      const size_t bytes =
+          StoredBodyBytes(in.PeekBuffered(0), static_cast<size_t>(in.Remaining()), kind, version);
+      std::string why;
+      if (bytes != 0 || DecodesWhole(in, version, kind, why)) {
+        if (bytes != 0) in.TakeBuffered(bytes);
+        const size_t index = lists.AddKeptObject(kind, static_cast<uint32_t>(body));
+        CheckOrderIndex(static_cast<int64_t>(index), record_start);
+      } else {
+        NoteDropped(state, record_start, std::move(why));
+      }
     }
     ++done;
     ++state.Counter;
   }
+}
+
+// The usual object, taken without the reader's checks and messages: a short reference
+// to a class of ours and a body that lies whole in the file. False, with nothing
+// taken, for anything else (the general path above reads it).
+bool ScanSoundObject(ArchiveReader& in, int32_t version, TEntJwwEntityLists& lists,
+                     ArchiveClassState& state) {
+  const auto avail = static_cast<size_t>(in.Remaining());
+  if (avail < 2) return false;
+  const uint8_t* p = in.PeekBuffered(avail);
+  uint16_t tag = 0;
+  std::memcpy(&tag, p, 2);
+  if (tag < kShortClassRefBase || tag == kNewClassTag) return false;
+  const int32_t kind = KindOfClassIndex(state, tag - kShortClassRefBase);
+  if (kind == kKindNone) return false;
+  const size_t bytes = StoredBodyBytes(p + 2, avail - 2, kind, version);
+  if (bytes == 0) return false;
+  const uint64_t record_start = in.Offset();
+  const size_t index = lists.AddKeptObject(kind, static_cast<uint32_t>(record_start + 2));
+  CheckOrderIndex(static_cast<int64_t>(index), record_start);
+  in.TakeBuffered(2 + bytes);
+  return true;
 }
 
 }  // namespace
