@@ -84,8 +84,9 @@ void WriteKeptObjectList(ArchiveWriter& out, const TJwwData& doc,
     const uint8_t* body = file.Bytes.get() + bodies[i];
     WriteClassTag(out, kind, target, state);
     if (WrittenAsStored(doc, file.Version, pens, kind, body)) {
-      out.Write(body, StoredBodyBytes(body, file.Size - bodies[i], kind, file.Version),
-                "a record");
+      const size_t readable = file.Size - bodies[i];
+      out.WriteFrom(body, StoredBodyBytes(body, readable, kind, file.Version), readable,
+                    "a record");
     } else {
       in.Skip(bodies[i] - in.Offset(), "a kept record");
       WriteDecoded(out, doc, in, file.Version, kind, pens, state, decoded);

@@ -9,8 +9,11 @@
 // packed layout. What differs between the two sides stays in the readers
 // and writers below: the attribute block's translation for the target, the renumbered
 // block of an insert, and the cleaning of texts.
+#include <array>
+
 #include "jww/fieldlist.h"
 #include "jww/format.h"
+#include "jww/vocabulary.h"
 #include "text/sjis.h"
 
 namespace tessaly {
@@ -97,10 +100,10 @@ uint16_t ColorForOldTarget(uint16_t color, uint16_t fallback) {
   return color;
 }
 
-bool InRange(unsigned v, unsigned lo, unsigned hi) { return v >= lo && v <= hi; }
+constexpr bool InRange(unsigned v, unsigned lo, unsigned hi) { return v >= lo && v <= hi; }
 
-bool IsDrawingStyle(uint8_t s) { return InRange(s, 1, 9) || InRange(s, 11, 19) || InRange(s, 31, 62); }
-bool IsPenColor(uint16_t c) { return InRange(c, 1, 9) || InRange(c, 101, 356); }
+constexpr bool IsDrawingStyle(uint8_t s) { return InRange(s, 1, 9) || InRange(s, 11, 19) || InRange(s, 31, 62); }
+constexpr bool IsPenColor(uint16_t c) { return InRange(c, 1, 9) || InRange(c, 101, 356); }
 
 void ValidateStyle(TEntJwwAttr& a, int32_t kind, uint8_t fallback) {
   switch (kind) {
@@ -384,12 +387,57 @@ size_t StoredBodyBytes(const uint8_t* p, size_t avail, int32_t kind, int32_t ver
   }
 }
 
+namespace {
+
+// What a target of 4.20 or later takes as it is, by kind (ValidateStyle and
+// ValidateColor): a look-up each, so that the check of every copied body costs no
+// branch on its kind. A value left out here is written through AttrForTarget, which
+// gives the same bytes for any value it keeps: the tables may only be stricter.
+struct KeptValues {
+  std::array<std::array<bool, 256>, 9> Style{};
+  std::array<std::array<bool, 357>, 9> Color{};  // colours above 356 pass for no kind
+  std::array<bool, 9> AnyColor{};
+};
+
+constexpr KeptValues MakeKeptValues() {
+  KeptValues v;
+  for (int kind = 0; kind <= kKindBlockDef; ++kind) {
+    for (unsigned s = 0; s < 256; ++s) {
+      const auto style = static_cast<uint8_t>(s);
+      bool ok = true;
+      if (kind == kKindLine || kind == kKindArc) ok = IsDrawingStyle(style);
+      if (kind == kKindPoint) ok = style == 1 || style == kCodedPointStyle;
+      if (kind == kKindText) ok = InRange(style, 1, 9);
+      v.Style[kind][s] = ok;
+    }
+    v.AnyColor[kind] = kind < kKindLine || kind > kKindSolid;
+    for (unsigned c = 0; c < 357; ++c) {
+      const auto color = static_cast<uint16_t>(c);
+      v.Color[kind][c] = IsPenColor(color) || (kind == kKindSolid && color == kColoredSolidColor);
+    }
+  }
+  return v;
+}
+
+constexpr KeptValues kKeptValues = MakeKeptValues();
+
+bool KeptAsStored(const TEntJwwAttr& a, int32_t kind) {
+  const auto k = static_cast<size_t>(kind);
+  const bool color = kKeptValues.AnyColor[k] || (a.PenColor < 357 && kKeptValues.Color[k][a.PenColor]);
+  return kKeptValues.Style[k][a.PenStyle] & color & (a.Layer <= 15) & (a.LayerGroup <= 15) &
+         (a.PenWidth <= 30000);
+}
+
+}  // namespace
+
 bool AttrWrittenAsStored(const uint8_t* body, int32_t version, const WriteTarget& target,
                          int32_t kind) {
   if ((version >= 351) != (target.Version >= 351)) return false;
   TEntJwwAttr stored;
   DecodeStoredAttr(body, version, stored);
-  return AttrForTarget(stored, target, kind) == stored;
+  // Below 4.20 the target also translates SXF pens.
+  if (target.Version < kSlotTablesVersion) return AttrForTarget(stored, target, kind) == stored;
+  return KeptAsStored(stored, kind);
 }
 
 bool TextWrittenAsStored(const uint8_t* body, int32_t version, const WriteTarget& target,
