@@ -21,7 +21,9 @@ namespace fs = std::filesystem;
 // must write otherwise: a line on layer 20 (replaced by 0), user colours and line
 // types (replaced below 4.20), a text holding "^m" and one holding a control
 // character (cleaned), an insert of a definition that is renumbered (5 becomes 0), a
-// coded point, a coloured solid, a dimension with its SXF parts.
+// coded point, a coloured solid, a dimension with its SXF parts, and values no target
+// takes (a point of style 5, a text of style 12, a solid of colour 400, a pen width of
+// 30001).
 std::vector<uint8_t> MixedDrawing(int32_t version, StringForm form) {
   DrawingBytes d(version, form);
   d.Header(BlankHeaderValues(form));
@@ -33,7 +35,7 @@ std::vector<uint8_t> MixedDrawing(int32_t version, StringForm form) {
   dimension.ext_line1.style = 50;
   dimension.ext_points[2].style = 100;
   dimension.ext_codes[2] = 53;
-  d.Count(13)
+  d.Count(17)
       .Line({.color = 117})
       .Line({.style = 48, .layer = 20})
       .Arc({.color = 130}, 0, 0, 5)
@@ -46,7 +48,11 @@ std::vector<uint8_t> MixedDrawing(int32_t version, StringForm form) {
       .Text({}, 3, std::string("bell\x07"))
       .Dimension(dimension)
       .Insert({.color = 134}, 0, 0, 5)
-      .Line({.style = 31, .color = 101});
+      .Line({.style = 31, .color = 101})
+      .Point({.style = 5}, 0, 0, 0)
+      .Text({.style = 12}, 1, "s")
+      .Solid({.color = 400})
+      .Line({.width = 30001});
   d.Count(1).Definition({}, 5, "inner", 2).Line({.color = 140}).Arc({.style = 55}, 0, 0, 1);
   if (version >= 700) d.Images({});
   return d.Data();
