@@ -93,7 +93,8 @@ const RecordLists& TEntJwwEntityLists::Decoded(int32_t kind) const {
 }
 
 // The bodies lie in the file in the order of the list, so one reader moves forward
-// from each to the next. The scan that kept them has checked every one whole.
+// from each to the next (all of the file is in its buffer). The scan that kept them
+// has checked every one whole.
 void TEntJwwEntityLists::DecodeKind(int32_t kind) const {
   const KeptFile& file = *kept_;
   ArchiveReader in = ArchiveReader::FromMemory(file.Bytes.get(), file.Size);
@@ -103,7 +104,7 @@ void TEntJwwEntityLists::DecodeKind(int32_t kind) const {
     PreferHugePages(list.data(), list.capacity() * sizeof(list[0]));
     for (size_t i = 0; i < order_.size(); ++i) {
       if (order_[i].Kind != kind) continue;
-      in.Skip(bodies_[i] - in.Offset(), "a kept record");
+      in.TakeBuffered(static_cast<size_t>(bodies_[i] - in.Offset()));
       ReadRecord(in, file.Version, list.emplace_back());
     }
   });

@@ -88,7 +88,7 @@ void WriteKeptObjectList(ArchiveWriter& out, const TJwwData& doc,
       out.WriteFrom(body, StoredBodyBytes(body, readable, kind, file.Version), readable,
                     "a record");
     } else {
-      in.Skip(bodies[i] - in.Offset(), "a kept record");
+      in.TakeBuffered(static_cast<size_t>(bodies[i] - in.Offset()));
       WriteDecoded(out, doc, in, file.Version, kind, pens, state, decoded);
     }
     ++state.Counter;
