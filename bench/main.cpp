@@ -83,12 +83,6 @@ bool GenerateInChild(const std::string& path, const bench::SyntheticShape& shape
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-long PeakRssKiB() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
-
 // A new document whose images go to `dir`/TEMP, as the destination's go to the
 // window's scratch folder.
 std::unique_ptr<TJwwData> NewDocument(const fs::path& dir) {
@@ -109,23 +103,53 @@ struct DrawingShape {
 
 DrawingShape ShapeOf(const TJwwData& doc) {
   DrawingShape s;
-  s.objects = doc.EntityOrder.size();
+  s.objects = doc.EntityOrder().size();
   s.definitions = doc.BlockDefs.size();
   for (const TEntJwwBlockDef& def : doc.BlockDefs)
-    s.placements_in_definitions += def.Lists().BlockInserts.size();
-  s.tree_nodes = doc.BlockTree.size();
+    s.placements_in_definitions += def.Lists().BlockInserts().size();
+  s.tree_nodes = doc.BlockTree().size();
   s.images = doc.Context.BindImages.size();
   return s;
+}
+
+// Asks for every record of the drawing and of its definitions, which decodes them all.
+void DecodeEveryRecord(const TJwwData& doc) {
+  doc.DecodeAll();
+  for (const TEntJwwBlockDef& def : doc.BlockDefs) def.Lists().DecodeAll();
 }
 
 struct Figures {
   DrawingShape shape;
   double file_bytes = 0;
   double read_ms = 0, write_ms = 0, read_warm_ms = 0;
-  double load_ms = 0, load_warm_ms = 0, counts_ms = 0, walks_ms = 0, save_ms = 0;
+  double load_ms = 0, load_warm_ms = 0, load_decoded_ms = 0;
+  double counts_ms = 0, walks_ms = 0, save_ms = 0;
   double peak_memory_bytes = 0;
   bench::RenderFigures render;
 };
+
+// Loads `path` in a new process and returns that process's peak resident memory in
+// bytes (the program itself included); throws when the load fails or `whole` says the
+// drawing did not come back whole.
+double PeakMemoryOfLoadInChild(const std::string& path,
+                               const std::function<bool(const TJwwData&)>& whole) {
+  pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("cannot start a process");
+  if (pid == 0) {
+    TJwwData doc;
+    const bool ok = doc.Load(path) && doc.UnreadBytes() == 0 && whole(doc);
+    _exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  rusage usage{};
+  // This child's own figure: the children waited for before (the one that made the
+  // drawing) do not count.
+  wait4(pid, &status, 0, &usage);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    throw std::runtime_error(path + " did not load whole in a new process");
+  }
+  return usage.ru_maxrss * 1024.0;
+}
 
 // Every figure on one synthetic drawing in `dir`. Raises IoError or std::runtime_error.
 Figures Measure(const fs::path& dir, const bench::SyntheticShape& shape, int runs) {
@@ -135,6 +159,8 @@ Figures Measure(const fs::path& dir, const bench::SyntheticShape& shape, int run
   if (!GenerateInChild(drawing, shape)) throw std::runtime_error("cannot generate " + drawing);
   Figures f;
   f.file_bytes = static_cast<double>(fs::file_size(drawing));
+  // First, while this process holds little that a child would share.
+  f.peak_memory_bytes = PeakMemoryOfLoadInChild(drawing, [](const TJwwData&) { return true; });
 
   // Reading and writing the bytes: the floor of Load and of Save.
   std::unique_ptr<uint8_t[]> bytes;
@@ -164,6 +190,19 @@ Figures Measure(const fs::path& dir, const bench::SyntheticShape& shape, int run
   });
   // Load again into the same document: the pages of the previous drawing are reused.
   f.load_warm_ms = MedianMs(runs, load);
+  // A load whose records are all asked for, as drawing the whole drawing asks for them.
+  f.load_decoded_ms = MedianMs(
+      runs,
+      [&] {
+        load();
+        DecodeEveryRecord(*doc);
+      },
+      [&] {
+        doc = NewDocument(dir);
+        ReleaseFreedMemory();
+      });
+  doc = NewDocument(dir);
+  load();
   f.shape = ShapeOf(*doc);
 
   SlotUsage usage;
@@ -183,7 +222,6 @@ Figures Measure(const fs::path& dir, const bench::SyntheticShape& shape, int run
       throw std::runtime_error("save failed: " + doc->LastError());
   });
   doc.reset();
-  f.peak_memory_bytes = PeakRssKiB() * 1024.0;
   return f;
 }
 
@@ -232,32 +270,12 @@ void WriteEmptyDefinitions(const std::string& path, uint32_t count) {
   out.Close();
 }
 
-// Loads `path` in a new process and returns that process's peak resident memory in
-// bytes (the program itself included); throws when the load fails or does not give
-// back `count` definitions read to the end of the file.
-double PeakMemoryOfLoadInChild(const std::string& path, uint32_t count) {
-  pid_t pid = fork();
-  if (pid < 0) throw std::runtime_error("cannot start a process");
-  if (pid == 0) {
-    TJwwData doc;
-    const bool ok = doc.Load(path) && doc.BlockDefs.size() == count && doc.UnreadBytes() == 0;
-    _exit(ok ? 0 : 1);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    throw std::runtime_error("the drawing of empty definitions did not load whole");
-  }
-  rusage usage{};
-  getrusage(RUSAGE_CHILDREN, &usage);
-  return usage.ru_maxrss * 1024.0;
-}
-
 int RunEmptyDefinitions(const fs::path& dir, uint32_t count, bool json) {
   const std::string drawing = (dir / "empty-definitions.jww").string();
   WriteEmptyDefinitions(drawing, count);
   const double file_bytes = static_cast<double>(fs::file_size(drawing));
-  const double peak = PeakMemoryOfLoadInChild(drawing, count);
+  const double peak = PeakMemoryOfLoadInChild(
+      drawing, [count](const TJwwData& doc) { return doc.BlockDefs.size() == count; });
   nlohmann::ordered_json out = {
       {"empty_definitions", count},
       {"file_bytes", file_bytes},
@@ -291,6 +309,7 @@ void PrintTable(const Figures& f, const std::optional<bench::SmallLoads>& small,
       {"Save (fsync, rename)", f.save_ms},
       {"read bytes (memory reused)", f.read_warm_ms},
       {"Load (memory reused)", f.load_warm_ms},
+      {"Load + decode every record", f.load_decoded_ms},
   };
   for (const auto& [name, ms] : rows) std::printf("%-34s %10.1f\n", name, ms);
   if (f.render.measured) {
@@ -299,7 +318,8 @@ void PrintTable(const Figures& f, const std::optional<bench::SmallLoads>& small,
     std::printf("%-34s %10.1f\n", "first picture 1200x800 (pane)", f.render.picture_ms);
     std::printf("%-34s %10.2f\n", "frame while moving (pane)", f.render.moving_frame_ms);
   }
-  std::printf("%-34s %10.1f MB\n", "peak memory", f.peak_memory_bytes / 1e6);
+  std::printf("%-34s %10.1f MB\n", "peak memory of a load (new process)",
+              f.peak_memory_bytes / 1e6);
   if (small) {
     std::printf("%zu small drawings, one after another, per drawing:\n", small->drawings);
     std::printf("%-34s %10.1f us\n", "read bytes", small->read_us);
@@ -396,8 +416,9 @@ int main(int argc, char** argv) {
       {"walks_vs_counts", f.walks_ms / f.counts_ms},
       {"peak_memory_vs_file_size", f.peak_memory_bytes / f.file_bytes},
   };
-  // Rendering the drawing to PNG as tessaly-cli render does, against its Load.
-  if (f.render.measured) ratios["render_vs_load"] = f.render.png_ms / f.load_ms;
+  // Rendering the drawing to PNG as tessaly-cli render does, against a load that
+  // decodes every record (what the render needs of a drawing).
+  if (f.render.measured) ratios["render_vs_load"] = f.render.png_ms / f.load_decoded_ms;
   // Small real drawings loaded one after another: what a load costs beyond reading
   // its bytes when there are many.
   if (small) ratios["small_load_vs_read"] = small->load_us / small->read_us;
@@ -427,6 +448,7 @@ int main(int argc, char** argv) {
       {"save_ms", f.save_ms},
       {"read_warm_ms", f.read_warm_ms},
       {"load_warm_ms", f.load_warm_ms},
+      {"load_decoded_ms", f.load_decoded_ms},
       {"peak_memory_bytes", f.peak_memory_bytes},
   };
   if (f.render.measured) {

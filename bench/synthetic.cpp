@@ -86,7 +86,7 @@ TEntJwwDimension DimensionFor(uint32_t i) {
 template <typename T>
 void Append(TEntJwwEntityLists& lists, std::vector<T>& list, int32_t kind, T rec) {
   list.push_back(std::move(rec));
-  lists.EntityOrder.push_back({kind, static_cast<int32_t>(list.size() - 1)});
+  lists.EditEntityOrder().push_back({kind, static_cast<int32_t>(list.size() - 1)});
 }
 
 // Where a list places definitions. The drawing's own list takes the last two objects
@@ -114,9 +114,9 @@ void FillList(TEntJwwEntityLists& lists, uint32_t count, uint32_t seed, Placemen
       b.ScaleX = b.ScaleY = 1.0;
       b.Angle = (i % 4) * 0.5;
       b.BlockNumber = static_cast<uint32_t>(number);
-      Append(lists, lists.BlockInserts, kKindBlockInsert, b);
+      Append(lists, lists.EditBlockInserts(), kKindBlockInsert, b);
     } else if (slot < 60) {
-      Append(lists, lists.Lines, kKindLine, LineFor(i));
+      Append(lists, lists.EditLines(), kKindLine, LineFor(i));
     } else if (slot < 75) {
       TEntJwwArc a;
       a.Attr = AttrFor(i);
@@ -126,11 +126,11 @@ void FillList(TEntJwwEntityLists& lists, uint32_t count, uint32_t seed, Placemen
       a.ArcAngle = 3.14159;
       a.Flatness = 1.0;
       a.FullCircle = i % 2;
-      Append(lists, lists.Arcs, kKindArc, a);
+      Append(lists, lists.EditArcs(), kKindArc, a);
     } else if (slot < 85) {
-      Append(lists, lists.Texts, kKindText, TextFor(i));
+      Append(lists, lists.EditTexts(), kKindText, TextFor(i));
     } else if (slot < 90) {
-      Append(lists, lists.Points, kKindPoint, PointFor(i));
+      Append(lists, lists.EditPoints(), kKindPoint, PointFor(i));
     } else if (slot < 95) {
       TEntJwwSolid s;
       s.Attr = AttrFor(i);
@@ -146,14 +146,14 @@ void FillList(TEntJwwEntityLists& lists, uint32_t count, uint32_t seed, Placemen
       s.Corner3Y = CellY(i) + 100;
       s.Corner4X = CellX(i);
       s.Corner4Y = CellY(i) + 100;
-      Append(lists, lists.Solids, kKindSolid, s);
+      Append(lists, lists.EditSolids(), kKindSolid, s);
     } else if (slot < 98) {
-      Append(lists, lists.Dimensions, kKindDimension, DimensionFor(i));
+      Append(lists, lists.EditDimensions(), kKindDimension, DimensionFor(i));
     } else {
-      Append(lists, lists.Lines, kKindLine, LineFor(i));
+      Append(lists, lists.EditLines(), kKindLine, LineFor(i));
     }
   }
-  lists.EntityCount = static_cast<int32_t>(lists.EntityOrder.size());
+  lists.EntityCount = static_cast<int32_t>(lists.EntityOrder().size());
 }
 
 void NameSlots(TJwwData& doc) {

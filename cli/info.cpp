@@ -24,8 +24,10 @@ constexpr ListNames kLists[] = {{"lines", "lines"},   {"arcs", "arcs"},
                                 {"blockInserts", "block inserts"}};
 
 std::array<size_t, 7> ListSizes(const TEntJwwEntityLists& l) {
-  return {l.Lines.size(), l.Arcs.size(),  l.Points.size(),      l.Texts.size(),
-          l.Dimensions.size(), l.Solids.size(), l.BlockInserts.size()};
+  // Counted without decoding a record.
+  return {l.Count(kKindLine),      l.Count(kKindArc),   l.Count(kKindPoint),
+          l.Count(kKindText),      l.Count(kKindDimension), l.Count(kKindSolid),
+          l.Count(kKindBlockInsert)};
 }
 
 std::array<size_t, 7> DefinitionListSizes(const TJwwData& doc) {
@@ -66,7 +68,7 @@ ordered_json InfoJson(const std::string& file, const TJwwData& doc, size_t image
   j["blockDefinitions"] = doc.BlockDefs.size();
   j["usedBlockDefinitions"] = doc.UsedBlockDefCount;
   j["blockDefinitionEntities"] = ListsJson(DefinitionListSizes(doc));
-  j["blockTreeNodes"] = doc.BlockTree.size();
+  j["blockTreeNodes"] = doc.BlockTree().size();
   j["images"] = images;
   j["unreadBytes"] = doc.UnreadBytes();
   return j;
@@ -84,7 +86,7 @@ std::string InfoLine(const std::string& file, const TJwwData& doc, size_t images
          "), " + std::to_string(doc.EntityCount) + " objects (" + ListsText(ListSizes(doc)) +
          "), " + std::to_string(doc.BlockDefs.size()) + " block definitions (" +
          std::to_string(doc.UsedBlockDefCount) + " used; " +
-         ListsText(DefinitionListSizes(doc)) + "), " + std::to_string(doc.BlockTree.size()) +
+         ListsText(DefinitionListSizes(doc)) + "), " + std::to_string(doc.BlockTree().size()) +
          " block tree nodes, " + std::to_string(images) + " images" + DamageText(doc);
 }
 

@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)usage;
     if (doc.Save(output, doc.Header.Version)) {
       if (!again.Load(output)) __builtin_trap();
-      if (again.EntityOrder.size() != doc.EntityOrder.size()) __builtin_trap();
+      if (again.EntityOrder().size() != doc.EntityOrder().size()) __builtin_trap();
       if (again.UsedBlockDefCount != doc.UsedBlockDefCount) __builtin_trap();
     }
   }

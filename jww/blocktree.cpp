@@ -69,7 +69,7 @@ struct BlockGraph {
   std::vector<std::pair<int32_t, size_t>> BackEdges;
 
   const std::vector<TEntJwwBlockInsert>& InsertsOf(int32_t def) const {
-    return doc.BlockDefs[static_cast<size_t>(def)].Lists().BlockInserts;
+    return doc.BlockDefs[static_cast<size_t>(def)].Lists().BlockInserts();
   }
   bool Expands(int32_t def, size_t j) const {
     return !std::binary_search(BackEdges.begin(), BackEdges.end(), std::make_pair(def, j));
@@ -78,8 +78,8 @@ struct BlockGraph {
 
 BlockGraph ResolveInserts(const TJwwData& doc) {
   BlockGraph graph(doc);
-  graph.TopLevel.reserve(doc.BlockInserts.size());
-  for (const TEntJwwBlockInsert& b : doc.BlockInserts) {
+  graph.TopLevel.reserve(doc.BlockInserts().size());
+  for (const TEntJwwBlockInsert& b : doc.BlockInserts()) {
     graph.TopLevel.push_back(FindBlockDef(doc, b.BlockNumber));
   }
   return graph;
@@ -206,15 +206,16 @@ void SetChildNode(TEntJwwBlockTree& node, const TEntJwwBlockTree& p, int32_t par
   node.M22 = p.M21 * l.L12 + p.M22 * l.L22;
 }
 
-void GrowTree(TJwwData& doc, const BlockGraph& graph, int64_t node_count) {
-  auto& tree = doc.BlockTree;
+std::vector<TEntJwwBlockTree> GrowTree(const TJwwData& doc, const BlockGraph& graph,
+                                       int64_t node_count) {
+  std::vector<TEntJwwBlockTree> tree;
   const size_t limit = static_cast<size_t>(std::min<int64_t>(node_count, kMaxBlockTreeNodes));
   tree.reserve(limit);
   std::vector<uint8_t> expand;  // per node: whether its definition's inserts get nodes
   expand.reserve(limit);
-  for (size_t i = 0; i < doc.BlockInserts.size() && tree.size() < kMaxBlockTreeNodes; ++i) {
+  for (size_t i = 0; i < doc.BlockInserts().size() && tree.size() < kMaxBlockTreeNodes; ++i) {
     TEntJwwBlockTree& node = tree.emplace_back();
-    SetTopLevelNode(node, doc.BlockInserts[i]);
+    SetTopLevelNode(node, doc.BlockInserts()[i]);
     Resolve(node, graph.TopLevel[i], doc);
     expand.push_back(1);
   }
@@ -222,7 +223,7 @@ void GrowTree(TJwwData& doc, const BlockGraph& graph, int64_t node_count) {
     if (!expand[k] || tree[k].DefIndex < 0) continue;
     const size_t d = static_cast<size_t>(tree[k].DefIndex);
     const TEntJwwBlockDef& def = doc.BlockDefs[d];
-    const auto& inserts = def.Lists().BlockInserts;
+    const auto& inserts = def.Lists().BlockInserts();
     const TEntJwwBlockTree parent = tree[k];  // the list may move while it grows
     for (size_t j = 0; j < inserts.size() && tree.size() < kMaxBlockTreeNodes; ++j) {
       const ResolvedInsert edge = ResolveInsert(doc, inserts[j]);
@@ -232,12 +233,13 @@ void GrowTree(TJwwData& doc, const BlockGraph& graph, int64_t node_count) {
       expand.push_back(graph.Expands(static_cast<int32_t>(d), j) ? 1 : 0);
     }
   }
+  return tree;
 }
 
 }  // namespace
 
 void BuildBlockTree(TJwwData& doc) {
-  doc.BlockTree.clear();
+  doc.BlockTree_.Reset();
   doc.UsedBlockDefCount = 0;
   for (TEntJwwBlockDef& def : doc.BlockDefs) {
     def.Used = 0;
@@ -249,7 +251,16 @@ void BuildBlockTree(TJwwData& doc) {
   std::vector<int32_t> expanded;
   doc.BlockDefPlacements = CountPlacements(graph, doc.BlockDefs.size(), expanded);
   NumberUsedDefinitions(doc, graph);
-  GrowTree(doc, graph, CountNodes(graph, expanded));
+}
+
+std::vector<TEntJwwBlockTree> GrowBlockTree(const TJwwData& doc) {
+  // The graph again: it costs a few bytes per definition and insert, where the tree
+  // costs over a hundred per node.
+  BlockGraph graph = ResolveInserts(doc);
+  SearchGraph(graph);
+  std::vector<int32_t> expanded;
+  CountPlacements(graph, doc.BlockDefs.size(), expanded);
+  return GrowTree(doc, graph, CountNodes(graph, expanded));
 }
 
 }  // namespace tessaly

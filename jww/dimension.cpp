@@ -126,6 +126,27 @@ void ReadDimension(ArchiveReader& in, int32_t version, TEntJwwDimension& rec) {
   }
 }
 
+size_t StoredDimensionBytes(const uint8_t* p, size_t avail, int32_t version) {
+  size_t at = StoredAttrBytes(version);
+  if (at > avail) return 0;
+  auto part = [&](int32_t kind) {
+    const size_t n = StoredBodyBytes(p + at, avail - at, kind, version);
+    at += n;
+    return n != 0;
+  };
+  if (!part(kKindLine) || !part(kKindText)) return 0;
+  if (version < kSlotTablesVersion) return at;
+  at += sizeof(TEntJwwDimension::SxfMode);
+  if (at > avail) return 0;
+  for (int i = 0; i < 2; ++i) {
+    if (!part(kKindLine)) return 0;
+  }
+  for (int i = 0; i < 4; ++i) {
+    if (!part(kKindPoint)) return 0;
+  }
+  return at;
+}
+
 bool SplitsDimension(const TEntJwwDimension& rec, int32_t doc_version, int32_t target) {
   return target < kSlotTablesVersion && doc_version >= kSlotTablesVersion && rec.SxfMode != 0;
 }

@@ -8,23 +8,6 @@
 
 namespace tessaly {
 
-void TEntJwwEntityLists::ClearLists() {
-  EntityCount = 0;
-  EntityOrder = {};
-  Lines = {};
-  Arcs = {};
-  Points = {};
-  Texts = {};
-  Dimensions = {};
-  Solids = {};
-  BlockInserts = {};
-}
-
-size_t TEntJwwEntityLists::RecordCount() const {
-  return Lines.size() + Arcs.size() + Points.size() + Texts.size() + Dimensions.size() +
-         Solids.size() + BlockInserts.size();
-}
-
 void TJwwData::Clear() {
   ClearLists();
   Header = TEntJwwHeader{};
@@ -39,7 +22,7 @@ void TJwwData::Clear() {
   SxfLineTypes = {};
   TextKinds = {};
   BlockDefs = {};
-  BlockTree = {};
+  BlockTree_.Reset();
   UsedBlockDefCount = 0;
   BlockDefPlacements = {};
   BlockDefsInNumberOrder = false;
@@ -105,6 +88,10 @@ void TJwwData::SizeTables() {
   Fresh(TextKinds, 10);
   Fresh(SxfColors, 257);
   Fresh(SxfLineTypes, 33);
+}
+
+const std::vector<TEntJwwBlockTree>& TJwwData::BlockTree() const {
+  return BlockTree_.Get([&] { return GrowBlockTree(*this); });
 }
 
 void TJwwData::Release() {

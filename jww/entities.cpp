@@ -4,10 +4,12 @@
 // list, with one ArchiveClassState carried through both.
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "jww/format.h"
+#include "jww/vocabulary.h"
 #include "text/hugepages.h"
 
 namespace tessaly {
@@ -36,9 +38,13 @@ int32_t KindOfClassName(std::string_view name) {
 // The kind whose class received `class_index` when it was defined, or none.
 int32_t KindOfClassIndex(const ArchiveClassState& state, uint32_t class_index) {
   if (class_index == 0) return kKindNone;  // 0 marks a slot not yet defined
-  for (int32_t kind = kKindLine; kind <= kKindBlockInsert; ++kind)
-    if (state.Slots[kind] == class_index) return kind;
-  return kKindNone;
+  // Without a branch per kind: the kinds of a drawing's objects follow no pattern
+  // that a branch could predict. Every class has an index of its own, so at most
+  // one kind matches.
+  int32_t kind = kKindNone;
+  for (int32_t k = kKindLine; k <= kKindBlockInsert; ++k)
+    kind |= state.Slots[static_cast<size_t>(k)] == class_index ? k : 0;
+  return kind;
 }
 
 // Reads the schema and name of a new-class tag into `name` (at least
@@ -142,35 +148,50 @@ bool ReadObjectBody(ArchiveReader& in, int32_t version, int32_t kind, TEntJwwEnt
   };
   switch (kind) {
     case kKindLine:
-      return into(lists.Lines, [&](auto& r) { ReadLine(in, version, r); });
+      return into(lists.EditLines(), [&](auto& r) { ReadLine(in, version, r); });
     case kKindArc:
-      return into(lists.Arcs, [&](auto& r) { ReadArc(in, version, r); });
+      return into(lists.EditArcs(), [&](auto& r) { ReadArc(in, version, r); });
     case kKindPoint:
-      return into(lists.Points, [&](auto& r) { ReadPoint(in, version, r); });
+      return into(lists.EditPoints(), [&](auto& r) { ReadPoint(in, version, r); });
     case kKindText:
-      return into(lists.Texts, [&](auto& r) { ReadText(in, version, r); });
+      return into(lists.EditTexts(), [&](auto& r) { ReadText(in, version, r); });
     case kKindDimension:
-      return into(lists.Dimensions, [&](auto& r) { ReadDimension(in, version, r); });
+      return into(lists.EditDimensions(), [&](auto& r) { ReadDimension(in, version, r); });
     case kKindSolid:
-      return into(lists.Solids, [&](auto& r) { ReadSolid(in, version, r); });
+      return into(lists.EditSolids(), [&](auto& r) { ReadSolid(in, version, r); });
     case kKindBlockInsert:
-      return into(lists.BlockInserts, [&](auto& r) { ReadBlockInsert(in, version, r); });
+      return into(lists.EditBlockInserts(), [&](auto& r) { ReadBlockInsert(in, version, r); });
     default:
       return false;
   }
 }
 
-size_t ListSize(const TEntJwwEntityLists& lists, int32_t kind) {
-  switch (kind) {
-    case kKindLine: return lists.Lines.size();
-    case kKindArc: return lists.Arcs.size();
-    case kKindPoint: return lists.Points.size();
-    case kKindText: return lists.Texts.size();
-    case kKindDimension: return lists.Dimensions.size();
-    case kKindSolid: return lists.Solids.size();
-    case kKindBlockInsert: return lists.BlockInserts.size();
-    default: return 0;
+// Room for the objects a list announces, no more than the rest of the file can hold.
+size_t ObjectsTheRestCanHold(const ArchiveReader& in, uint32_t count) {
+  return static_cast<size_t>(std::min<uint64_t>(count, in.Remaining() / kMinObjectBytes[kKindPoint]));
+}
+
+void CheckOrderIndex(int64_t index, uint64_t record_start) {
+  if (index > kMaxOrderIndex) {
+    throw IoError(EFBIG, record_start, "more objects of one kind than a drawing can hold");
   }
+}
+
+// A record that was cut off: a short read leaves the reader at the end of the file,
+// so whatever followed the first dropped record's start is gone with it.
+void NoteDropped(ArchiveClassState& state, uint64_t record_start, std::string why) {
+  if (record_start < state.DroppedAt) {
+    state.DroppedAt = record_start;
+    state.DroppedWhy = std::move(why);
+  }
+}
+
+// Decodes one body into a list of its own, for what the decoder says about it; true
+// when it reads whole after all.
+bool DecodesWhole(ArchiveReader& in, int32_t version, int32_t kind, std::string& why) {
+  TEntJwwEntityLists scratch;
+  int32_t index = 0;
+  return ReadObjectBody(in, version, kind, scratch, ListProgress{}, index, why);
 }
 
 void WriteObjectBody(ArchiveWriter& out, const TJwwData& doc, const TEntJwwEntityLists& lists,
@@ -178,15 +199,15 @@ void WriteObjectBody(ArchiveWriter& out, const TJwwData& doc, const TEntJwwEntit
   const auto i = static_cast<size_t>(entry.Index);
   const WriteTarget target(version, doc.Context);
   switch (entry.Kind) {
-    case kKindLine: return WriteLine(out, target, lists.Lines[i]);
-    case kKindArc: return WriteArc(out, target, lists.Arcs[i]);
-    case kKindPoint: return WritePoint(out, target, lists.Points[i]);
-    case kKindText: return WriteText(out, target, doc.Form, lists.Texts[i]);
+    case kKindLine: return WriteLine(out, target, lists.Lines()[i]);
+    case kKindArc: return WriteArc(out, target, lists.Arcs()[i]);
+    case kKindPoint: return WritePoint(out, target, lists.Points()[i]);
+    case kKindText: return WriteText(out, target, doc.Form, lists.Texts()[i]);
     case kKindDimension:
-      return WriteDimension(out, target, doc.Header.Version, doc.Form, lists.Dimensions[i],
+      return WriteDimension(out, target, doc.Header.Version, doc.Form, lists.Dimensions()[i],
                             state);
-    case kKindSolid: return WriteSolid(out, target, lists.Solids[i]);
-    case kKindBlockInsert: return WriteBlockInsert(out, doc, version, lists.BlockInserts[i]);
+    case kKindSolid: return WriteSolid(out, target, lists.Solids()[i]);
+    case kKindBlockInsert: return WriteBlockInsert(out, doc, version, lists.BlockInserts()[i]);
     default: return;
   }
 }
@@ -246,14 +267,16 @@ void ReadAnyClassTag(ArchiveReader& in, ArchiveClassState& state) {
 
 // ---- object lists ----
 
-void ReadObjectList(ArchiveReader& in, int32_t version, TEntJwwEntityLists& lists,
-                    uint32_t count, ArchiveClassState& state) {
-  lists.EntityCount = static_cast<int32_t>(count);
+namespace {
+
+// Decodes every object into the records of `lists` (a drawing whose file is not kept).
+void DecodeObjectList(ArchiveReader& in, int32_t version, TEntJwwEntityLists& lists,
+                      uint32_t count, ArchiveClassState& state) {
+  std::vector<TEntJwwOrder>& order = lists.EditEntityOrder();
   // The order gets one entry per object: room for as many as the count announces and
   // the rest of the file can hold. The record lists are sized as they fill (MakeRoom).
-  lists.EntityOrder.reserve(
-      static_cast<size_t>(std::min<uint64_t>(count, in.Remaining() / kMinObjectBytes[kKindPoint])));
-  PreferHugePages(lists.EntityOrder.data(), lists.EntityOrder.capacity() * sizeof(TEntJwwOrder));
+  order.reserve(ObjectsTheRestCanHold(in, count));
+  PreferHugePages(order.data(), order.capacity() * sizeof(TEntJwwOrder));
   ListProgress progress;
   progress.announced = count;
   for (uint32_t done = 0; done < count;) {
@@ -267,38 +290,106 @@ void ReadObjectList(ArchiveReader& in, int32_t version, TEntJwwEntityLists& list
     int32_t index = 0;
     std::string why;
     if (ReadObjectBody(in, version, kind, lists, progress, index, why)) {
-      if (index > kMaxOrderIndex) {
-        throw IoError(EFBIG, record_start, "more objects of one kind than a drawing can hold");
-      }
-      lists.EntityOrder.push_back(TEntJwwOrder::Of(kind, index));
-    } else if (record_start < state.DroppedAt) {
-      // A short read leaves the reader at the end of the file: whatever followed the
-      // dropped record's start is gone with it.
-      state.DroppedAt = record_start;
-      state.DroppedWhy = std::move(why);
+      CheckOrderIndex(index, record_start);
+      order.push_back(TEntJwwOrder::Of(kind, index));
+    } else {
+      NoteDropped(state, record_start, std::move(why));
     }
     ++done;
     ++state.Counter;
   }
 }
 
+// Finds where each object's body lies in the kept file and moves past it without
+// decoding it (TEntJwwEntityLists decodes the records when they are asked for). A
+// body that does not fit whole is handed to its decoder, which raises the error it
+// raises when reading eagerly, and is dropped as it is there.
+bool ScanSoundObject(ArchiveReader& in, int32_t version, TEntJwwEntityLists& lists,
+                     ArchiveClassState& state);
+
+void ScanObjectList(ArchiveReader& in, int32_t version, TEntJwwEntityLists& lists,
+                    uint32_t count, ArchiveClassState& state) {
+  lists.KeepFile(state.Kept, ObjectsTheRestCanHold(in, count));
+  lists.EntityCount = static_cast<int32_t>(count);
+  for (uint32_t done = 0; done < count;) {
+    if (!ScanSoundObject(in, version, lists, state)) {
+      const uint64_t record_start = in.Offset();
+      int32_t kind = ReadObjectClassTag(in, state);
+      if (kind == kKindNone) continue;
+      const uint64_t body = in.Offset();
+      const size_t bytes =
+          StoredBodyBytes(in.PeekBuffered(0), static_cast<size_t>(in.Remaining()), kind, version);
+      std::string why;
+      if (bytes != 0 || DecodesWhole(in, version, kind, why)) {
+        if (bytes != 0) in.TakeBuffered(bytes);
+        const size_t index = lists.AddKeptObject(kind, static_cast<uint32_t>(body));
+        CheckOrderIndex(static_cast<int64_t>(index), record_start);
+      } else {
+        NoteDropped(state, record_start, std::move(why));
+      }
+    }
+    ++done;
+    ++state.Counter;
+  }
+}
+
+// The usual object, taken without the reader's checks and messages: a short reference
+// to a class of ours and a body that lies whole in the file. False, with nothing
+// taken, for anything else (the general path above reads it).
+bool ScanSoundObject(ArchiveReader& in, int32_t version, TEntJwwEntityLists& lists,
+                     ArchiveClassState& state) {
+  const auto avail = static_cast<size_t>(in.Remaining());
+  if (avail < 2) return false;
+  const uint8_t* p = in.PeekBuffered(avail);
+  uint16_t tag = 0;
+  std::memcpy(&tag, p, 2);
+  if (tag < kShortClassRefBase || tag == kNewClassTag) return false;
+  const int32_t kind = KindOfClassIndex(state, tag - kShortClassRefBase);
+  if (kind == kKindNone) return false;
+  const size_t bytes = StoredBodyBytes(p + 2, avail - 2, kind, version);
+  if (bytes == 0) return false;
+  const uint64_t record_start = in.Offset();
+  const size_t index = lists.AddKeptObject(kind, static_cast<uint32_t>(record_start + 2));
+  CheckOrderIndex(static_cast<int64_t>(index), record_start);
+  in.TakeBuffered(2 + bytes);
+  return true;
+}
+
+}  // namespace
+
+void ReadObjectList(ArchiveReader& in, int32_t version, TEntJwwEntityLists& lists,
+                    uint32_t count, ArchiveClassState& state) {
+  if (state.Kept) {
+    ScanObjectList(in, version, lists, count, state);
+  } else {
+    lists.EntityCount = static_cast<int32_t>(count);
+    DecodeObjectList(in, version, lists, count, state);
+  }
+}
+
 uint32_t WrittenObjectCount(const TEntJwwEntityLists& lists, int32_t doc_version,
                             int32_t target) {
   auto count = static_cast<uint32_t>(lists.RecordCount());
-  for (const TEntJwwOrder& entry : lists.EntityOrder) {
+  // Only a dimension of a 4.20-or-later drawing saved below 4.20 is split.
+  if (target >= kSlotTablesVersion || doc_version < kSlotTablesVersion) return count;
+  const std::vector<TEntJwwDimension>& dimensions = lists.Dimensions();
+  for (const TEntJwwOrder& entry : lists.EntityOrder()) {
     if (entry.Kind != kKindDimension) continue;
     const auto i = static_cast<size_t>(entry.Index);
-    if (i < lists.Dimensions.size() && SplitsDimension(lists.Dimensions[i], doc_version, target))
-      count += 6;
+    if (i < dimensions.size() && SplitsDimension(dimensions[i], doc_version, target)) count += 6;
   }
   return count;
 }
 
 void WriteObjectList(ArchiveWriter& out, const TJwwData& doc, const TEntJwwEntityLists& lists,
                      int32_t target, ArchiveClassState& state) {
-  for (const TEntJwwOrder& entry : lists.EntityOrder) {
+  if (lists.Kept()) {
+    WriteKeptObjectList(out, doc, lists, target, state);
+    return;
+  }
+  for (const TEntJwwOrder& entry : lists.EntityOrder()) {
     if (entry.Kind < kKindLine || entry.Kind > kKindBlockInsert) continue;
-    if (entry.Index < 0 || static_cast<size_t>(entry.Index) >= ListSize(lists, entry.Kind)) {
+    if (entry.Index < 0 || static_cast<size_t>(entry.Index) >= lists.Count(entry.Kind)) {
       throw IoError(EINVAL, out.Offset(), "the object order names a record that does not exist");
     }
     WriteClassTag(out, entry.Kind, target, state);
@@ -309,8 +400,9 @@ void WriteObjectList(ArchiveWriter& out, const TJwwData& doc, const TEntJwwEntit
 
 // ---- the entity part ----
 
-void ReadEntities(TJwwData& doc, ArchiveReader& in) {
+void ReadEntities(TJwwData& doc, ArchiveReader& in, std::shared_ptr<const KeptFile> kept) {
   ArchiveClassState state;
+  state.Kept = std::move(kept);
   const int32_t version = doc.Header.Version;
   uint32_t count = ReadCount(in, "the object count of the drawing");
   ReadObjectList(in, version, doc, count, state);

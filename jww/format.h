@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,10 @@ struct ArchiveClassState {
   // class tag) and why it was dropped. Everything from there on was not taken in.
   uint64_t DroppedAt = UINT64_MAX;
   std::string DroppedWhy;
+  // The file being read, kept whole: lists are scanned into it instead of decoded.
+  // Nothing when reading decodes every record (a file of 4 GiB or more, whose body
+  // offsets would not fit in 32 bits, or bytes that are not kept).
+  std::shared_ptr<const KeptFile> Kept;
 };
 
 // ---- framing (entities.cpp) ----
@@ -63,6 +68,10 @@ uint32_t WrittenObjectCount(const TEntJwwEntityLists& lists, int32_t doc_version
 // Writes the objects of `lists` in EntityOrder.
 void WriteObjectList(ArchiveWriter& out, const TJwwData& doc, const TEntJwwEntityLists& lists,
                      int32_t target, ArchiveClassState& state);
+// The same for a list whose records are still those of its kept file (keptwrite.cpp).
+void WriteKeptObjectList(ArchiveWriter& out, const TJwwData& doc,
+                         const TEntJwwEntityLists& lists, int32_t target,
+                         ArchiveClassState& state);
 
 // ---- attribute block and the bodies of the other records (records.cpp) ----
 
@@ -86,7 +95,31 @@ void ReadBlockInsert(ArchiveReader& in, int32_t version, TEntJwwBlockInsert& rec
 void WriteBlockInsert(ArchiveWriter& out, const TJwwData& doc, int32_t target,
                       const TEntJwwBlockInsert& rec);
 
+// ---- bodies kept in memory (records.cpp) ----
+// Each body here lies whole in memory at `body` (the scan that found it checked it).
+
+size_t StoredAttrBytes(int32_t version);
+// The size of the body of a `kind` object stored for `version` at `p`, of which
+// `avail` bytes are there; 0 when it does not fit whole, where reading it would fail.
+size_t StoredBodyBytes(const uint8_t* p, size_t avail, int32_t kind, int32_t version);
+void DecodeStoredAttr(const uint8_t* body, int32_t version, TEntJwwAttr& attr);
+// A point's fixed fields with its code, angle and scale (0 without them).
+void DecodeStoredPoint(const uint8_t* body, int32_t version, TEntJwwPoint& rec);
+// A text's fields without its strings.
+void DecodeStoredTextFields(const uint8_t* body, int32_t version, TEntJwwText& rec);
+uint32_t StoredBlockNumber(const uint8_t* body, int32_t version);
+// True when the record's attribute block goes to `target` as it is stored: the same
+// layout, and nothing for the target to translate or replace.
+bool AttrWrittenAsStored(const uint8_t* body, int32_t version, const WriteTarget& target,
+                         int32_t kind);
+// The same for a text, whose strings must also be written as they are stored.
+bool TextWrittenAsStored(const uint8_t* body, int32_t version, const WriteTarget& target,
+                         StringForm form);
+
 // ---- dimensions (dimension.cpp) ----
+
+// The size of a stored dimension body (StoredBodyBytes).
+size_t StoredDimensionBytes(const uint8_t* p, size_t avail, int32_t version);
 
 void ReadDimension(ArchiveReader& in, int32_t version, TEntJwwDimension& rec);
 // The dimension body and, for a target below 4.20 of a 4.20-or-later document with a

@@ -100,7 +100,7 @@ class Walker {
   }
 
   void Placements(const std::function<void(const DefinitionPlacement&)>& visit) const {
-    const auto& tree = doc_.BlockTree;
+    const auto& tree = doc_.BlockTree();
     // Top-level nodes come first, one per drawing insert, and parents before their
     // children: each node's root is found in one pass.
     std::vector<int32_t> root(tree.size());
@@ -171,22 +171,22 @@ class Walker {
       if (!check_layers) return at;
       return by_group[std::min<size_t>(a.LayerGroup, group_scales_.size())];
     };
-    for (const TEntJwwLine& r : lists.Lines) {
+    for (const TEntJwwLine& r : lists.Lines()) {
       if (shown(r.Attr)) Line(r, on(r.Attr), false);
     }
-    for (const TEntJwwArc& r : lists.Arcs) {
+    for (const TEntJwwArc& r : lists.Arcs()) {
       if (shown(r.Attr)) Arc(r, on(r.Attr));
     }
-    for (const TEntJwwPoint& r : lists.Points) {
+    for (const TEntJwwPoint& r : lists.Points()) {
       if (shown(r.Attr)) Point(r, on(r.Attr));
     }
-    for (const TEntJwwText& r : lists.Texts) {
+    for (const TEntJwwText& r : lists.Texts()) {
       if (shown(r.Attr)) Text(r, on(r.Attr));
     }
-    for (const TEntJwwDimension& r : lists.Dimensions) {
+    for (const TEntJwwDimension& r : lists.Dimensions()) {
       if (shown(r.Attr)) Dimension(r, on(r.Attr));
     }
-    for (const TEntJwwSolid& r : lists.Solids) {
+    for (const TEntJwwSolid& r : lists.Solids()) {
       if (shown(r.Attr)) Solid(r, on(r.Attr));
     }
   }

@@ -209,12 +209,12 @@ class ImageMatcher {
 };
 
 void KeepReferredImages(const TEntJwwEntityLists& lists, ImageMatcher& matcher) {
-  for (const TEntJwwOrder& entry : lists.EntityOrder) {
+  for (const TEntJwwOrder& entry : lists.EntityOrder()) {
     if (entry.Kind != kKindText || entry.Index < 0 ||
-        static_cast<size_t>(entry.Index) >= lists.Texts.size()) {
+        static_cast<size_t>(entry.Index) >= lists.Texts().size()) {
       continue;
     }
-    if (auto reference = ReferencedImage(lists.Texts[static_cast<size_t>(entry.Index)].Content)) {
+    if (auto reference = ReferencedImage(lists.Texts()[static_cast<size_t>(entry.Index)].Content)) {
       matcher.Keep(*reference);
     }
   }

@@ -6,11 +6,13 @@
 
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "jww/runonce.h"
 #include "text/jwwstring.h"
 
 namespace tessaly {
@@ -113,13 +115,19 @@ struct TEntJwwOrder {
 };
 static_assert(sizeof(TEntJwwOrder) == 4);
 
-// An entity list as the drawing and every block definition hold it. The size of each
-// vector is its count (LineCount = Lines.size() ...). EntityCount is the number of
-// objects the file announced; EntityOrder holds one entry per object stored, so it is
-// shorter when records were discarded (the missing tail reads as kind 0).
-struct TEntJwwEntityLists {
-  int32_t EntityCount = 0;
-  std::vector<TEntJwwOrder> EntityOrder;
+// The file a drawing was loaded from, kept whole: the records of its lists are decoded
+// from it when they are first asked for, and a save copies the bodies that it would
+// write unchanged. Shared by the drawing's lists and by copies of the document; never
+// changed once loaded, so that a file replaced on disk cannot change the drawing.
+struct KeptFile {
+  std::unique_ptr<uint8_t[]> Bytes;
+  size_t Size = 0;
+  size_t Capacity = 0;  // of Bytes, which a later load may reuse when nothing else holds it
+  int32_t Version = 0;  // the version the bodies are stored in
+};
+
+// The seven record lists, one vector per kind.
+struct RecordLists {
   std::vector<TEntJwwLine> Lines;
   std::vector<TEntJwwArc> Arcs;
   std::vector<TEntJwwPoint> Points;
@@ -127,10 +135,93 @@ struct TEntJwwEntityLists {
   std::vector<TEntJwwDimension> Dimensions;
   std::vector<TEntJwwSolid> Solids;
   std::vector<TEntJwwBlockInsert> BlockInserts;
+};
 
-  void ClearLists();
-  // Lines + Arcs + ... + BlockInserts.
+// An entity list as the drawing and every block definition hold it. Each record list's
+// size is its count (Lines().size() ...). EntityCount is the number of objects the file
+// announced; EntityOrder holds one entry per object stored, so it is shorter when
+// records were discarded (the missing tail reads as kind 0).
+//
+// A loaded list keeps, beside its order, where each object's body lies in the kept
+// file; the records of a kind are decoded from there the first time that kind is asked
+// for (const access is safe from several threads at once). The Edit accessors decode
+// every kind and let go of the file: from then on the records are the list, and a save
+// encodes them.
+class TEntJwwEntityLists {
+ public:
+  TEntJwwEntityLists() = default;
+  TEntJwwEntityLists(const TEntJwwEntityLists& other) { CopyFrom(other); }
+  TEntJwwEntityLists& operator=(const TEntJwwEntityLists& other) {
+    if (this != &other) CopyFrom(other);
+    return *this;
+  }
+
+  int32_t EntityCount = 0;
+
+  const std::vector<TEntJwwOrder>& EntityOrder() const { return order_; }
+  const std::vector<TEntJwwLine>& Lines() const { return Decoded(kKindLine).Lines; }
+  const std::vector<TEntJwwArc>& Arcs() const { return Decoded(kKindArc).Arcs; }
+  const std::vector<TEntJwwPoint>& Points() const { return Decoded(kKindPoint).Points; }
+  const std::vector<TEntJwwText>& Texts() const { return Decoded(kKindText).Texts; }
+  const std::vector<TEntJwwDimension>& Dimensions() const {
+    return Decoded(kKindDimension).Dimensions;
+  }
+  const std::vector<TEntJwwSolid>& Solids() const { return Decoded(kKindSolid).Solids; }
+  const std::vector<TEntJwwBlockInsert>& BlockInserts() const {
+    return Decoded(kKindBlockInsert).BlockInserts;
+  }
+
+  std::vector<TEntJwwOrder>& EditEntityOrder() { return Own().order_; }
+  std::vector<TEntJwwLine>& EditLines() { return Own().records_.Lines; }
+  std::vector<TEntJwwArc>& EditArcs() { return Own().records_.Arcs; }
+  std::vector<TEntJwwPoint>& EditPoints() { return Own().records_.Points; }
+  std::vector<TEntJwwText>& EditTexts() { return Own().records_.Texts; }
+  std::vector<TEntJwwDimension>& EditDimensions() { return Own().records_.Dimensions; }
+  std::vector<TEntJwwSolid>& EditSolids() { return Own().records_.Solids; }
+  std::vector<TEntJwwBlockInsert>& EditBlockInserts() { return Own().records_.BlockInserts; }
+
+  // Decodes every kind now (what drawing the whole list asks for anyway).
+  void DecodeAll() const;
+  // The number of records of a kind (1..7), without decoding them.
+  size_t Count(int32_t kind) const;
+  // Lines + Arcs + ... + BlockInserts, without decoding them.
   size_t RecordCount() const;
+  void ClearLists();
+
+  // ---- the kept file (the format's side) ----
+
+  // The file the records are decoded from; nullptr once the records are the list
+  // (made in memory, or edited).
+  const KeptFile* Kept() const { return kept_.get(); }
+  const std::shared_ptr<const KeptFile>& KeptShared() const { return kept_; }
+  // Where each object's body begins in the kept file, in EntityOrder's order.
+  const std::vector<uint32_t>& BodyOffsets() const { return bodies_; }
+  // True when the records of `kind` are in memory (decoded, or the list's own).
+  bool IsDecoded(int32_t kind) const;
+  // Starts a list read from `file`: objects are then added by AddKeptObject. Room is
+  // made for `expected` objects.
+  void KeepFile(std::shared_ptr<const KeptFile> file, size_t expected);
+  // Appends an object whose body begins at `body_offset`; returns its index among
+  // the objects of its kind.
+  size_t AddKeptObject(int32_t kind, uint32_t body_offset) {
+    const size_t index = kept_counts_[static_cast<size_t>(kind)]++;
+    order_.push_back(TEntJwwOrder::Of(kind, static_cast<int32_t>(index)));
+    bodies_.push_back(body_offset);
+    return index;
+  }
+
+ private:
+  const RecordLists& Decoded(int32_t kind) const;
+  void DecodeKind(int32_t kind) const;
+  TEntJwwEntityLists& Own();
+  void CopyFrom(const TEntJwwEntityLists& other);
+
+  std::vector<TEntJwwOrder> order_;
+  std::vector<uint32_t> bodies_;
+  std::shared_ptr<const KeptFile> kept_;
+  std::array<uint32_t, 8> kept_counts_{};
+  mutable RecordLists records_;
+  std::array<RunOnce, 8> decoded_;  // by kind
 };
 
 // A copyable owner of a T that is made on first use; the const side reads an empty T

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -88,7 +89,10 @@ class TJwwData : public TEntJwwEntityLists {
   std::vector<TEntJwwTextKind> TextKinds;      // 10
 
   std::vector<TEntJwwBlockDef> BlockDefs;
-  std::vector<TEntJwwBlockTree> BlockTree;
+  // Every placement of a definition, flattened breadth-first: grown from the
+  // definitions as BuildBlockTree last found them when it is first asked for (a
+  // drawing that is only counted or saved never needs it).
+  const std::vector<TEntJwwBlockTree>& BlockTree() const;
   int32_t UsedBlockDefCount = 0;
   // Derived by BuildBlockTree: how many placements resolve to each definition (a
   // definition placed twice inside one placed twice counts 4), saturating at INT32_MAX,
@@ -109,11 +113,15 @@ class TJwwData : public TEntJwwEntityLists {
   TJwwContext Context;
 
  private:
+  // The kept file of the drawing, emptied of its lists, when nothing else holds it.
+  std::shared_ptr<KeptFile> SpareKeptFile();
   // Sets LastFailure_ and LastError_ (its English description) together.
   void NoteFailure(Failure failure);
   void ForgetFailure();
   std::string LastError_;
   Failure LastFailure_;
+  MadeOnce<std::vector<TEntJwwBlockTree>> BlockTree_;
+  friend void BuildBlockTree(TJwwData& doc);
   uint64_t ReadStoppedAt_ = 0;
   uint64_t ReadFileSize_ = 0;
   std::string ReadStoppedWhy_;
@@ -132,8 +140,14 @@ Failure DamageFailure(const TJwwData& doc, const std::string& path);
 
 void ReadHeader(TJwwData& doc, ArchiveReader& in);
 void WriteHeader(const TJwwData& doc, ArchiveWriter& out, int32_t version);
-void ReadEntities(TJwwData& doc, ArchiveReader& in);
+// `kept`, when given, holds the bytes `in` reads: the lists are then scanned and their
+// records decoded when first asked for. Without it every record is decoded now.
+void ReadEntities(TJwwData& doc, ArchiveReader& in, std::shared_ptr<const KeptFile> kept = nullptr);
 void WriteEntities(const TJwwData& doc, ArchiveWriter& out, int32_t version);
+// Derives Used, NewNumber, UsedBlockDefCount and BlockDefPlacements from the
+// definitions, and lets the block tree be grown anew when next asked for.
 void BuildBlockTree(TJwwData& doc);
+// The block tree of the drawing as BuildBlockTree last found its definitions.
+std::vector<TEntJwwBlockTree> GrowBlockTree(const TJwwData& doc);
 
 }  // namespace tessaly

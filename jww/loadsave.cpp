@@ -13,6 +13,7 @@
 
 #include "jww/jwwunit.h"
 #include "text/archive.h"
+#include "text/hugepages.h"
 #include "text/platform.h"
 
 namespace tessaly {
@@ -40,6 +41,24 @@ Failure Failed(FailureKind kind, FileAccess access, const std::string& path,
 
 Failure CannotCreate(const std::string& path, int err) {
   return SystemFailure(err, FileAccess::Writing, path, "cannot create: " + SystemMessage(err));
+}
+
+// The whole file into memory of its own, read once and never mapped: into `spare`
+// when it is large enough (the file of the drawing loaded before, which nothing holds
+// any more), so that loading one drawing after another reuses the same pages.
+std::shared_ptr<KeptFile> ReadWholeFile(ArchiveReader& file, std::shared_ptr<KeptFile> spare) {
+  const auto size = static_cast<size_t>(file.Size());
+  std::shared_ptr<KeptFile> kept = std::move(spare);
+  if (!kept || kept->Capacity < size) {
+    kept = std::make_shared<KeptFile>();
+    kept->Bytes.reset(new uint8_t[size]);
+    kept->Capacity = size;
+    PreferHugePages(kept->Bytes.get(), size);
+  }
+  kept->Size = size;
+  file.Read(kept->Bytes.get(), size, "the drawing");
+  file.Close();
+  return kept;
 }
 
 }  // namespace
@@ -71,11 +90,12 @@ Failure SaveRefusal(const std::string& path) {
 
 bool TJwwData::Load(const std::string& path) {
   ForgetFailure();
+  std::shared_ptr<KeptFile> spare = SpareKeptFile();
   Clear();
   DiskStamp.reset();
   bool ok = false;
   try {
-    ArchiveReader in = [&] {
+    ArchiveReader file = [&] {
       try {
         return ArchiveReader::OpenFile(path);
       } catch (const IoError& e) {
@@ -83,7 +103,13 @@ bool TJwwData::Load(const std::string& path) {
         throw IoError(e.Kind(), e.Code(), 0, "cannot open: " + OpenFailureText(e.Code()));
       }
     }();
-    DiskStamp = in.Stamp();
+    DiskStamp = file.Stamp();
+    // The file is read whole and kept: its records are decoded when they are asked
+    // for. Body offsets are 32 bits, so a larger file is decoded as it is read.
+    std::shared_ptr<KeptFile> kept;
+    if (file.Size() <= UINT32_MAX) kept = ReadWholeFile(file, std::move(spare));
+    ArchiveReader in = kept ? ArchiveReader::FromMemory(kept->Bytes.get(), kept->Size)
+                            : std::move(file);
     ReadHeader(*this, in);
     if (Header.Version < kOldestReadableVersion) {
       Failure f;
@@ -94,7 +120,8 @@ bool TJwwData::Load(const std::string& path) {
       NoteFailure(std::move(f));
       return false;  // nothing more was read, so there is no tree to build
     }
-    ReadEntities(*this, in);
+    if (kept) kept->Version = Header.Version;
+    ReadEntities(*this, in, std::move(kept));
     in.Close();
     ok = true;
   } catch (const IoError& e) {
@@ -122,6 +149,17 @@ bool TJwwData::Load(const std::string& path) {
     ok = false;
   }
   return ok;
+}
+
+std::shared_ptr<KeptFile> TJwwData::SpareKeptFile() {
+  std::shared_ptr<const KeptFile> kept = KeptShared();
+  if (!kept) return nullptr;
+  // The drawing's lists and its definitions' lists hold it; anything else (a copy of
+  // the document) that holds it keeps it as it is.
+  Release();
+  if (kept.use_count() != 1) return nullptr;
+  // Made as a KeptFile that changes (ReadWholeFile); const only while it is shared.
+  return std::const_pointer_cast<KeptFile>(std::move(kept));
 }
 
 bool TJwwData::Save(const std::string& path, int32_t version,

@@ -9,8 +9,11 @@
 // packed layout. What differs between the two sides stays in the readers
 // and writers below: the attribute block's translation for the target, the renumbered
 // block of an insert, and the cleaning of texts.
+#include <array>
+
 #include "jww/fieldlist.h"
 #include "jww/format.h"
+#include "jww/vocabulary.h"
 #include "text/sjis.h"
 
 namespace tessaly {
@@ -97,10 +100,10 @@ uint16_t ColorForOldTarget(uint16_t color, uint16_t fallback) {
   return color;
 }
 
-bool InRange(unsigned v, unsigned lo, unsigned hi) { return v >= lo && v <= hi; }
+constexpr bool InRange(unsigned v, unsigned lo, unsigned hi) { return v >= lo && v <= hi; }
 
-bool IsDrawingStyle(uint8_t s) { return InRange(s, 1, 9) || InRange(s, 11, 19) || InRange(s, 31, 62); }
-bool IsPenColor(uint16_t c) { return InRange(c, 1, 9) || InRange(c, 101, 356); }
+constexpr bool IsDrawingStyle(uint8_t s) { return InRange(s, 1, 9) || InRange(s, 11, 19) || InRange(s, 31, 62); }
+constexpr bool IsPenColor(uint16_t c) { return InRange(c, 1, 9) || InRange(c, 101, 356); }
 
 void ValidateStyle(TEntJwwAttr& a, int32_t kind, uint8_t fallback) {
   switch (kind) {
@@ -298,6 +301,152 @@ void WriteBlockInsert(ArchiveWriter& out, const TJwwData& doc, int32_t target,
   const WriteTarget pens(target, doc.Context);
   WriteBody(out, pens, AttrForTarget(rec.Attr, pens, kKindBlockInsert), renumbered,
             "a block insert", kBlockInsertFields);
+}
+
+// ---- bodies kept in memory ----
+
+size_t StoredAttrBytes(int32_t version) { return AttrBytes(version); }
+
+void DecodeStoredAttr(const uint8_t* body, int32_t version, TEntJwwAttr& attr) {
+  SpanReader r(body);
+  DecodeAttr(r, version, attr);
+}
+
+void DecodeStoredPoint(const uint8_t* body, int32_t version, TEntJwwPoint& rec) {
+  SpanReader r(body);
+  DecodeAttr(r, version, rec.Attr);
+  kPointFields.Visit(r, rec);
+  if (rec.Attr.PenStyle == kCodedPointStyle) {
+    kPointCodeFields.Visit(r, rec);
+  } else {
+    Zeroing zero;
+    kPointCodeFields.Visit(zero, rec);
+  }
+}
+
+void DecodeStoredTextFields(const uint8_t* body, int32_t version, TEntJwwText& rec) {
+  SpanReader r(body);
+  DecodeAttr(r, version, rec.Attr);
+  kTextFields.Visit(r, rec);
+}
+
+uint32_t StoredBlockNumber(const uint8_t* body, int32_t version) {
+  TEntJwwBlockInsert rec;
+  SpanReader r(body);
+  DecodeAttr(r, version, rec.Attr);
+  kBlockInsertFields.Visit(r, rec);
+  return rec.BlockNumber;
+}
+
+namespace {
+
+// `bytes` when `avail` holds that many, else 0.
+size_t FixedBytes(size_t avail, size_t bytes) { return bytes <= avail ? bytes : 0; }
+
+size_t StoredPointBytes(const uint8_t* p, size_t avail, int32_t version) {
+  const size_t base = AttrBytes(version) + kPointFields.kBytes;
+  if (base > avail) return 0;
+  TEntJwwAttr attr;
+  DecodeStoredAttr(p, version, attr);
+  return FixedBytes(avail, base + (attr.PenStyle == kCodedPointStyle ? kPointCodeFields.kBytes : 0));
+}
+
+size_t StoredSolidBytes(const uint8_t* p, size_t avail, int32_t version) {
+  const size_t base = AttrBytes(version) + kSolidFields.kBytes;
+  if (base > avail) return 0;
+  TEntJwwAttr attr;
+  DecodeStoredAttr(p, version, attr);
+  return FixedBytes(avail,
+                    base + (attr.PenColor == kColoredSolidColor ? kSolidColorFields.kBytes : 0));
+}
+
+size_t StoredTextBytes(const uint8_t* p, size_t avail, int32_t version) {
+  size_t at = AttrBytes(version) + kTextFields.kBytes;
+  if (at > avail) return 0;
+  for (int s = 0; s < 2; ++s) {  // the font name, then the content
+    const size_t n = StoredStringBytes(p + at, avail - at);
+    if (n == 0) return 0;
+    at += n;
+  }
+  return at;
+}
+
+}  // namespace
+
+size_t StoredBodyBytes(const uint8_t* p, size_t avail, int32_t kind, int32_t version) {
+  const size_t attr = AttrBytes(version);
+  switch (kind) {
+    case kKindLine: return FixedBytes(avail, attr + kLineFields.kBytes);
+    case kKindArc: return FixedBytes(avail, attr + kArcFields.kBytes);
+    case kKindPoint: return StoredPointBytes(p, avail, version);
+    case kKindText: return StoredTextBytes(p, avail, version);
+    case kKindDimension: return StoredDimensionBytes(p, avail, version);
+    case kKindSolid: return StoredSolidBytes(p, avail, version);
+    case kKindBlockInsert: return FixedBytes(avail, attr + kBlockInsertFields.kBytes);
+    default: return 0;
+  }
+}
+
+namespace {
+
+// What a target of 4.20 or later takes as it is, by kind (ValidateStyle and
+// ValidateColor): a look-up each, so that the check of every copied body costs no
+// branch on its kind. A value left out here is written through AttrForTarget, which
+// gives the same bytes for any value it keeps: the tables may only be stricter.
+struct KeptValues {
+  std::array<std::array<bool, 256>, 9> Style{};
+  std::array<std::array<bool, 357>, 9> Color{};  // colours above 356 pass for no kind
+  std::array<bool, 9> AnyColor{};
+};
+
+constexpr KeptValues MakeKeptValues() {
+  KeptValues v;
+  for (int kind = 0; kind <= kKindBlockDef; ++kind) {
+    for (unsigned s = 0; s < 256; ++s) {
+      const auto style = static_cast<uint8_t>(s);
+      bool ok = true;
+      if (kind == kKindLine || kind == kKindArc) ok = IsDrawingStyle(style);
+      if (kind == kKindPoint) ok = style == 1 || style == kCodedPointStyle;
+      if (kind == kKindText) ok = InRange(style, 1, 9);
+      v.Style[kind][s] = ok;
+    }
+    v.AnyColor[kind] = kind < kKindLine || kind > kKindSolid;
+    for (unsigned c = 0; c < 357; ++c) {
+      const auto color = static_cast<uint16_t>(c);
+      v.Color[kind][c] = IsPenColor(color) || (kind == kKindSolid && color == kColoredSolidColor);
+    }
+  }
+  return v;
+}
+
+constexpr KeptValues kKeptValues = MakeKeptValues();
+
+bool KeptAsStored(const TEntJwwAttr& a, int32_t kind) {
+  const auto k = static_cast<size_t>(kind);
+  const bool color = kKeptValues.AnyColor[k] || (a.PenColor < 357 && kKeptValues.Color[k][a.PenColor]);
+  return kKeptValues.Style[k][a.PenStyle] & color & (a.Layer <= 15) & (a.LayerGroup <= 15) &
+         (a.PenWidth <= 30000);
+}
+
+}  // namespace
+
+bool AttrWrittenAsStored(const uint8_t* body, int32_t version, const WriteTarget& target,
+                         int32_t kind) {
+  if ((version >= 351) != (target.Version >= 351)) return false;
+  TEntJwwAttr stored;
+  DecodeStoredAttr(body, version, stored);
+  // Below 4.20 the target also translates SXF pens.
+  if (target.Version < kSlotTablesVersion) return AttrForTarget(stored, target, kind) == stored;
+  return KeptAsStored(stored, kind);
+}
+
+bool TextWrittenAsStored(const uint8_t* body, int32_t version, const WriteTarget& target,
+                         StringForm form) {
+  if (!AttrWrittenAsStored(body, version, target, kKindText)) return false;
+  const uint8_t* font = body + AttrBytes(version) + kTextFields.kBytes;
+  if (!StringWrittenAsStored(font, form)) return false;
+  // Both strings were found whole when the list was read.
+  return StringWrittenAsStored(font + StoredStringBytes(font, SIZE_MAX), form);
 }
 
 }  // namespace tessaly

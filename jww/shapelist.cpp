@@ -164,18 +164,18 @@ namespace {
 // lines, a text and four points), so that collecting a large drawing does not copy
 // its objects again and again as the lists grow.
 void MakeRoom(const TEntJwwEntityLists& lists, ShapeList& shapes, bool all_held = true) {
-  const size_t dimensions = lists.Dimensions.size();
-  const size_t lines = lists.Lines.size() + 3 * dimensions;
-  const size_t points = lists.Points.size() + 4 * dimensions;
-  const size_t texts = lists.Texts.size() + dimensions;
+  const size_t dimensions = lists.Dimensions().size();
+  const size_t lines = lists.Lines().size() + 3 * dimensions;
+  const size_t points = lists.Points().size() + 4 * dimensions;
+  const size_t texts = lists.Texts().size() + dimensions;
   if (all_held) shapes.Lines.reserve(lines);
   shapes.Specks.Lines.reserve(lines);
-  if (all_held) shapes.Arcs.reserve(lists.Arcs.size());
-  shapes.Specks.Arcs.reserve(lists.Arcs.size());
+  if (all_held) shapes.Arcs.reserve(lists.Arcs().size());
+  shapes.Specks.Arcs.reserve(lists.Arcs().size());
   if (all_held) shapes.Points.reserve(points);
   shapes.Specks.Points.reserve(points);
-  shapes.Solids.reserve(lists.Solids.size());
-  shapes.Specks.Solids.reserve(lists.Solids.size());
+  shapes.Solids.reserve(lists.Solids().size());
+  shapes.Specks.Solids.reserve(lists.Solids().size());
   if (all_held) shapes.Texts.reserve(texts);
   shapes.Specks.Texts.reserve(texts);
 }
@@ -192,7 +192,7 @@ DrawingShapes Collect(const TJwwData& doc, double width, double height) {
   // Room for one placement per node of the tree: grown a placement at a time, a large
   // drawing's list was copied again and again, each time into memory never touched
   // before. What no placement takes is never touched.
-  shapes.Placements.reserve(doc.BlockTree.size());
+  shapes.Placements.reserve(doc.BlockTree().size());
   ForEachVisiblePlacement(doc, [&](const DefinitionPlacement& p) {
     int64_t& slot = slot_of[p.Definition];
     if (slot < 0) {

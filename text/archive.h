@@ -154,6 +154,7 @@ class ArchiveReader {
 
 class ArchiveWriter {
  public:
+  static constexpr size_t kShortCopy = 128;
   // Creates the file (or empties an existing one) for writing, with the given mode
   // for a new file. Raises IoError when it cannot be created.
   static ArchiveWriter CreateFile(const std::string& path, unsigned mode = 0666);
@@ -174,6 +175,18 @@ class ArchiveWriter {
       return;
     }
     WriteSlow(src, n, what);
+  }
+  // The same for n bytes of which `readable` (at least n) may be read from `src`: a
+  // short run goes as one copy of a constant size (the bytes copied past n are written
+  // over by what follows), where a copy of a varying size costs a call.
+  void WriteFrom(const void* src, size_t n, size_t readable, const What& what) {
+    if (n <= kShortCopy && readable >= kShortCopy &&
+        static_cast<size_t>(limit_ - cur_) >= kShortCopy && !fail_after_set_) {
+      std::memcpy(cur_, src, kShortCopy);
+      cur_ += n;
+      return;
+    }
+    Write(src, n, what);
   }
   void U8(uint8_t v, const What& what) { Write(&v, 1, what); }
   void U16(uint16_t v, const What& what) { Write(&v, 2, what); }

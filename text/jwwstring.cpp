@@ -1,5 +1,7 @@
 #include "text/jwwstring.h"
 
+#include <cstring>
+
 #include "text/sjis.h"
 
 namespace tessaly {
@@ -173,6 +175,78 @@ void WriteCleanString(ArchiveWriter& out, const JwwString& text, StringForm form
   } else {
     WriteString(out, WriteCleaning(text), form, what);
   }
+}
+
+// ---- strings kept in memory ----
+
+namespace {
+
+// A string's length prefix as the readers above take it: the form, the length in
+// units and the prefix's size; false when `avail` bytes do not hold the prefix.
+struct StoredPrefix {
+  StringForm form = StringForm::ShiftJis;
+  uint64_t units = 0;
+  size_t bytes = 0;
+};
+
+bool TakeLengthAfterByte(const uint8_t* p, size_t avail, size_t at, StoredPrefix& prefix) {
+  if (at + 1 > avail) return false;
+  if (p[at] != 0xFF) {
+    prefix.units = p[at];
+    prefix.bytes = at + 1;
+    return true;
+  }
+  if (at + 3 > avail) return false;
+  uint16_t mid = 0;
+  std::memcpy(&mid, p + at + 1, 2);
+  if (mid != 0xFFFF) {
+    prefix.units = mid;
+    prefix.bytes = at + 3;
+    return true;
+  }
+  if (at + 7 > avail) return false;
+  uint32_t wide = 0;
+  std::memcpy(&wide, p + at + 3, 4);
+  prefix.units = wide;
+  prefix.bytes = at + 7;
+  return true;
+}
+
+bool TakeStoredPrefix(const uint8_t* p, size_t avail, StoredPrefix& prefix) {
+  if (avail >= 3 && p[0] == 0xFF && p[1] == (kUnicodeMarker & 0xFF) &&
+      p[2] == (kUnicodeMarker >> 8)) {
+    prefix.form = StringForm::Unicode;
+    return TakeLengthAfterByte(p, avail, 3, prefix);
+  }
+  prefix.form = StringForm::ShiftJis;
+  return TakeLengthAfterByte(p, avail, 0, prefix);
+}
+
+uint64_t StoredStringSize(const StoredPrefix& prefix) {
+  const uint64_t unit = prefix.form == StringForm::Unicode ? 2 : 1;
+  return prefix.bytes + prefix.units * unit;
+}
+
+// The size of the prefix WriteLength gives `units`.
+size_t WrittenPrefixBytes(uint64_t units) { return units < 0xFF ? 1 : units < 0xFFFE ? 3 : 7; }
+
+}  // namespace
+
+size_t StoredStringBytes(const uint8_t* p, size_t avail) {
+  StoredPrefix prefix;
+  if (!TakeStoredPrefix(p, avail, prefix)) return 0;
+  const uint64_t size = StoredStringSize(prefix);
+  return size <= avail ? static_cast<size_t>(size) : 0;
+}
+
+bool StringWrittenAsStored(const uint8_t* p, StringForm form) {
+  StoredPrefix prefix;
+  TakeStoredPrefix(p, SIZE_MAX, prefix);
+  const size_t marker = prefix.form == StringForm::Unicode ? 3 : 0;
+  if (prefix.form != form || prefix.bytes != marker + WrittenPrefixBytes(prefix.units)) return false;
+  const std::string_view text(reinterpret_cast<const char*>(p + prefix.bytes),
+                              static_cast<size_t>(StoredStringSize(prefix) - prefix.bytes));
+  return text.empty() || (ReadCleaningKeeps(text, form) && WriteCleaningKeeps(text, form));
 }
 
 }  // namespace tessaly

@@ -64,4 +64,12 @@ void WriteString(ArchiveWriter& out, const JwwString& text, StringForm form,
 void WriteCleanString(ArchiveWriter& out, const JwwString& text, StringForm form,
                       const What& what);
 
+// The size of the string stored at `p`, of which `avail` bytes are there; 0 when it
+// does not fit whole, where reading it would fail.
+size_t StoredStringBytes(const uint8_t* p, size_t avail);
+// True when the string stored whole at `p`, read and written again in `form`, gives
+// the same bytes: already in that form, its length written as the writer writes it,
+// and nothing for read or write cleaning to remove.
+bool StringWrittenAsStored(const uint8_t* p, StringForm form);
+
 }  // namespace tessaly

@@ -73,10 +73,6 @@ WriteStep WriteCleaningStep(const JwwString& text, size_t p) {
 }
 
 // An odd byte at the end of a Unicode text is no whole unit; both cleanings drop it.
-bool HasStrayByte(const JwwString& text) {
-  return text.IsUnicode() && text.bytes.size() % 2 != 0;
-}
-
 bool IsDoubleByteBlank(const JwwString& text, size_t p, size_t units) {
   if (text.IsUnicode()) return units == 1 && text.UnitAt(p) == kIdeographicSpace;
   return units == 2 && text.UnitAt(p) == 0x81 && text.UnitAt(p + 1) == 0x40;
@@ -362,10 +358,12 @@ JwwString ReadCleaning(const JwwString& text) {
 // Read cleaning removes a control character standing alone and a lead unit that ends
 // the text. One pass over the bytes tells whether there is any, without building
 // characters: most names have none, and a drawing holds hundreds of names.
-bool ReadCleaningKeeps(const JwwString& text) {
-  const auto* bytes = reinterpret_cast<const uint8_t*>(text.bytes.data());
-  const size_t size = text.bytes.size();
-  if (!text.IsUnicode()) {
+bool ReadCleaningKeeps(const JwwString& text) { return ReadCleaningKeeps(text.bytes, text.form); }
+
+bool ReadCleaningKeeps(std::string_view text, StringForm form) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  const size_t size = text.size();
+  if (form != StringForm::Unicode) {
     for (size_t i = 0; i < size; ++i) {
       if (bytes[i] < 0x20) return false;
       // A lead byte takes the byte after it whatever that is.
@@ -373,7 +371,7 @@ bool ReadCleaningKeeps(const JwwString& text) {
     }
     return true;
   }
-  if (HasStrayByte(text)) return false;
+  if (size % 2 != 0) return false;  // a stray byte
   // Only a low surrogate is ever taken as the second unit of a character, so every
   // unit below 0x20 stands alone, and a high surrogate that ends the text is a lone one.
   uint16_t unit = 0;
@@ -398,10 +396,12 @@ JwwString WriteCleaning(const JwwString& text) {
 
 // Write cleaning removes control characters and "^m" at single-byte positions; one
 // pass over the bytes tells whether there is any (every name of every save asks).
-bool WriteCleaningKeeps(const JwwString& text) {
-  const auto* bytes = reinterpret_cast<const uint8_t*>(text.bytes.data());
-  const size_t size = text.bytes.size();
-  if (!text.IsUnicode()) {
+bool WriteCleaningKeeps(const JwwString& text) { return WriteCleaningKeeps(text.bytes, text.form); }
+
+bool WriteCleaningKeeps(std::string_view text, StringForm form) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  const size_t size = text.size();
+  if (form != StringForm::Unicode) {
     for (size_t i = 0; i < size; ++i) {
       if (bytes[i] < 0x20) return false;
       if (IsSjisLeadByte(bytes[i])) {
@@ -412,7 +412,7 @@ bool WriteCleaningKeeps(const JwwString& text) {
     }
     return true;
   }
-  if (HasStrayByte(text)) return false;
+  if (size % 2 != 0) return false;  // a stray byte
   // Only a low surrogate is ever the second unit of a character: every unit below 0x20
   // and every caret starts one.
   const size_t units = size / 2;

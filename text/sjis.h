@@ -28,6 +28,9 @@ JwwString WriteCleaning(const JwwString& text);
 // does for nearly every text: the caller can then use the text itself, without a copy.
 bool ReadCleaningKeeps(const JwwString& text);
 bool WriteCleaningKeeps(const JwwString& text);
+// The same for the bytes of a text of the given form.
+bool ReadCleaningKeeps(std::string_view text, StringForm form);
+bool WriteCleaningKeeps(std::string_view text, StringForm form);
 // Removes blanks, control characters and the double-byte blank; used to decide whether
 // a name is blank.
 JwwString StripBlanks(const JwwString& text);

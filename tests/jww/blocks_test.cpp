@@ -49,10 +49,10 @@ TEntJwwBlockDef Definition(uint32_t number, std::string name,
   def.Name = JwwString::Sjis(name);
   TEntJwwEntityLists& lists = def.Lists();
   for (const auto& b : inserts) {
-    lists.EntityOrder.push_back({kKindBlockInsert, static_cast<int32_t>(lists.BlockInserts.size())});
-    lists.BlockInserts.push_back(b);
+    lists.EditEntityOrder().push_back({kKindBlockInsert, static_cast<int32_t>(lists.EditBlockInserts().size())});
+    lists.EditBlockInserts().push_back(b);
   }
-  lists.EntityCount = static_cast<int32_t>(lists.EntityOrder.size());
+  lists.EntityCount = static_cast<int32_t>(lists.EntityOrder().size());
   return def;
 }
 
@@ -96,10 +96,10 @@ TEST_P(ReadBlockDefsByVersion, ReadsRecordsNestedObjectsAndTheLongTimeForm) {
   EXPECT_EQ(first.Time, 0x12345);
   EXPECT_EQ(first.Name, JwwString::Sjis("first"));
   EXPECT_EQ(first.Lists().EntityCount, 1);
-  ASSERT_EQ(first.Lists().Lines.size(), 1u);
-  EXPECT_EQ(first.Lists().Lines[0].EndY, 4.0);
-  EXPECT_EQ(first.Lists().EntityOrder, (std::vector<TEntJwwOrder>{{kKindLine, 0}}));
-  EXPECT_EQ(r.doc.Lines.size(), 0u) << "a definition's objects belong to the definition";
+  ASSERT_EQ(first.Lists().Lines().size(), 1u);
+  EXPECT_EQ(first.Lists().Lines()[0].EndY, 4.0);
+  EXPECT_EQ(first.Lists().EntityOrder(), (std::vector<TEntJwwOrder>{{kKindLine, 0}}));
+  EXPECT_EQ(r.doc.Lines().size(), 0u) << "a definition's objects belong to the definition";
   const TEntJwwBlockDef& second = r.doc.BlockDefs[1];
   EXPECT_EQ(second.Number, 7u);
   EXPECT_EQ(second.Time, 2) << "the long time form gives the 1-based position";
@@ -120,10 +120,10 @@ TEST_F(BlockDefsTest, AnInsertInsideADefinitionGoesToTheDefinitionsList) {
   ReadResult r = ReadSection(b, 600);
   EXPECT_EQ(r.used_bytes, b.size());
   ASSERT_EQ(r.doc.BlockDefs.size(), 1u);
-  ASSERT_EQ(r.doc.BlockDefs[0].Lists().BlockInserts.size(), 1u);
-  EXPECT_EQ(r.doc.BlockDefs[0].Lists().BlockInserts[0].BlockNumber, 99u);
-  EXPECT_EQ(r.doc.BlockDefs[0].Lists().BlockInserts[0].Y, 6.0);
-  EXPECT_TRUE(r.doc.BlockInserts.empty());
+  ASSERT_EQ(r.doc.BlockDefs[0].Lists().BlockInserts().size(), 1u);
+  EXPECT_EQ(r.doc.BlockDefs[0].Lists().BlockInserts()[0].BlockNumber, 99u);
+  EXPECT_EQ(r.doc.BlockDefs[0].Lists().BlockInserts()[0].Y, 6.0);
+  EXPECT_TRUE(r.doc.BlockInserts().empty());
 }
 
 TEST_F(BlockDefsTest, CountZeroAndLongCountForms) {
@@ -175,8 +175,8 @@ std::vector<uint8_t> WrittenSection(const TJwwData& doc, int32_t target) {
 TEST_F(BlockDefsTest, WritesReachedDefinitionsRenumberedWithTheirInsertsMapped) {
   TJwwData doc;
   doc.Header.Version = 600;
-  doc.BlockInserts = {Insert(5), Insert(2)};
-  doc.EntityOrder = {{kKindBlockInsert, 0}, {kKindBlockInsert, 1}};
+  doc.EditBlockInserts() = {Insert(5), Insert(2)};
+  doc.EditEntityOrder() = {{kKindBlockInsert, 0}, {kKindBlockInsert, 1}};
   doc.BlockDefs = {Definition(5, "five", {Insert(9, 1, 2)}), Definition(4, "four"),
                    Definition(2, "tw\x01o"), Definition(9, "nine", {Insert(77)})};
   BuildBlockTree(doc);
@@ -205,7 +205,7 @@ TEST_F(BlockDefsTest, NamesAreWrittenInTheDrawingsStringForm) {
   TJwwData doc;
   doc.Header.Version = 700;
   doc.Form = StringForm::Unicode;
-  doc.BlockInserts = {Insert(1)};
+  doc.EditBlockInserts() = {Insert(1)};
   doc.BlockDefs = {Definition(1, "ab")};
   BuildBlockTree(doc);
   Bytes want;
@@ -228,7 +228,7 @@ TEST_F(BlockDefsTest, WithoutPlacementsNoDefinitionIsWritten) {
 // that BuildBlockTree leaves behind.
 TEST_F(BlockDefsTest, MapBlockNumberFollowsTheFirstDefinitionWithTheNumber) {
   TJwwData built;
-  built.BlockInserts = {Insert(5)};
+  built.EditBlockInserts() = {Insert(5)};
   built.BlockDefs = {Definition(7, "seven"), Definition(5, "five"), Definition(5, "again")};
   BuildBlockTree(built);
   EXPECT_EQ(built.BlockDefs[1].Used, 1);
@@ -262,7 +262,7 @@ TEST_F(BlockDefsTest, SampleDrawingsUseEveryDefinition) {
     ASSERT_TRUE(doc.Load(path.string())) << doc.LastError();
     EXPECT_EQ(doc.Header.BlockDefCountRead, static_cast<int32_t>(doc.BlockDefs.size()));
     EXPECT_EQ(doc.UsedBlockDefCount, static_cast<int32_t>(doc.BlockDefs.size()));
-    EXPECT_EQ(doc.BlockTree.size(), doc.BlockInserts.size()) << "no definition here nests";
+    EXPECT_EQ(doc.BlockTree().size(), doc.BlockInserts().size()) << "no definition here nests";
     std::vector<uint8_t> written = WrittenSection(doc, doc.Header.Version);
     ArchiveReader in = ArchiveReader::FromMemory(written.data(), written.size());
     TJwwData again;

@@ -51,7 +51,7 @@ TEntJwwBlockDef Definition(uint32_t number, std::vector<TEntJwwBlockInsert> inse
   def.Attr.Group = 900 + number;
   def.Number = number;
   def.Name = JwwString::Sjis("def" + std::to_string(number));
-  def.Lists().BlockInserts = std::move(inserts);
+  def.Lists().EditBlockInserts() = std::move(inserts);
   return def;
 }
 
@@ -64,32 +64,32 @@ struct NodeShape {
 
 std::vector<NodeShape> Shapes(const TJwwData& doc) {
   std::vector<NodeShape> out;
-  for (const auto& n : doc.BlockTree) out.push_back({n.DefIndex, n.Parent, n.Level});
+  for (const auto& n : doc.BlockTree()) out.push_back({n.DefIndex, n.Parent, n.Level});
   return out;
 }
 
 // Drawing places A and B; A places C and D; B places C; C places D.
 TEST_F(BlockTreeTest, NodesComeBreadthFirstWithTheirAttributesAndNames) {
   TJwwData doc;
-  doc.BlockInserts = {Insert(1), Insert(2)};
+  doc.EditBlockInserts() = {Insert(1), Insert(2)};
   doc.BlockDefs = {Definition(1, {Insert(3), Insert(4)}), Definition(2, {Insert(3)}),
                    Definition(3, {Insert(4)}), Definition(4)};
   BuildBlockTree(doc);
   EXPECT_EQ(Shapes(doc), (std::vector<NodeShape>{{0, -1, 0}, {1, -1, 0}, {2, 0, 1}, {3, 0, 1},
                                                  {2, 1, 1}, {3, 2, 2}, {3, 4, 2}}));
-  EXPECT_EQ(doc.BlockTree[1].Attr.Group, 102u) << "a top-level node has its insert's attributes";
-  EXPECT_EQ(doc.BlockTree[4].Attr.Group, 902u) << "a nested node has its container's";
-  EXPECT_EQ(doc.BlockTree[6].BlockNumber, 4u);
-  EXPECT_EQ(doc.BlockTree[6].Name, JwwString::Sjis("def4"));
+  EXPECT_EQ(doc.BlockTree()[1].Attr.Group, 102u) << "a top-level node has its insert's attributes";
+  EXPECT_EQ(doc.BlockTree()[4].Attr.Group, 902u) << "a nested node has its container's";
+  EXPECT_EQ(doc.BlockTree()[6].BlockNumber, 4u);
+  EXPECT_EQ(doc.BlockTree()[6].Name, JwwString::Sjis("def4"));
   EXPECT_EQ(doc.BlockDefPlacements, (std::vector<int32_t>{1, 1, 2, 3}));
 }
 
 TEST_F(BlockTreeTest, TopLevelTransform) {
   TJwwData doc;
-  doc.BlockInserts = {Insert(1, 10, 20, 2, 3, 0)};
+  doc.EditBlockInserts() = {Insert(1, 10, 20, 2, 3, 0)};
   BuildBlockTree(doc);
-  ASSERT_EQ(doc.BlockTree.size(), 1u);
-  const auto& n = doc.BlockTree[0];
+  ASSERT_EQ(doc.BlockTree().size(), 1u);
+  const auto& n = doc.BlockTree()[0];
   EXPECT_EQ(n.DefIndex, -1);
   EXPECT_TRUE(n.Name.empty());
   EXPECT_EQ(n.OriginX, 10);
@@ -104,12 +104,12 @@ TEST_F(BlockTreeTest, TopLevelTransform) {
 // (100, 10) and shares the parent's matrix.
 TEST_F(BlockTreeTest, QuarterTurnCarriesTheChildAlong) {
   TJwwData doc;
-  doc.BlockInserts = {Insert(1, 100, 0, 1, 1, std::numbers::pi / 2)};
+  doc.EditBlockInserts() = {Insert(1, 100, 0, 1, 1, std::numbers::pi / 2)};
   doc.BlockDefs = {Definition(1, {Insert(2, 10, 0)}), Definition(2)};
   BuildBlockTree(doc);
-  ASSERT_EQ(doc.BlockTree.size(), 2u);
-  const auto& p = doc.BlockTree[0];
-  const auto& c = doc.BlockTree[1];
+  ASSERT_EQ(doc.BlockTree().size(), 2u);
+  const auto& p = doc.BlockTree()[0];
+  const auto& c = doc.BlockTree()[1];
   EXPECT_NEAR(c.OriginX, 100, 1e-12);
   EXPECT_NEAR(c.OriginY, 10, 1e-12);
   EXPECT_EQ(c.M11, p.M11);
@@ -124,12 +124,12 @@ TEST_F(BlockTreeTest, QuarterTurnCarriesTheChildAlong) {
 // the other grouping rounds differently.
 TEST_F(BlockTreeTest, ChildOriginKeepsItsOrderOfAdditions) {
   TJwwData doc;
-  doc.BlockInserts = {Insert(1, 1, 0, 1, 1e16, std::numbers::pi / 2)};
+  doc.EditBlockInserts() = {Insert(1, 1, 0, 1, 1e16, std::numbers::pi / 2)};
   doc.BlockDefs = {Definition(1, {Insert(2, 0x1p60, 1, 3, 5, 0.25)}), Definition(2)};
   BuildBlockTree(doc);
-  ASSERT_EQ(doc.BlockTree.size(), 2u);
-  const auto& p = doc.BlockTree[0];
-  const auto& c = doc.BlockTree[1];
+  ASSERT_EQ(doc.BlockTree().size(), 2u);
+  const auto& p = doc.BlockTree()[0];
+  const auto& c = doc.BlockTree()[1];
   const volatile double a = p.M11 * 0x1p60, b = p.OriginX, t = p.M12 * 1.0;
   const double in_order = (a + b) + t;
   ASSERT_NE(in_order, a + (b + t)) << "the fixture no longer tells the orders apart";
@@ -141,7 +141,7 @@ TEST_F(BlockTreeTest, ChildOriginKeepsItsOrderOfAdditions) {
 // Stored 7 (placed), 5 (reached by nothing), 3 (placed only through 7), 3 again.
 TEST_F(BlockTreeTest, UsedAndNewNumbersFollowReachability) {
   TJwwData doc;
-  doc.BlockInserts = {Insert(7), Insert(7), Insert(8)};
+  doc.EditBlockInserts() = {Insert(7), Insert(7), Insert(8)};
   doc.BlockDefs = {Definition(7, {Insert(3)}), Definition(5, {Insert(7)}), Definition(3),
                    Definition(3)};
   BuildBlockTree(doc);
@@ -160,13 +160,13 @@ TEST_F(BlockTreeTest, UsedAndNewNumbersFollowReachability) {
 
 TEST_F(BlockTreeTest, WithoutPlacementsNothingIsUsedAndAnEarlierBuildIsForgotten) {
   TJwwData doc;
-  doc.BlockInserts = {Insert(1)};
+  doc.EditBlockInserts() = {Insert(1)};
   doc.BlockDefs = {Definition(1, {Insert(2)}), Definition(2)};
   BuildBlockTree(doc);
   ASSERT_EQ(doc.UsedBlockDefCount, 2);
-  doc.BlockInserts.clear();
+  doc.EditBlockInserts().clear();
   BuildBlockTree(doc);
-  EXPECT_TRUE(doc.BlockTree.empty());
+  EXPECT_TRUE(doc.BlockTree().empty());
   EXPECT_EQ(doc.UsedBlockDefCount, 0);
   for (const auto& d : doc.BlockDefs) {
     EXPECT_EQ(d.Used, 0);
@@ -179,7 +179,7 @@ TEST_F(BlockTreeTest, WithoutPlacementsNothingIsUsedAndAnEarlierBuildIsForgotten
 // below itself is a placement but gets no nodes of its own.
 TEST_F(BlockTreeTest, SelfPlacingDefinitionIsNotExpandedBelowItself) {
   TJwwData doc;
-  doc.BlockInserts = {Insert(1)};
+  doc.EditBlockInserts() = {Insert(1)};
   doc.BlockDefs = {Definition(1, {Insert(1), Insert(2)}), Definition(2)};
   auto start = ThreadCpuTime();
   BuildBlockTree(doc);
@@ -194,7 +194,7 @@ TEST_F(BlockTreeTest, SelfPlacingDefinitionIsNotExpandedBelowItself) {
 // the top-level B.
 TEST_F(BlockTreeTest, ACycleEnteredTwiceStopsAtTheInsertThatLeadsBack) {
   TJwwData doc;
-  doc.BlockInserts = {Insert(1), Insert(2)};
+  doc.EditBlockInserts() = {Insert(1), Insert(2)};
   doc.BlockDefs = {Definition(1, {Insert(2)}), Definition(2, {Insert(1)})};
   BuildBlockTree(doc);
   EXPECT_EQ(Shapes(doc), (std::vector<NodeShape>{{0, -1, 0}, {1, -1, 0}, {1, 0, 1}, {0, 1, 1},
@@ -205,7 +205,7 @@ TEST_F(BlockTreeTest, ACycleEnteredTwiceStopsAtTheInsertThatLeadsBack) {
 // Twenty definitions, each placing the next ten times: 10^19 placements of the last.
 TEST_F(BlockTreeTest, TwentyLevelsOfTenFoldNestingStayBoundedAndCountExactly) {
   TJwwData doc;
-  doc.BlockInserts = {Insert(0)};
+  doc.EditBlockInserts() = {Insert(0)};
   for (uint32_t level = 0; level < 20; ++level) {
     doc.BlockDefs.push_back(
         Definition(level, level + 1 < 20 ? std::vector<TEntJwwBlockInsert>(10, Insert(level + 1))
@@ -222,11 +222,11 @@ TEST_F(BlockTreeTest, TwentyLevelsOfTenFoldNestingStayBoundedAndCountExactly) {
     expected = std::min<int64_t>(expected * 10, int64_t{1} << 40);
   }
   EXPECT_EQ(doc.UsedBlockDefCount, 20);
-  EXPECT_LE(doc.BlockTree.size(), 250'000u);
+  EXPECT_LE(doc.BlockTree().size(), 250'000u);
   // The levels that fit are complete: 1 + 10 + ... + 10^5 nodes.
-  ASSERT_GT(doc.BlockTree.size(), 111'111u);
-  EXPECT_EQ(doc.BlockTree[111'110].Level, 5);
-  EXPECT_EQ(doc.BlockTree[111'111].Level, 6);
+  ASSERT_GT(doc.BlockTree().size(), 111'111u);
+  EXPECT_EQ(doc.BlockTree()[111'110].Level, 5);
+  EXPECT_EQ(doc.BlockTree()[111'111].Level, 6);
 }
 
 // 30000 definitions, each placing the next, the last one stored last; the drawing
@@ -239,15 +239,15 @@ TEST_F(BlockTreeTest, LongChainsOfManyDefinitionsBuildQuickly) {
   for (uint32_t i = 0; i < kDefs; ++i) {
     doc.BlockDefs.push_back(Definition(kDefs - i, {Insert(kDefs - i - 1)}));
   }
-  doc.BlockInserts.push_back(Insert(kDefs));
-  doc.BlockInserts.resize(kDefs, Insert(1));
+  doc.EditBlockInserts().push_back(Insert(kDefs));
+  doc.EditBlockInserts().resize(kDefs, Insert(1));
   auto start = ThreadCpuTime();
   BuildBlockTree(doc);
   uint64_t mapped = 0;
-  for (const auto& b : doc.BlockInserts) mapped += MapBlockNumber(doc, b.BlockNumber);
+  for (const auto& b : doc.BlockInserts()) mapped += MapBlockNumber(doc, b.BlockNumber);
   EXPECT_LT(ThreadCpuTime() - start, std::chrono::milliseconds(700));
   EXPECT_EQ(mapped, uint64_t{kDefs - 1} * (kDefs - 1));
-  EXPECT_EQ(doc.BlockTree.size(), 3 * size_t{kDefs} - 1);
+  EXPECT_EQ(doc.BlockTree().size(), 3 * size_t{kDefs} - 1);
   for (uint32_t i : {0u, 1u, 12'345u, kDefs - 2}) {
     EXPECT_EQ(doc.BlockDefPlacements[i], 1) << i;
     EXPECT_EQ(doc.BlockDefs[i].NewNumber, static_cast<int32_t>(i));
@@ -266,15 +266,15 @@ std::vector<int64_t> CountByWalking(const TJwwData& doc) {
   std::function<void(int)> walk = [&](int d) {
     if (d < 0) return;
     ++count[static_cast<size_t>(d)];
-    for (const auto& b : doc.BlockDefs[static_cast<size_t>(d)].Lists().BlockInserts) walk(first(b.BlockNumber));
+    for (const auto& b : doc.BlockDefs[static_cast<size_t>(d)].Lists().BlockInserts()) walk(first(b.BlockNumber));
   };
-  for (const auto& b : doc.BlockInserts) walk(first(b.BlockNumber));
+  for (const auto& b : doc.BlockInserts()) walk(first(b.BlockNumber));
   return count;
 }
 
 std::vector<int32_t> NodesPerDefinition(const TJwwData& doc) {
   std::vector<int32_t> count(doc.BlockDefs.size(), 0);
-  for (const auto& n : doc.BlockTree)
+  for (const auto& n : doc.BlockTree())
     if (n.DefIndex >= 0) ++count[static_cast<size_t>(n.DefIndex)];
   return count;
 }
@@ -300,23 +300,23 @@ TEST_F(BlockTreeTest, PlacementsAgreeWithTheTreeOnRandomDrawings) {
       if (acyclic) doc.BlockDefs.back().Number = static_cast<uint32_t>(d);
     }
     for (int j = 0, n = 1 + static_cast<int>(random() % 3); j < n; ++j)
-      doc.BlockInserts.push_back(Insert(static_cast<uint32_t>(random() % 8)));
+      doc.EditBlockInserts().push_back(Insert(static_cast<uint32_t>(random() % 8)));
     BuildBlockTree(doc);
     SCOPED_TRACE("round " + std::to_string(round));
-    ASSERT_LT(doc.BlockTree.size(), 100'000u);
+    ASSERT_LT(doc.BlockTree().size(), 100'000u);
     EXPECT_EQ(doc.BlockDefPlacements, NodesPerDefinition(doc));
     if (acyclic) {
       std::vector<int64_t> walked = CountByWalking(doc);
       EXPECT_EQ(std::vector<int64_t>(doc.BlockDefPlacements.begin(), doc.BlockDefPlacements.end()),
                 walked);
     }
-    std::vector<bool> has_children(doc.BlockTree.size(), false);
-    for (const auto& n : doc.BlockTree)
+    std::vector<bool> has_children(doc.BlockTree().size(), false);
+    for (const auto& n : doc.BlockTree())
       if (n.Parent >= 0) has_children[static_cast<size_t>(n.Parent)] = true;
-    for (size_t k = 0; k < doc.BlockTree.size(); ++k) {
+    for (size_t k = 0; k < doc.BlockTree().size(); ++k) {
       if (!has_children[k]) continue;
-      for (int32_t a = doc.BlockTree[k].Parent; a >= 0; a = doc.BlockTree[static_cast<size_t>(a)].Parent)
-        ASSERT_NE(doc.BlockTree[static_cast<size_t>(a)].DefIndex, doc.BlockTree[k].DefIndex)
+      for (int32_t a = doc.BlockTree()[k].Parent; a >= 0; a = doc.BlockTree()[static_cast<size_t>(a)].Parent)
+        ASSERT_NE(doc.BlockTree()[static_cast<size_t>(a)].DefIndex, doc.BlockTree()[k].DefIndex)
             << "node " << k << " is expanded below its own definition";
     }
     for (size_t d = 0; d < doc.BlockDefs.size(); ++d) {

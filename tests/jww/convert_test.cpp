@@ -154,7 +154,7 @@ TEST_F(ConvertDestinationTest, BacksUpCopiesAndSavesAtTheDestinationsVersion) {
   EXPECT_TRUE(SameColor(reloaded.SxfColors[17], source_.SxfColors[17]));
   EXPECT_TRUE(SameColor(reloaded.SxfColors[18], source_.SxfColors[18]));
   EXPECT_TRUE(SameColor(reloaded.SxfColors[19], SlotHeaderValues("dst", 2, StringForm::ShiftJis).SxfColors[19]));
-  EXPECT_EQ(reloaded.Lines.size(), 2u);
+  EXPECT_EQ(reloaded.Lines().size(), 2u);
 }
 
 TEST_F(ConvertDestinationTest, WithoutBackupNoBackupStepAndNoFile) {

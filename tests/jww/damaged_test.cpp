@@ -187,7 +187,7 @@ TEST_F(DamagedTest, AFlippedBitInAHeaderStringLengthOfARealDrawingMarksItDamaged
   ASSERT_EQ(good.at(kLengthMarker), 0xFF);
   TJwwData original;
   ASSERT_TRUE(LoadBytes(original, good, false));
-  ASSERT_GT(original.EntityOrder.size(), 0u);
+  ASSERT_GT(original.EntityOrder().size(), 0u);
 
   std::vector<uint8_t> flipped = good;
   flipped[kLengthMarker] ^= 0x40;
@@ -204,7 +204,7 @@ TEST_F(DamagedTest, AFlippedBitInAHeaderStringLengthOfARealDrawingMarksItDamaged
       flipped[offset] ^= static_cast<uint8_t>(1u << bit);
       TJwwData any;
       if (!LoadBytes(any, flipped, false) || any.UnreadBytes() > 0) continue;
-      EXPECT_EQ(any.EntityOrder, original.EntityOrder);
+      EXPECT_EQ(any.EntityOrder(), original.EntityOrder());
       EXPECT_EQ(any.BlockDefs.size(), original.BlockDefs.size());
     }
   }

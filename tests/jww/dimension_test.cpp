@@ -102,8 +102,8 @@ Bytes FileDimension(int32_t version) {
 
 TEST(Dimension, ReadFrom350LacksWidthsAndExtension) {
   TJwwData doc = ReadEntityPart(EntityPart(1, FileDimension(350), 350), 350);
-  ASSERT_EQ(doc.Dimensions.size(), 1u);
-  const TEntJwwDimension& d = doc.Dimensions[0];
+  ASSERT_EQ(doc.Dimensions().size(), 1u);
+  const TEntJwwDimension& d = doc.Dimensions()[0];
   EXPECT_EQ(d.Attr, MakeAttr(Held(kDim, 350)));
   EXPECT_EQ(d.Line.Attr, MakeAttr(Held(kDimLine, 350)));
   EXPECT_EQ(d.Text.Attr, MakeAttr(Held(kDimText, 350)));
@@ -129,8 +129,8 @@ TEST(Dimension, ReadFrom350LacksWidthsAndExtension) {
 TEST(Dimension, ReadFrom420CarriesTheExtension) {
   for (int32_t version : {420, 600}) {
     TJwwData doc = ReadEntityPart(EntityPart(1, FileDimension(version), version), version);
-    ASSERT_EQ(doc.Dimensions.size(), 1u) << version;
-    const TEntJwwDimension& d = doc.Dimensions[0];
+    ASSERT_EQ(doc.Dimensions().size(), 1u) << version;
+    const TEntJwwDimension& d = doc.Dimensions()[0];
     EXPECT_EQ(d.Attr.PenWidth, 40);
     EXPECT_EQ(d.SxfMode, 1);
     EXPECT_EQ(d.ExtLine1.Attr, MakeAttr(kExtLine1));
@@ -166,7 +166,7 @@ TEST(Dimension, WrittenForEachTarget) {
 // A dimension with SxfMode 0 from a 4.20 drawing is not split.
 TEST(Dimension, NoSplitWithoutSxfMode) {
   TJwwData doc = ReadEntityPart(EntityPart(1, FileDimension(600), 600), 600);
-  doc.Dimensions[0].SxfMode = 0;
+  doc.EditDimensions()[0].SxfMode = 0;
   Bytes want = EntityPart(1, Bytes().newClass("CDataSunpou", 351).append(Head(351, 600)), 351);
   EXPECT_TRUE(WrittenEntityPart(doc, 351) == want.data());
 }
@@ -185,12 +185,12 @@ TEST(Dimension, SplitKeepsTheArchiveIndexOfLaterObjects) {
   std::vector<uint8_t> written = WrittenEntityPart(doc, 351);
   EXPECT_EQ(written[0], 4 + 12) << "two split dimensions add 12 objects";
   TJwwData back = ReadEntityPart(Bytes().raw(written.data(), written.size()), 351);
-  EXPECT_EQ(back.Dimensions.size(), 2u);
-  EXPECT_EQ(back.Lines.size(), 2u + 4u);
-  EXPECT_EQ(back.Points.size(), 8u);
-  EXPECT_EQ(back.EntityOrder.size(), 16u);
-  EXPECT_EQ(back.Lines.back().StartX, 2) << "the last line is the drawing's own";
-  EXPECT_EQ(back.Dimensions[1].SxfMode, 0) << "a 3.51 file has no SXF mode";
+  EXPECT_EQ(back.Dimensions().size(), 2u);
+  EXPECT_EQ(back.Lines().size(), 2u + 4u);
+  EXPECT_EQ(back.Points().size(), 8u);
+  EXPECT_EQ(back.EntityOrder().size(), 16u);
+  EXPECT_EQ(back.Lines().back().StartX, 2) << "the last line is the drawing's own";
+  EXPECT_EQ(back.Dimensions()[1].SxfMode, 0) << "a 3.51 file has no SXF mode";
 }
 
 }  // namespace

@@ -63,19 +63,19 @@ TEST(EntityFraming, ClassTagsOfTwoLinesAndTwoArcs) {
 
   TJwwData doc = ReadEntityPart(part, 600);
   EXPECT_EQ(doc.EntityCount, 4);
-  ASSERT_EQ(doc.Lines.size(), 2u);
-  ASSERT_EQ(doc.Arcs.size(), 2u);
-  EXPECT_EQ(doc.Lines[1].StartX, 11);
-  EXPECT_EQ(doc.Arcs[1].Radius, 6);
-  EXPECT_THAT(doc.EntityOrder, ElementsAre(TEntJwwOrder{1, 0}, TEntJwwOrder{1, 1},
+  ASSERT_EQ(doc.Lines().size(), 2u);
+  ASSERT_EQ(doc.Arcs().size(), 2u);
+  EXPECT_EQ(doc.Lines()[1].StartX, 11);
+  EXPECT_EQ(doc.Arcs()[1].Radius, 6);
+  EXPECT_THAT(doc.EntityOrder(), ElementsAre(TEntJwwOrder{1, 0}, TEntJwwOrder{1, 1},
                                            TEntJwwOrder{2, 0}, TEntJwwOrder{2, 1}));
 
   // Written from records made in memory, not from what was read.
   TJwwData made;
   made.Header.Version = 600;
-  made.Lines = {LineRecord(10), LineRecord(11)};
-  made.Arcs = {ArcRecord(5), ArcRecord(6)};
-  made.EntityOrder = {{1, 0}, {1, 1}, {2, 0}, {2, 1}};
+  made.EditLines() = {LineRecord(10), LineRecord(11)};
+  made.EditArcs() = {ArcRecord(5), ArcRecord(6)};
+  made.EditEntityOrder() = {{1, 0}, {1, 1}, {2, 0}, {2, 1}};
   made.EntityCount = 4;
   EXPECT_EQ(WrittenEntityPart(made, 600), part.data());
 }
@@ -108,7 +108,7 @@ TEST(EntityFraming, MixedKindsKeepTheirOrder) {
     return EntityPart(5, objects, 600);
   };
   TJwwData doc = ReadEntityPart(part(420), 600);
-  EXPECT_THAT(doc.EntityOrder,
+  EXPECT_THAT(doc.EntityOrder(),
               ElementsAre(TEntJwwOrder{2, 0}, TEntJwwOrder{1, 0}, TEntJwwOrder{2, 1},
                           TEntJwwOrder{3, 0}, TEntJwwOrder{1, 1}));
   EXPECT_EQ(WrittenEntityPart(doc, 600), part(600).data());
@@ -156,8 +156,8 @@ TEST(EntityFraming, LongClassReference) {
   objects.u16(0x7FFF).u32(0x80007FFF).append(Line(2));
   objects.u16(0x7FFF).u32(0x00007FFF).append(Line(3));  // bit 31 clear reads the same
   TJwwData doc = ReadEntityPart(EntityPart(3, objects, 600), 600);
-  ASSERT_EQ(doc.Lines.size(), 3u);
-  EXPECT_EQ(doc.Lines[2].StartX, 3);
+  ASSERT_EQ(doc.Lines().size(), 3u);
+  EXPECT_EQ(doc.Lines()[2].StartX, 3);
 
   ArchiveClassState state;
   state.Counter = 0x7FFF;
@@ -183,9 +183,9 @@ TEST(EntityFraming, CountsAtTheEdgeOfTheShortForm) {
     Bytes part = EntityPart(n, objects, 600);
     EXPECT_EQ(part.data()[0] == 0xFF && part.data()[1] == 0xFF, n == 65535);
     TJwwData doc = ReadEntityPart(part, 600);
-    EXPECT_EQ(doc.Lines.size(), n);
-    EXPECT_EQ(doc.EntityOrder.size(), n);
-    EXPECT_EQ(doc.EntityOrder.back(), (TEntJwwOrder{1, static_cast<int32_t>(n - 1)}));
+    EXPECT_EQ(doc.Lines().size(), n);
+    EXPECT_EQ(doc.EntityOrder().size(), n);
+    EXPECT_EQ(doc.EntityOrder().back(), (TEntJwwOrder{1, static_cast<int32_t>(n - 1)}));
     EXPECT_TRUE(WrittenEntityPart(doc, 600) == part.data()) << n << " objects written back";
   }
 }
@@ -210,10 +210,10 @@ TEST(EntityFraming, RecordThatFailsInTheMiddleIsDroppedAndTheReadEnds) {
   // next tag cannot be read and the read ends, keeping the two lines before it.
   EXPECT_THROW(ReadEntities(doc, in), IoError);
   EXPECT_EQ(doc.EntityCount, 5);
-  EXPECT_TRUE(doc.Texts.empty());
-  ASSERT_EQ(doc.Lines.size(), 2u);
-  EXPECT_EQ(doc.Lines[1].StartX, 2);
-  EXPECT_THAT(doc.EntityOrder, ElementsAre(TEntJwwOrder{1, 0}, TEntJwwOrder{1, 1}));
+  EXPECT_TRUE(doc.Texts().empty());
+  ASSERT_EQ(doc.Lines().size(), 2u);
+  EXPECT_EQ(doc.Lines()[1].StartX, 2);
+  EXPECT_THAT(doc.EntityOrder(), ElementsAre(TEntJwwOrder{1, 0}, TEntJwwOrder{1, 1}));
   // Written back: two objects announced, the dropped one gone.
   std::vector<uint8_t> written = WrittenEntityPart(doc, 600);
   EXPECT_EQ(written[0], 2);
@@ -233,9 +233,9 @@ TEST(EntityFraming, UnknownClassesTakeNoObject) {
   objects.newClass("CDataEnko").append(Arc(1));   // class 6, arc 7
   objects.append(ShortRef(6)).append(Arc(2));      // arc 8
   TJwwData doc = ReadEntityPart(EntityPart(4, objects, 600), 600);
-  EXPECT_EQ(doc.Lines.size(), 2u);
-  EXPECT_EQ(doc.Arcs.size(), 2u);
-  EXPECT_EQ(doc.EntityOrder.size(), 4u);
+  EXPECT_EQ(doc.Lines().size(), 2u);
+  EXPECT_EQ(doc.Arcs().size(), 2u);
+  EXPECT_EQ(doc.EntityOrder().size(), 4u);
 }
 
 // A failure in a count, a tag or a class name ends the read.
@@ -284,8 +284,8 @@ TEST(EntityFraming, HugeCountAllocatesNothing) {
     ArchiveReader in = ArchiveReader::FromMemory(b->data().data(), b->size());
     EXPECT_THROW(ReadEntities(doc, in), IoError);
     EXPECT_EQ(static_cast<uint32_t>(doc.EntityCount), 0xFFFFFFFEu);
-    EXPECT_LE(doc.EntityOrder.capacity(), 1u);
-    EXPECT_LE(doc.Lines.capacity(), 1u);
+    EXPECT_LE(doc.EntityOrder().capacity(), 1u);
+    EXPECT_LE(doc.Lines().capacity(), 1u);
   }
 }
 
@@ -295,7 +295,7 @@ TEST(EntityFraming, ImageSectionOnlyFrom700) {
   objects.newClass("CDataSen", 700).append(Line(1));
   // Images enabled, so that the image count is read.
   TJwwData doc700 = ReadEntityPart(EntityPart(1, objects, 700), 700, true);
-  EXPECT_EQ(doc700.Lines.size(), 1u);
+  EXPECT_EQ(doc700.Lines().size(), 1u);
 
   Bytes part600 = EntityPart(1, objects, 600);
   part600.i32(0);  // looks like an image count, but 6.00 has none

@@ -40,7 +40,7 @@ class FuzzRegression : public ::testing::Test {
     EXPECT_TRUE(doc.Save(first, doc.Header.Version)) << doc.LastError();
     TJwwData again = DocumentWithImagesIn(Images());
     EXPECT_TRUE(again.Load(first)) << again.LastError();
-    EXPECT_EQ(again.EntityOrder.size(), doc.EntityOrder.size());
+    EXPECT_EQ(again.EntityOrder().size(), doc.EntityOrder().size());
     EXPECT_EQ(again.UsedBlockDefCount, doc.UsedBlockDefCount);
     EXPECT_TRUE(again.Save(second, again.Header.Version)) << again.LastError();
     if (sound) {

@@ -119,10 +119,10 @@ TEST(FuzzSeeds, FilesInTheTreeAreTheBuiltBytesAndLoad) {
     // Images extracted, so that the image section is read.
     TJwwData doc = DocumentWithImagesIn(scratch.path().string() + "/");
     ASSERT_TRUE(doc.Load(path)) << doc.LastError();
-    EXPECT_EQ(doc.EntityOrder.size(), seed.objects);
+    EXPECT_EQ(doc.EntityOrder().size(), seed.objects);
     ASSERT_EQ(doc.BlockDefs.size(), seed.definitions);
     if (seed.definitions > 0) {
-      EXPECT_EQ(doc.BlockDefs[0].Lists().EntityOrder.size(), seed.first_definition_objects);
+      EXPECT_EQ(doc.BlockDefs[0].Lists().EntityOrder().size(), seed.first_definition_objects);
     }
     ReleaseBindImages(doc.Context);
   }

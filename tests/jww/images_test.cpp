@@ -284,8 +284,8 @@ TEntJwwText Text(JwwString content) {
 }
 
 void AddText(TEntJwwEntityLists& lists, JwwString content) {
-  lists.EntityOrder.push_back({kKindText, static_cast<int32_t>(lists.Texts.size())});
-  lists.Texts.push_back(Text(std::move(content)));
+  lists.EditEntityOrder().push_back({kKindText, static_cast<int32_t>(lists.EditTexts().size())});
+  lists.EditTexts().push_back(Text(std::move(content)));
 }
 
 // The image section a save writes; `kept`, when given, receives which entries of

@@ -15,13 +15,13 @@ namespace {
 int64_t GroupOf(const TEntJwwEntityLists& l, TEntJwwOrder e) {
   const auto i = static_cast<size_t>(e.Index);
   switch (e.Kind) {
-    case kKindLine: return l.Lines.at(i).Attr.Group;
-    case kKindArc: return l.Arcs.at(i).Attr.Group;
-    case kKindPoint: return l.Points.at(i).Attr.Group;
-    case kKindText: return l.Texts.at(i).Attr.Group;
-    case kKindDimension: return l.Dimensions.at(i).Attr.Group;
-    case kKindSolid: return l.Solids.at(i).Attr.Group;
-    case kKindBlockInsert: return l.BlockInserts.at(i).Attr.Group;
+    case kKindLine: return l.Lines().at(i).Attr.Group;
+    case kKindArc: return l.Arcs().at(i).Attr.Group;
+    case kKindPoint: return l.Points().at(i).Attr.Group;
+    case kKindText: return l.Texts().at(i).Attr.Group;
+    case kKindDimension: return l.Dimensions().at(i).Attr.Group;
+    case kKindSolid: return l.Solids().at(i).Attr.Group;
+    case kKindBlockInsert: return l.BlockInserts().at(i).Attr.Group;
     default: return -1;
   }
 }
@@ -64,12 +64,12 @@ TEST(ListGrowth, EveryRecordInFileOrderWhateverTheMix) {
 
   TJwwData doc;
   ASSERT_TRUE(doc.Load(dir.file("mix.jww"))) << doc.LastError();
-  ASSERT_EQ(doc.EntityOrder.size(), kinds.size());
-  EXPECT_EQ(doc.Lines.size(), 6000u + 858u);  // 6000 = 7 x 857 + 1: one more line
-  EXPECT_EQ(doc.Texts.size(), 857u + 3000u);
+  ASSERT_EQ(doc.EntityOrder().size(), kinds.size());
+  EXPECT_EQ(doc.Lines().size(), 6000u + 858u);  // 6000 = 7 x 857 + 1: one more line
+  EXPECT_EQ(doc.Texts().size(), 857u + 3000u);
   for (size_t k = 0; k < kinds.size(); ++k) {
-    ASSERT_EQ(doc.EntityOrder[k].Kind, kinds[k]) << "object " << k;
-    ASSERT_EQ(GroupOf(doc, doc.EntityOrder[k]), static_cast<int64_t>(k)) << "object " << k;
+    ASSERT_EQ(doc.EntityOrder()[k].Kind, kinds[k]) << "object " << k;
+    ASSERT_EQ(GroupOf(doc, doc.EntityOrder()[k]), static_cast<int64_t>(k)) << "object " << k;
   }
 }
 
@@ -84,12 +84,12 @@ TEST(ListGrowth, ACountBeyondTheFileReservesNoMoreThanTheFileHolds) {
   TJwwData doc;
   EXPECT_FALSE(doc.Load(dir.file("claim.jww")));
   EXPECT_NE(doc.LastError().find("unexpected end of file"), std::string::npos) << doc.LastError();
-  ASSERT_EQ(doc.Lines.size(), 5000u);
-  EXPECT_EQ(doc.Lines.back().Attr.Group, 4999u);
+  ASSERT_EQ(doc.Lines().size(), 5000u);
+  EXPECT_EQ(doc.Lines().back().Attr.Group, 4999u);
   // A line takes at least 47 bytes of the file and any object at least 35.
   const size_t file_size = d.Size();
-  EXPECT_LE(doc.Lines.capacity(), file_size / 47 + 5000);
-  EXPECT_LE(doc.EntityOrder.capacity(), file_size / 35);
+  EXPECT_LE(doc.Lines().capacity(), file_size / 47 + 5000);
+  EXPECT_LE(doc.EntityOrder().capacity(), file_size / 35);
 }
 
 }  // namespace

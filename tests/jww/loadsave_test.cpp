@@ -122,9 +122,9 @@ TEST_F(LoadSaveTest, MissingFileFailsWithACleanDocument) {
   EXPECT_EQ(doc.LastError(), "cannot open: No such file or directory");
   EXPECT_FALSE(doc.HasTables());
   EXPECT_EQ(doc.Header.Version, 0);
-  EXPECT_TRUE(doc.Lines.empty());
+  EXPECT_TRUE(doc.Lines().empty());
   EXPECT_TRUE(doc.BlockDefs.empty());
-  EXPECT_TRUE(doc.BlockTree.empty());
+  EXPECT_TRUE(doc.BlockTree().empty());
 }
 
 TEST_F(LoadSaveTest, Version219StopsAfterTheVersion) {
@@ -140,7 +140,7 @@ TEST_F(LoadSaveTest, Version219StopsAfterTheVersion) {
   ASSERT_EQ(doc.SxfColors.size(), 257u);
   EXPECT_EQ(doc.SxfColors[17].ScreenColor, 0);
   EXPECT_EQ(doc.EntityCount, 0);
-  EXPECT_TRUE(doc.BlockTree.empty());
+  EXPECT_TRUE(doc.BlockTree().empty());
 }
 
 TEST_F(LoadSaveTest, FileCutInTheEntityListKeepsWhatWasReadAndBuildsTheTree) {
@@ -151,11 +151,11 @@ TEST_F(LoadSaveTest, FileCutInTheEntityListKeepsWhatWasReadAndBuildsTheTree) {
   EXPECT_FALSE(doc.Load(Fixture("cut.jww", cut)));
   EXPECT_NE(doc.LastError().find("unexpected end of file at offset 0x"), std::string::npos)
       << doc.LastError();
-  EXPECT_EQ(doc.BlockInserts.size(), 1u);
-  EXPECT_EQ(doc.Lines.size(), 2u);
-  ASSERT_EQ(doc.BlockTree.size(), 1u);  // built over the placement read before the cut
-  EXPECT_EQ(doc.BlockTree[0].BlockNumber, 7u);
-  EXPECT_EQ(doc.BlockTree[0].DefIndex, -1);
+  EXPECT_EQ(doc.BlockInserts().size(), 1u);
+  EXPECT_EQ(doc.Lines().size(), 2u);
+  ASSERT_EQ(doc.BlockTree().size(), 1u);  // built over the placement read before the cut
+  EXPECT_EQ(doc.BlockTree()[0].BlockNumber, 7u);
+  EXPECT_EQ(doc.BlockTree()[0].DefIndex, -1);
 }
 
 // Whatever the cut, the definitions and the image count that follow the top-level
@@ -190,8 +190,8 @@ TEST_F(LoadSaveTest, CutInTheLastObjectOfTheLastDefinition) {
     bool loaded = doc.Load(Fixture("cut.jww", cut));
     EXPECT_EQ(loaded, version < 700) << version << ": " << doc.LastError();
     ASSERT_EQ(doc.BlockDefs.size(), 1u) << version;
-    ASSERT_EQ(doc.BlockDefs[0].Lists().Lines.size(), 1u) << version;
-    EXPECT_EQ(doc.BlockDefs[0].Lists().Lines[0].StartX, 1) << version;
+    ASSERT_EQ(doc.BlockDefs[0].Lists().Lines().size(), 1u) << version;
+    EXPECT_EQ(doc.BlockDefs[0].Lists().Lines()[0].StartX, 1) << version;
     EXPECT_EQ(doc.BlockDefs[0].Lists().EntityCount, 2) << version;
     EXPECT_EQ(doc.BlockDefPlacements.at(0), 1) << version;
   }
@@ -205,10 +205,10 @@ TEST_F(LoadSaveTest, WellFormed600LoadsWithItsTree) {
   EXPECT_EQ(doc.EntityCount, 3);
   ASSERT_EQ(doc.BlockDefs.size(), 2u);
   // The top-level placement of 7, then the placement of 3 inside 7.
-  ASSERT_EQ(doc.BlockTree.size(), 2u);
-  EXPECT_EQ(doc.BlockTree[0].DefIndex, 0);
-  EXPECT_EQ(doc.BlockTree[1].DefIndex, 1);
-  EXPECT_EQ(doc.BlockTree[1].Parent, 0);
+  ASSERT_EQ(doc.BlockTree().size(), 2u);
+  EXPECT_EQ(doc.BlockTree()[0].DefIndex, 0);
+  EXPECT_EQ(doc.BlockTree()[1].DefIndex, 1);
+  EXPECT_EQ(doc.BlockTree()[1].Parent, 0);
   EXPECT_EQ(doc.UsedBlockDefCount, 2);
 }
 

@@ -71,6 +71,9 @@ std::string LoadMessageWithin(const std::string& path, unsigned long long headro
     // Large blocks from new mappings, not from what the tests run before in this
     // process freed and the allocator kept: the cap then bites whatever ran before.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    // Free memory that earlier tests left at the top of the heap would hold the whole
+    // file (a load keeps the file's bytes and little more): hand it back first.
+    malloc_trim(0);
 #endif
     TJwwData doc;
     const unsigned long long cap = VirtualSize() + headroom;

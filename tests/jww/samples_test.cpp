@@ -49,8 +49,8 @@ const std::map<std::string, Counts>& ExpectedCounts() {
 }
 
 std::array<size_t, 7> ListSizes(const TEntJwwEntityLists& l) {
-  return {l.Lines.size(),      l.Arcs.size(),   l.Points.size(),      l.Texts.size(),
-          l.Dimensions.size(), l.Solids.size(), l.BlockInserts.size()};
+  return {l.Lines().size(),      l.Arcs().size(),   l.Points().size(),      l.Texts().size(),
+          l.Dimensions().size(), l.Solids().size(), l.BlockInserts().size()};
 }
 
 Counts CountsOf(const TJwwData& doc) {
@@ -84,24 +84,24 @@ void ExpectSameLists(const TEntJwwEntityLists& a, const TEntJwwEntityLists& b,
                      const std::string& where) {
   SCOPED_TRACE(where);
   EXPECT_EQ(a.EntityCount, b.EntityCount);
-  EXPECT_EQ(a.EntityOrder, b.EntityOrder);
+  EXPECT_EQ(a.EntityOrder(), b.EntityOrder());
   ASSERT_EQ(ListSizes(a), ListSizes(b));
-  for (size_t i = 0; i < a.Lines.size(); ++i) {
-    const TEntJwwLine &x = a.Lines[i], &y = b.Lines[i];
+  for (size_t i = 0; i < a.Lines().size(); ++i) {
+    const TEntJwwLine &x = a.Lines()[i], &y = b.Lines()[i];
     EXPECT_EQ(x.Attr, y.Attr);
     EXPECT_TRUE(Same(x.StartX, y.StartX) && Same(x.StartY, y.StartY) && Same(x.EndX, y.EndX) &&
                 Same(x.EndY, y.EndY));
   }
-  for (size_t i = 0; i < a.Arcs.size(); ++i) {
-    const TEntJwwArc &x = a.Arcs[i], &y = b.Arcs[i];
+  for (size_t i = 0; i < a.Arcs().size(); ++i) {
+    const TEntJwwArc &x = a.Arcs()[i], &y = b.Arcs()[i];
     EXPECT_EQ(x.Attr, y.Attr);
     EXPECT_TRUE(Same(x.CenterX, y.CenterX) && Same(x.CenterY, y.CenterY) &&
                 Same(x.Radius, y.Radius) && Same(x.StartAngle, y.StartAngle) &&
                 Same(x.ArcAngle, y.ArcAngle) && Same(x.TiltAngle, y.TiltAngle) &&
                 Same(x.Flatness, y.Flatness) && x.FullCircle == y.FullCircle);
   }
-  for (size_t i = 0; i < a.Texts.size(); ++i) {
-    const TEntJwwText &x = a.Texts[i], &y = b.Texts[i];
+  for (size_t i = 0; i < a.Texts().size(); ++i) {
+    const TEntJwwText &x = a.Texts()[i], &y = b.Texts()[i];
     EXPECT_EQ(x.Attr, y.Attr);
     EXPECT_TRUE(Same(x.StartX, y.StartX) && Same(x.StartY, y.StartY) && Same(x.EndX, y.EndX) &&
                 Same(x.EndY, y.EndY) && x.TextKind == y.TextKind && Same(x.SizeX, y.SizeX) &&
@@ -109,8 +109,8 @@ void ExpectSameLists(const TEntJwwEntityLists& a, const TEntJwwEntityLists& b,
     EXPECT_EQ(x.FontName, y.FontName);
     EXPECT_EQ(x.Content, y.Content);
   }
-  for (size_t i = 0; i < a.BlockInserts.size(); ++i) {
-    const TEntJwwBlockInsert &x = a.BlockInserts[i], &y = b.BlockInserts[i];
+  for (size_t i = 0; i < a.BlockInserts().size(); ++i) {
+    const TEntJwwBlockInsert &x = a.BlockInserts()[i], &y = b.BlockInserts()[i];
     EXPECT_EQ(x.Attr, y.Attr);
     EXPECT_TRUE(Same(x.X, y.X) && Same(x.Y, y.Y) && Same(x.ScaleX, y.ScaleX) &&
                 Same(x.ScaleY, y.ScaleY) && Same(x.Angle, y.Angle));
@@ -237,7 +237,7 @@ TEST_F(Samples, SavedFilesLoadAsTheSameDrawing) {
       EXPECT_EQ(x.Name, y.Name);
       ExpectSameLists(x.Lists(), y.Lists(), "definition " + std::to_string(i));
     }
-    EXPECT_EQ(again.BlockTree.size(), doc.BlockTree.size());
+    EXPECT_EQ(again.BlockTree().size(), doc.BlockTree().size());
   }
 }
 

@@ -105,96 +105,96 @@ struct UsageCase {
 std::vector<UsageCase> Cases() {
   return {
       {"every kind in the drawing itself", [](TJwwData& d) {
-         AddTo(d.Lines, Line(170));
-         AddTo(d.Arcs, TEntJwwArc{Attr(170)});
-         AddTo(d.Points, Point(170, 0));
-         AddTo(d.Points, Point(170, 1));
-         AddTo(d.Points, Point(170, 2));  // only 1 marks a temporary point
-         AddTo(d.Texts, Text(170));
-         AddTo(d.Solids, TEntJwwSolid{Attr(170)});
-         AddTo(d.BlockInserts, Insert(99, 170));
+         AddTo(d.EditLines(), Line(170));
+         AddTo(d.EditArcs(), TEntJwwArc{Attr(170)});
+         AddTo(d.EditPoints(), Point(170, 0));
+         AddTo(d.EditPoints(), Point(170, 1));
+         AddTo(d.EditPoints(), Point(170, 2));  // only 1 marks a temporary point
+         AddTo(d.EditTexts(), Text(170));
+         AddTo(d.EditSolids(), TEntJwwSolid{Attr(170)});
+         AddTo(d.EditBlockInserts(), Insert(99, 170));
        }, true, 170, {{0, 1}, {1, 1}, {2, 2}, {3, 1}, {4, 1}, {6, 1}, {7, 1}}},
       {"every kind inside a placed definition", [](TJwwData& d) {
          TEntJwwEntityLists& def = AddDefinition(d, 4);
-         AddTo(def.Lines, Line(170));
-         AddTo(def.Arcs, TEntJwwArc{Attr(170)});
-         AddTo(def.Points, Point(170, 0));
-         AddTo(def.Points, Point(170, 1));
-         AddTo(def.Texts, Text(170));
-         AddTo(def.Solids, TEntJwwSolid{Attr(170)});
-         AddTo(d.BlockInserts, Insert(4));
+         AddTo(def.EditLines(), Line(170));
+         AddTo(def.EditArcs(), TEntJwwArc{Attr(170)});
+         AddTo(def.EditPoints(), Point(170, 0));
+         AddTo(def.EditPoints(), Point(170, 1));
+         AddTo(def.EditTexts(), Text(170));
+         AddTo(def.EditSolids(), TEntJwwSolid{Attr(170)});
+         AddTo(d.EditBlockInserts(), Insert(4));
        }, true, 170, {{8, 1}, {9, 1}, {10, 1}, {11, 1}, {12, 1}, {14, 1}}},
       {"line 117 in a definition placed twice", [](TJwwData& d) {
-         AddTo(AddDefinition(d, 1).Lines, Line(117));
-         AddTo(d.BlockInserts, Insert(1), 2);
+         AddTo(AddDefinition(d, 1).EditLines(), Line(117));
+         AddTo(d.EditBlockInserts(), Insert(1), 2);
        }, true, 117, {{8, 2}}},
       {"placements multiply through nesting", [](TJwwData& d) {
          TEntJwwEntityLists& outer = AddDefinition(d, 1);
-         AddTo(outer.BlockInserts, Insert(2), 3);
-         AddTo(AddDefinition(d, 2).Lines, Line(150));
-         AddTo(d.BlockInserts, Insert(1), 2);
+         AddTo(outer.EditBlockInserts(), Insert(2), 3);
+         AddTo(AddDefinition(d, 2).EditLines(), Line(150));
+         AddTo(d.EditBlockInserts(), Insert(1), 2);
        }, true, 150, {{8, 6}}},
       {"a definition that no placement reaches", [](TJwwData& d) {
-         AddTo(AddDefinition(d, 1).Lines, Line(140));
-         AddTo(d.BlockInserts, Insert(2));
+         AddTo(AddDefinition(d, 1).EditLines(), Line(140));
+         AddTo(d.EditBlockInserts(), Insert(2));
        }, true, 140, {}},
       {"block insert inside a definition", [](TJwwData& d) {
-         AddTo(AddDefinition(d, 1).BlockInserts, Insert(2, 200));
+         AddTo(AddDefinition(d, 1).EditBlockInserts(), Insert(2, 200));
          AddDefinition(d, 2);
-         AddTo(d.BlockInserts, Insert(1));
+         AddTo(d.EditBlockInserts(), Insert(1));
        }, true, 200, {}},
       {"dimension's own colour", [](TJwwData& d) {
          TEntJwwDimension dim = Dimension(1, 0);
          dim.Attr.PenColor = 120;
          dim.Line.Attr.PenColor = 121;
-         AddTo(d.Dimensions, dim);
+         AddTo(d.EditDimensions(), dim);
        }, true, 120, {{5, 1}}},
       {"dimension line's colour", [](TJwwData& d) {
          TEntJwwDimension dim = Dimension(1, 0);
          dim.Attr.PenColor = 120;
          dim.Line.Attr.PenColor = 121;
-         AddTo(d.Dimensions, dim);
+         AddTo(d.EditDimensions(), dim);
        }, true, 121, {{16, 1}}},
       {"SxfMode 0 hides the extension parts", [](TJwwData& d) {
-         AddTo(d.Dimensions, Dimension(130, 0));
+         AddTo(d.EditDimensions(), Dimension(130, 0));
        }, true, 130, {{5, 1}, {15, 1}, {16, 1}}},
       {"SxfMode 1 counts the extension parts", [](TJwwData& d) {
-         AddTo(d.Dimensions, Dimension(130, 1));
+         AddTo(d.EditDimensions(), Dimension(130, 1));
        }, true, 130, {{5, 1}, {15, 1}, {16, 1}, {17, 1}, {18, 1}, {19, 1}, {20, 1}, {21, 1},
                       {22, 1}}},
       {"dimension inside a placed definition", [](TJwwData& d) {
-         AddTo(AddDefinition(d, 1).Dimensions, Dimension(160, 3));
-         AddTo(d.BlockInserts, Insert(1));
+         AddTo(AddDefinition(d, 1).EditDimensions(), Dimension(160, 3));
+         AddTo(d.EditBlockInserts(), Insert(1));
        }, true, 160, {{13, 1}, {23, 1}, {24, 1}, {25, 1}, {26, 1}, {27, 1}, {28, 1}, {29, 1},
                       {30, 1}}},
       {"line type of a line is its pen style", [](TJwwData& d) {
-         AddTo(d.Lines, Line(117, 47));
+         AddTo(d.EditLines(), Line(117, 47));
        }, false, 47, {{0, 1}}},
       {"point code -3 is line type 17", [](TJwwData& d) {
-         AddTo(d.Points, Point(1, 0, -3));
+         AddTo(d.EditPoints(), Point(1, 0, -3));
        }, false, 17, {{2, 1}}},
       {"point code 17 is line type 17", [](TJwwData& d) {
-         AddTo(d.Points, Point(1, 1, 17));
+         AddTo(d.EditPoints(), Point(1, 1, 17));
        }, false, 17, {{3, 1}}},
       {"text kind 147 is line type 47", [](TJwwData& d) {
-         AddTo(d.Texts, Text(1, 147));
+         AddTo(d.EditTexts(), Text(1, 147));
        }, false, 47, {{4, 1}}},
       {"text kind -205 keeps its sign (not 95)", [](TJwwData& d) {
-         AddTo(d.Texts, Text(1, -205));
+         AddTo(d.EditTexts(), Text(1, -205));
        }, false, 95, {}},
       {"text kind -205 keeps its sign (not 5)", [](TJwwData& d) {
-         AddTo(d.Texts, Text(1, -205));
+         AddTo(d.EditTexts(), Text(1, -205));
        }, false, 5, {}},
       {"dimension text's kind, not its pen style", [](TJwwData& d) {
          TEntJwwDimension dim = Dimension(1, 0, 2);
          dim.Text.TextKind = 252;
-         AddTo(d.Dimensions, dim);
+         AddTo(d.EditDimensions(), dim);
        }, false, 52, {{15, 1}}},
       {"dimension with style 50 inside a placed definition", [](TJwwData& d) {
          TEntJwwDimension dim = Dimension(1, 0);
          dim.Attr.PenStyle = 50;
-         AddTo(AddDefinition(d, 1).Dimensions, dim);
-         AddTo(d.BlockInserts, Insert(1));
+         AddTo(AddDefinition(d, 1).EditDimensions(), dim);
+         AddTo(d.EditBlockInserts(), Insert(1));
        }, false, 50, {{13, 1}}},
   };
 }
@@ -223,8 +223,8 @@ TEST(Usage, DrawingWithoutEntitiesCountsNothing) {
 
 TEST(Usage, CountersSaturateAtTheLargestInt32) {
   TJwwData doc = NewDrawing();
-  AddTo(AddDefinition(doc, 1).Lines, Line(117), 3);
-  AddTo(doc.BlockInserts, Insert(1));
+  AddTo(AddDefinition(doc, 1).EditLines(), Line(117), 3);
+  AddTo(doc.EditBlockInserts(), Insert(1));
   BuildBlockTree(doc);
   // As many placements as a deep chain of definitions can describe.
   doc.BlockDefPlacements.assign(1, std::numeric_limits<int32_t>::max() - 1);
@@ -241,27 +241,27 @@ TJwwData RandomDrawing(uint32_t seed) {
   auto style = [&] { return static_cast<uint8_t>(40 + random() % 30); };     // 40..69
   auto pick = [&](int n) { return static_cast<int>(random() % static_cast<uint32_t>(n)); };
   auto fill = [&](TEntJwwEntityLists& lists, int defs, int first_def) {
-    for (int i = pick(4); i > 0; --i) AddTo(lists.Lines, Line(color(), style()));
-    for (int i = pick(3); i > 0; --i) AddTo(lists.Arcs, TEntJwwArc{Attr(color(), style())});
+    for (int i = pick(4); i > 0; --i) AddTo(lists.EditLines(), Line(color(), style()));
+    for (int i = pick(3); i > 0; --i) AddTo(lists.EditArcs(), TEntJwwArc{Attr(color(), style())});
     for (int i = pick(4); i > 0; --i) {
-      AddTo(lists.Points, Point(color(), static_cast<uint32_t>(pick(3)), pick(100) - 30));
+      AddTo(lists.EditPoints(), Point(color(), static_cast<uint32_t>(pick(3)), pick(100) - 30));
     }
-    for (int i = pick(3); i > 0; --i) AddTo(lists.Texts, Text(color(), pick(700) - 350));
+    for (int i = pick(3); i > 0; --i) AddTo(lists.EditTexts(), Text(color(), pick(700) - 350));
     for (int i = pick(3); i > 0; --i) {
       TEntJwwDimension dim = Dimension(color(), static_cast<uint16_t>(pick(2)), style());
       dim.Line.Attr = Attr(color(), style());
       dim.Text = Text(color(), pick(700) - 350);
       dim.ExtLine2.Attr = Attr(color(), style());
       dim.ExtPoint3 = Point(color(), 1, pick(100) - 30);
-      AddTo(lists.Dimensions, dim);
+      AddTo(lists.EditDimensions(), dim);
     }
-    for (int i = pick(2); i > 0; --i) AddTo(lists.Solids, TEntJwwSolid{Attr(color(), style())});
+    for (int i = pick(2); i > 0; --i) AddTo(lists.EditSolids(), TEntJwwSolid{Attr(color(), style())});
     // Placements only of later definitions (no cycles), and one of a missing number.
     for (int i = pick(4); i > 0 && first_def < defs; --i) {
-      AddTo(lists.BlockInserts, Insert(static_cast<uint32_t>(first_def + pick(defs - first_def)),
+      AddTo(lists.EditBlockInserts(), Insert(static_cast<uint32_t>(first_def + pick(defs - first_def)),
                                        color()));
     }
-    if (pick(4) == 0) AddTo(lists.BlockInserts, Insert(999, color()));
+    if (pick(4) == 0) AddTo(lists.EditBlockInserts(), Insert(999, color()));
   };
   TJwwData doc = NewDrawing();
   const int defs = 8;
@@ -287,8 +287,8 @@ TEST(Usage, OneWalkGivesTheCountersOfEveryQuery) {
 // The one walk must not fold numbers outside the lists into the first or last slot.
 TEST(Usage, OneWalkIgnoresNumbersOutsideTheLists) {
   TJwwData doc = NewDrawing();
-  for (uint16_t c : {uint16_t{116}, uint16_t{357}, uint16_t{1}}) AddTo(doc.Lines, Line(c, 46));
-  for (uint8_t s : {uint8_t{46}, uint8_t{63}}) AddTo(doc.Lines, Line(200, s));
+  for (uint16_t c : {uint16_t{116}, uint16_t{357}, uint16_t{1}}) AddTo(doc.EditLines(), Line(c, 46));
+  for (uint8_t s : {uint8_t{46}, uint8_t{63}}) AddTo(doc.EditLines(), Line(200, s));
   BuildBlockTree(doc);
   SlotUsage all = doc.AllSlotUsage();
   EXPECT_EQ(NonZero(all.Colors.front()), Expected{});

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "jww/jwwunit.h"
+#include "support/drawingbytes.h"
 #include "support/slotdrawing.h"
 #include "support/testfiles.h"
 
@@ -137,6 +138,67 @@ TEST(Parallel, DrawingsLoadCountAndSaveOnSeveralThreadsAsTheyDoAlone) {
       EXPECT_TRUE(got[t][i] == alone[d])
           << "thread " << t << ", " << drawings[d] << ": " << got[t][i].error;
     }
+  }
+}
+
+// A drawing of many records of every kind that the threads below share.
+std::string WriteSharedDrawing(const ScratchDir& dir) {
+  DrawingBytes d(600, StringForm::ShiftJis);
+  d.Header(BlankHeaderValues());
+  constexpr uint32_t kEach = 500;
+  d.Count(5 * kEach);
+  for (uint32_t i = 0; i < kEach; ++i) {
+    const auto color = static_cast<uint16_t>(117 + i % 240);
+    d.Line({.color = color}, i, 0, i, 1)
+        .Arc({.color = color}, i, 0, 1)
+        .Point({.style = 100}, i, 1, i % 2, 47 + i % 16)
+        .Text({.color = color}, 48 + i % 10, "t" + std::to_string(i))
+        .Solid({.color = color});
+  }
+  d.Count(0);
+  const std::string path = dir.file("shared.jww");
+  WriteFile(path, d.Data());
+  return path;
+}
+
+// The window paints a drawing on one thread while another counts it: the records of
+// a kind are decoded once, by whichever thread asks first, and every thread sees
+// them whole.
+TEST(Parallel, ThreadsAskingForTheSameRecordsAtOnceSeeThemDecodedOnce) {
+  ScratchDir dir;
+  const std::string path = WriteSharedDrawing(dir);
+  TJwwData alone;
+  ASSERT_TRUE(alone.Load(path)) << alone.LastError();
+  const SlotUsage expected = alone.AllSlotUsage();
+  const std::vector<TEntJwwText> texts = alone.Texts();
+  const size_t lines = alone.Lines().size();
+
+  for (int round = 0; round < 10; ++round) {
+    TJwwData doc;
+    ASSERT_TRUE(doc.Load(path)) << doc.LastError();
+    std::vector<SlotUsage> usage(4);
+    std::vector<const TEntJwwText*> first_text(4, nullptr);
+    std::vector<size_t> line_counts(4, 0);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < 4; ++t) {
+      threads.emplace_back([&, t] {
+        // Two threads count first (from the file or the records, as it happens),
+        // two ask for the records first.
+        if (t % 2 == 0) usage[t] = doc.AllSlotUsage();
+        first_text[t] = doc.Texts().data();
+        line_counts[t] = doc.Lines().size();
+        if (t % 2 == 1) usage[t] = doc.AllSlotUsage();
+      });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (size_t t = 0; t < 4; ++t) {
+      EXPECT_EQ(usage[t].Colors, expected.Colors) << "thread " << t;
+      EXPECT_EQ(usage[t].LineTypes, expected.LineTypes) << "thread " << t;
+      EXPECT_EQ(first_text[t], first_text[0]) << "one decoding, seen by every thread";
+      EXPECT_EQ(line_counts[t], lines);
+    }
+    ASSERT_EQ(doc.Texts().size(), texts.size());
+    for (size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(doc.Texts()[i].Content, texts[i].Content);
   }
 }
 

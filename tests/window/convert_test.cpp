@@ -235,12 +235,12 @@ TEST_P(FullConversionTest, CopiesTheTickedColoursBacksUpAndReloads) {
   for (int slot = 17; slot <= 32; ++slot) {
     ExpectSameLineType(converted.SxfLineTypes[slot], original.SxfLineTypes[slot], slot);
   }
-  ASSERT_EQ(converted.Lines.size(), original.Lines.size());
-  for (size_t i = 0; i < converted.Lines.size(); ++i) {
-    EXPECT_EQ(converted.Lines[i].Attr, original.Lines[i].Attr);
+  ASSERT_EQ(converted.Lines().size(), original.Lines().size());
+  for (size_t i = 0; i < converted.Lines().size(); ++i) {
+    EXPECT_EQ(converted.Lines()[i].Attr, original.Lines()[i].Attr);
   }
-  ASSERT_EQ(converted.Texts.size(), 2u);
-  EXPECT_EQ(Utf8(converted.Texts[1].Content), Utf8(original.Texts[1].Content));
+  ASSERT_EQ(converted.Texts().size(), 2u);
+  EXPECT_EQ(Utf8(converted.Texts()[1].Content), Utf8(original.Texts()[1].Content));
   EXPECT_EQ(converted.BlockDefs.size(), 0u);
 
   // The destination side shows the saved drawing at once, with the destination's own

@@ -20,7 +20,7 @@ QString DrawingFacts(const TJwwData& doc) {
   // The objects held: a damaged file may have announced more than it gave.
   return QStringLiteral("バージョン %1・%2・図形 %3 個")
       .arg(QString::fromStdString(VersionText(doc.Header.Version)), form,
-           Grouped(doc.EntityOrder.size()));
+           Grouped(doc.EntityOrder().size()));
 }
 
 QString PathToolTip(const QString& path, const TJwwData& doc) {

@@ -1,0 +1,98 @@
+// The save of a list whose records are still those of the file it was loaded from.
+//
+// A body that the target takes as it is stored (the same attribute layout, nothing to
+// translate or replace, strings already clean and in the drawing's form, a block
+// number that stays) is copied from the kept file. Any other is decoded and written
+// by the same writer as an edited list's records, so that both give the same bytes.
+#include "jww/format.h"
+
+namespace tessaly {
+namespace {
+
+// One record of each kind, decoded for writing; reused, so that the strings of texts
+// keep their memory from one record to the next.
+struct DecodedRecords {
+  TEntJwwLine Line;
+  TEntJwwArc Arc;
+  TEntJwwPoint Point;
+  TEntJwwText Text;
+  TEntJwwDimension Dimension;
+  TEntJwwSolid Solid;
+  TEntJwwBlockInsert BlockInsert;
+};
+
+bool WrittenAsStored(const TJwwData& doc, int32_t version, const WriteTarget& target,
+                     int32_t kind, const uint8_t* body) {
+  switch (kind) {
+    case kKindText: return TextWrittenAsStored(body, version, target, doc.Form);
+    case kKindBlockInsert: {
+      const uint32_t number = StoredBlockNumber(body, version);
+      return AttrWrittenAsStored(body, version, target, kind) &&
+             MapBlockNumber(doc, number) == number;
+    }
+    // A dimension is rare enough to be written from its record.
+    case kKindDimension: return false;
+    default: return AttrWrittenAsStored(body, version, target, kind);
+  }
+}
+
+void WriteDecoded(ArchiveWriter& out, const TJwwData& doc, ArchiveReader& in, int32_t version,
+                  int32_t kind, const WriteTarget& target, ArchiveClassState& state,
+                  DecodedRecords& r) {
+  switch (kind) {
+    case kKindLine:
+      ReadLine(in, version, r.Line);
+      return WriteLine(out, target, r.Line);
+    case kKindArc:
+      ReadArc(in, version, r.Arc);
+      return WriteArc(out, target, r.Arc);
+    case kKindPoint:
+      ReadPoint(in, version, r.Point);
+      return WritePoint(out, target, r.Point);
+    case kKindText:
+      ReadText(in, version, r.Text);
+      return WriteText(out, target, doc.Form, r.Text);
+    case kKindDimension:
+      ReadDimension(in, version, r.Dimension);
+      return WriteDimension(out, target, doc.Header.Version, doc.Form, r.Dimension, state);
+    case kKindSolid:
+      ReadSolid(in, version, r.Solid);
+      return WriteSolid(out, target, r.Solid);
+    case kKindBlockInsert:
+      ReadBlockInsert(in, version, r.BlockInsert);
+      return WriteBlockInsert(out, doc, target.Version, r.BlockInsert);
+    default:
+      return;
+  }
+}
+
+}  // namespace
+
+void WriteKeptObjectList(ArchiveWriter& out, const TJwwData& doc,
+                         const TEntJwwEntityLists& lists, int32_t target,
+                         ArchiveClassState& state) {
+  const KeptFile& file = *lists.Kept();
+  const WriteTarget pens(target, doc.Context);
+  // The bodies lie in the file in list order: one reader moves forward to each body
+  // that is decoded.
+  ArchiveReader in = ArchiveReader::FromMemory(file.Bytes.get(), file.Size);
+  DecodedRecords decoded;
+  const std::vector<TEntJwwOrder>& order = lists.EntityOrder();
+  const std::vector<uint32_t>& bodies = lists.BodyOffsets();
+  for (size_t i = 0; i < order.size(); ++i) {
+    const int32_t kind = order[i].Kind;
+    const uint8_t* body = file.Bytes.get() + bodies[i];
+    WriteClassTag(out, kind, target, state);
+    if (WrittenAsStored(doc, file.Version, pens, kind, body)) {
+      const size_t readable = file.Size - bodies[i];
+      out.WriteFrom(body, StoredBodyBytes(body, readable, kind, file.Version), readable,
+                    "a record");
+    } else {
+      in.TakeBuffered(static_cast<size_t>(bodies[i] - in.Offset()));
+      WriteDecoded(out, doc, in, file.Version, kind, pens, state, decoded);
+    }
+    ++state.Counter;
+  }
+}
+
+}  // namespace tessaly
