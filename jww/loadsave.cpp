@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string_view>
 #include <utility>
 
 #include "jww/jwwunit.h"
@@ -46,7 +47,9 @@ Failure CannotCreate(const std::string& path, int err) {
 // The whole file into memory of its own, read once and never mapped: into `spare`
 // when it is large enough (the file of the drawing loaded before, which nothing holds
 // any more), so that loading one drawing after another reuses the same pages.
-std::shared_ptr<KeptFile> ReadWholeFile(ArchiveReader& file, std::shared_ptr<KeptFile> spare) {
+// `begin` holds the file's first bytes, read already.
+std::shared_ptr<KeptFile> ReadWholeFile(ArchiveReader& file, std::shared_ptr<KeptFile> spare,
+                                        std::string_view begin) {
   const auto size = static_cast<size_t>(file.Size());
   std::shared_ptr<KeptFile> kept = std::move(spare);
   if (!kept || kept->Capacity < size) {
@@ -56,7 +59,8 @@ std::shared_ptr<KeptFile> ReadWholeFile(ArchiveReader& file, std::shared_ptr<Kep
     PreferHugePages(kept->Bytes.get(), size);
   }
   kept->Size = size;
-  file.Read(kept->Bytes.get(), size, "the drawing");
+  std::memcpy(kept->Bytes.get(), begin.data(), begin.size());
+  file.Read(kept->Bytes.get() + begin.size(), size - begin.size(), "the drawing");
   file.Close();
   return kept;
 }
@@ -107,7 +111,18 @@ bool TJwwData::Load(const std::string& path) {
     // The file is read whole and kept: its records are decoded when they are asked
     // for. Body offsets are 32 bits, so a larger file is decoded as it is read.
     std::shared_ptr<KeptFile> kept;
-    if (file.Size() <= UINT32_MAX) kept = ReadWholeFile(file, std::move(spare));
+    if (file.Size() <= UINT32_MAX) {
+      // Only a file that begins as a drawing is read whole: anything else is refused
+      // from its first bytes, as the header reader refuses it.
+      constexpr std::string_view kSignature = "JwwData.";
+      char begin[kSignature.size()];
+      const size_t got = file.ReadUpTo(begin, sizeof begin);
+      if (std::string_view(begin, got) != kSignature) {
+        ArchiveReader first = ArchiveReader::FromMemory(begin, got);
+        ReadHeader(*this, first);  // raises the header reader's failure
+      }
+      kept = ReadWholeFile(file, std::move(spare), std::string_view(begin, got));
+    }
     ArchiveReader in = kept ? ArchiveReader::FromMemory(kept->Bytes.get(), kept->Size)
                             : std::move(file);
     ReadHeader(*this, in);

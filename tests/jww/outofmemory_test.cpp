@@ -16,6 +16,7 @@ TEST(OutOfMemoryTest, NeedsPosix) {
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -104,6 +105,18 @@ TEST(OutOfMemoryTest, LoadSaysWhatItWasDoing) {
   EXPECT_EQ(LoadMessageWithin(path, 4u << 20), "out of memory while reading the drawing");
   // The same load with room to spare succeeds: the cap, not the drawing, failed it.
   EXPECT_EQ(LoadMessageWithin(path, 1ull << 30), "loaded");
+}
+
+// A large file that is no drawing is refused from its first bytes, not read whole
+// first: in room far smaller than the file, the load says what the file is.
+TEST(OutOfMemoryTest, AFileThatIsNoDrawingIsNotReadWhole) {
+  if (kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer reserves far more address space";
+  ScratchDir dir;
+  const std::string path = dir.file("video.jww");
+  WriteFile(path, std::vector<uint8_t>{'R', 'I', 'F', 'F', 0, 0, 0, 0});
+  std::filesystem::resize_file(path, 1ull << 30);  // sparse: no disk is used
+  EXPECT_EQ(LoadMessageWithin(path, 16u << 20),
+            "not a JWW drawing: the file does not start with \"JwwData.\"");
 }
 
 }  // namespace
