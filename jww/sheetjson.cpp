@@ -8,12 +8,21 @@
 namespace tessaly {
 namespace {
 
+struct Member;
+
 struct Value {
   enum class Kind { Object, Array, String, Number, Literal } kind = Kind::Literal;
   std::string text;  // a string decoded; a number or literal as written
   SheetPosition at;
-  std::vector<std::pair<SheetCell, Value>> members;  // key cell (its Text unused)
+  // A vector may hold a type declared but not yet defined; a pair may not, which
+  // clang holds to.
+  std::vector<Member> members;
   std::vector<Value> items;
+};
+
+struct Member {
+  SheetCell key;  // its Text unused
+  Value value;
 };
 
 class JsonReader {
@@ -99,7 +108,7 @@ class JsonReader {
       SheetCell key{{}, {}, Here()};
       key.Key = ParseString();
       Expect(':');
-      v.members.emplace_back(std::move(key), Parse(depth + 1));
+      v.members.push_back(Member{std::move(key), Parse(depth + 1)});
       if (Peek() == ',') {
         ++pos_;
         continue;
