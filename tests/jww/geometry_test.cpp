@@ -75,7 +75,11 @@ void ExpectAt(const PaperPoint& p, double x, double y) {
 // The shortcut for angle 0 gives the library's results bit for bit (the sign of a zero
 // included, which atan2 turns into +pi or -pi), so no shape moves by a rounding.
 TEST(Geometry, DirectionsAndAnglesAreTheLibrarys) {
-  const auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
+  // Any NaN for a NaN: the sign of a NaN is no result, and MinGW's library gives cos(inf)
+  // another one than the compiler's folding does.
+  const auto bits = [](double v) {
+    return std::isnan(v) ? uint64_t{0x7FF8000000000000} : std::bit_cast<uint64_t>(v);
+  };
   for (double a : {0.0, -0.0, 1e-300, -1e-300, 0.5, -kPi / 2, kPi, 7.0e5,
                    std::numeric_limits<double>::infinity()}) {
     SCOPED_TRACE(a);
