@@ -300,59 +300,73 @@ void DecodeObjectList(ArchiveReader& in, int32_t version, TEntJwwEntityLists& li
   }
 }
 
+// Takes the usual objects one after another, up to `left` of them, without the
+// reader's checks and messages: a short reference to a class of ours and a body that
+// lies whole in the file. Stops, with that object not taken, at anything else (the
+// general path below reads it). Returns the number taken.
+uint32_t ScanSoundRun(ArchiveReader& in, const BodySizes& sizes, TEntJwwEntityLists& lists,
+                      ArchiveClassState& state, uint32_t left) {
+  const uint8_t* const begin = in.PeekBuffered(0);
+  const uint8_t* const end = begin + in.Buffered();
+  const uint64_t begin_offset = in.Offset();
+  const uint8_t* p = begin;
+  uint32_t taken = 0;
+  while (taken < left && end - p >= 2) {
+    uint16_t tag = 0;
+    std::memcpy(&tag, p, 2);
+    if (tag < kShortClassRefBase || tag == kNewClassTag) break;
+    const int32_t kind = KindOfClassIndex(state, tag - kShortClassRefBase);
+    if (kind == kKindNone) break;
+    const size_t bytes = BodyBytes(sizes, p + 2, static_cast<size_t>(end - p) - 2, kind);
+    if (bytes == 0) break;
+    const uint64_t record_start = begin_offset + static_cast<uint64_t>(p - begin);
+    const size_t index = lists.AddKeptObject(kind, static_cast<uint32_t>(record_start + 2));
+    CheckOrderIndex(static_cast<int64_t>(index), record_start);
+    p += 2 + bytes;
+    ++taken;
+  }
+  in.TakeBuffered(static_cast<size_t>(p - begin));
+  state.Counter += taken;
+  return taken;
+}
+
 // Finds where each object's body lies in the kept file and moves past it without
 // decoding it (TEntJwwEntityLists decodes the records when they are asked for). A
 // body that does not fit whole is handed to its decoder, which raises the error it
 // raises when reading eagerly, and is dropped as it is there.
-bool ScanSoundObject(ArchiveReader& in, int32_t version, TEntJwwEntityLists& lists,
-                     ArchiveClassState& state);
+// How far ahead of the scan a file being read into memory is read: the scan then
+// finds the bytes in the cache.
+constexpr size_t kScanAhead = size_t{1} << 20;
 
 void ScanObjectList(ArchiveReader& in, int32_t version, TEntJwwEntityLists& lists,
                     uint32_t count, ArchiveClassState& state) {
   lists.KeepFile(state.Kept, ObjectsTheRestCanHold(in, count));
   lists.EntityCount = static_cast<int32_t>(count);
+  const BodySizes sizes = BodySizesFor(version);
   for (uint32_t done = 0; done < count;) {
-    if (!ScanSoundObject(in, version, lists, state)) {
-      const uint64_t record_start = in.Offset();
-      int32_t kind = ReadObjectClassTag(in, state);
-      if (kind == kKindNone) continue;
-      const uint64_t body = in.Offset();
-      const size_t bytes =
-          StoredBodyBytes(in.PeekBuffered(0), static_cast<size_t>(in.Remaining()), kind, version);
-      std::string why;
-      if (bytes != 0 || DecodesWhole(in, version, kind, why)) {
-        if (bytes != 0) in.TakeBuffered(bytes);
-        const size_t index = lists.AddKeptObject(kind, static_cast<uint32_t>(body));
-        CheckOrderIndex(static_cast<int64_t>(index), record_start);
-      } else {
-        NoteDropped(state, record_start, std::move(why));
-      }
+    in.FillAhead(kScanAhead);
+    const uint32_t taken = ScanSoundRun(in, sizes, lists, state, count - done);
+    done += taken;
+    if (done == count) break;
+    if (taken != 0) continue;  // a body that runs past what is read yet, or anything else
+    const uint64_t record_start = in.Offset();
+    int32_t kind = ReadObjectClassTag(in, state);
+    if (kind == kKindNone) continue;
+    const uint64_t body = in.Offset();
+    // A body larger than the stretch read ahead is read through the decoder, which
+    // reads on as far as it needs.
+    const size_t bytes = BodyBytes(sizes, in.PeekBuffered(0), in.Buffered(), kind);
+    std::string why;
+    if (bytes != 0 || DecodesWhole(in, version, kind, why)) {
+      if (bytes != 0) in.TakeBuffered(bytes);
+      const size_t index = lists.AddKeptObject(kind, static_cast<uint32_t>(body));
+      CheckOrderIndex(static_cast<int64_t>(index), record_start);
+    } else {
+      NoteDropped(state, record_start, std::move(why));
     }
     ++done;
     ++state.Counter;
   }
-}
-
-// The usual object, taken without the reader's checks and messages: a short reference
-// to a class of ours and a body that lies whole in the file. False, with nothing
-// taken, for anything else (the general path above reads it).
-bool ScanSoundObject(ArchiveReader& in, int32_t version, TEntJwwEntityLists& lists,
-                     ArchiveClassState& state) {
-  const auto avail = static_cast<size_t>(in.Remaining());
-  if (avail < 2) return false;
-  const uint8_t* p = in.PeekBuffered(avail);
-  uint16_t tag = 0;
-  std::memcpy(&tag, p, 2);
-  if (tag < kShortClassRefBase || tag == kNewClassTag) return false;
-  const int32_t kind = KindOfClassIndex(state, tag - kShortClassRefBase);
-  if (kind == kKindNone) return false;
-  const size_t bytes = StoredBodyBytes(p + 2, avail - 2, kind, version);
-  if (bytes == 0) return false;
-  const uint64_t record_start = in.Offset();
-  const size_t index = lists.AddKeptObject(kind, static_cast<uint32_t>(record_start + 2));
-  CheckOrderIndex(static_cast<int64_t>(index), record_start);
-  in.TakeBuffered(2 + bytes);
-  return true;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "jww/bodysizes.h"
 #include "jww/context.h"
 #include "jww/jwwunit.h"
 #include "text/archive.h"
@@ -118,8 +119,6 @@ bool TextWrittenAsStored(const uint8_t* body, int32_t version, const WriteTarget
 
 // ---- dimensions (dimension.cpp) ----
 
-// The size of a stored dimension body (StoredBodyBytes).
-size_t StoredDimensionBytes(const uint8_t* p, size_t avail, int32_t version);
 
 void ReadDimension(ArchiveReader& in, int32_t version, TEntJwwDimension& rec);
 // The dimension body and, for a target below 4.20 of a 4.20-or-later document with a

@@ -44,13 +44,13 @@ Failure CannotCreate(const std::string& path, int err) {
   return SystemFailure(err, FileAccess::Writing, path, "cannot create: " + SystemMessage(err));
 }
 
-// The whole file into memory of its own, read once and never mapped: into `spare`
-// when it is large enough (the file of the drawing loaded before, which nothing holds
-// any more), so that loading one drawing after another reuses the same pages.
-// `begin` holds the file's first bytes, read already.
-std::shared_ptr<KeptFile> ReadWholeFile(ArchiveReader& file, std::shared_ptr<KeptFile> spare,
+// Memory for the whole file, never mapped: `spare` when it is large enough (the file
+// of the drawing loaded before, which nothing holds any more), so that loading one
+// drawing after another reuses the same pages. `begin` holds the file's first bytes,
+// read already.
+std::shared_ptr<KeptFile> MemoryForFile(uint64_t file_size, std::shared_ptr<KeptFile> spare,
                                         std::string_view begin) {
-  const auto size = static_cast<size_t>(file.Size());
+  const auto size = static_cast<size_t>(file_size);
   std::shared_ptr<KeptFile> kept = std::move(spare);
   if (!kept || kept->Capacity < size) {
     kept = std::make_shared<KeptFile>();
@@ -60,8 +60,6 @@ std::shared_ptr<KeptFile> ReadWholeFile(ArchiveReader& file, std::shared_ptr<Kep
   }
   kept->Size = size;
   std::memcpy(kept->Bytes.get(), begin.data(), begin.size());
-  file.Read(kept->Bytes.get() + begin.size(), size - begin.size(), "the drawing");
-  file.Close();
   return kept;
 }
 
@@ -121,10 +119,13 @@ bool TJwwData::Load(const std::string& path) {
         ArchiveReader first = ArchiveReader::FromMemory(begin, got);
         ReadHeader(*this, first);  // raises the header reader's failure
       }
-      kept = ReadWholeFile(file, std::move(spare), std::string_view(begin, got));
+      kept = MemoryForFile(file.Size(), std::move(spare), std::string_view(begin, got));
     }
-    ArchiveReader in = kept ? ArchiveReader::FromMemory(kept->Bytes.get(), kept->Size)
-                            : std::move(file);
+    // The file is read into the kept memory as the reading goes (a chunk ahead), and
+    // whatever no section took in is read at the end.
+    KeptFile* const filling = kept.get();
+    ArchiveReader in =
+        kept ? ArchiveReader::FillingMemory(std::move(file), kept->Bytes.get()) : std::move(file);
     ReadHeader(*this, in);
     if (Header.Version < kOldestReadableVersion) {
       Failure f;
@@ -137,6 +138,10 @@ bool TJwwData::Load(const std::string& path) {
     }
     if (kept) kept->Version = Header.Version;
     ReadEntities(*this, in, std::move(kept));
+    if (filling) {
+      in.FillRest();
+      filling->Size = static_cast<size_t>(in.Offset() + in.Buffered());
+    }
     in.Close();
     ok = true;
   } catch (const IoError& e) {
@@ -173,7 +178,7 @@ std::shared_ptr<KeptFile> TJwwData::SpareKeptFile() {
   // the document) that holds it keeps it as it is.
   Release();
   if (kept.use_count() != 1) return nullptr;
-  // Made as a KeptFile that changes (ReadWholeFile); const only while it is shared.
+  // Made as a KeptFile that changes (MemoryForFile); const only while it is shared.
   return std::const_pointer_cast<KeptFile>(std::move(kept));
 }
 

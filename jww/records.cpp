@@ -11,6 +11,7 @@
 // block of an insert, and the cleaning of texts.
 #include <array>
 
+#include "jww/bodysizes.h"
 #include "jww/fieldlist.h"
 #include "jww/format.h"
 #include "jww/vocabulary.h"
@@ -147,11 +148,6 @@ TEntJwwAttr AttrForTarget(const TEntJwwAttr& stored, const WriteTarget& target, 
   if (a.PenWidth > 30000) a.PenWidth = 0;
   return a;
 }
-
-// The point's code, angle and scale follow its body only for PenStyle 100.
-constexpr uint8_t kCodedPointStyle = 100;
-// A solid carries a colour value of its own only for PenColor 10.
-constexpr uint16_t kColoredSolidColor = 10;
 
 // The attribute block and the fields of List, decoded straight from the reader's
 // buffer when it holds the whole body (no copy; each field is a load of a constant
@@ -338,53 +334,24 @@ uint32_t StoredBlockNumber(const uint8_t* body, int32_t version) {
   return rec.BlockNumber;
 }
 
-namespace {
-
-// `bytes` when `avail` holds that many, else 0.
-size_t FixedBytes(size_t avail, size_t bytes) { return bytes <= avail ? bytes : 0; }
-
-size_t StoredPointBytes(const uint8_t* p, size_t avail, int32_t version) {
-  const size_t base = AttrBytes(version) + kPointFields.kBytes;
-  if (base > avail) return 0;
-  TEntJwwAttr attr;
-  DecodeStoredAttr(p, version, attr);
-  return FixedBytes(avail, base + (attr.PenStyle == kCodedPointStyle ? kPointCodeFields.kBytes : 0));
+BodySizes BodySizesFor(int32_t version) {
+  const auto attr = static_cast<uint16_t>(AttrBytes(version));
+  BodySizes s;
+  s.Version = version;
+  s.Fixed[kKindLine] = attr + kLineFields.kBytes;
+  s.Fixed[kKindArc] = attr + kArcFields.kBytes;
+  s.Fixed[kKindBlockInsert] = attr + kBlockInsertFields.kBytes;
+  s.Point = attr + kPointFields.kBytes;
+  s.CodedPointExtra = kPointCodeFields.kBytes;
+  s.Solid = attr + kSolidFields.kBytes;
+  s.ColoredSolidExtra = kSolidColorFields.kBytes;
+  s.TextFixed = attr + kTextFields.kBytes;
+  return s;
 }
-
-size_t StoredSolidBytes(const uint8_t* p, size_t avail, int32_t version) {
-  const size_t base = AttrBytes(version) + kSolidFields.kBytes;
-  if (base > avail) return 0;
-  TEntJwwAttr attr;
-  DecodeStoredAttr(p, version, attr);
-  return FixedBytes(avail,
-                    base + (attr.PenColor == kColoredSolidColor ? kSolidColorFields.kBytes : 0));
-}
-
-size_t StoredTextBytes(const uint8_t* p, size_t avail, int32_t version) {
-  size_t at = AttrBytes(version) + kTextFields.kBytes;
-  if (at > avail) return 0;
-  for (int s = 0; s < 2; ++s) {  // the font name, then the content
-    const size_t n = StoredStringBytes(p + at, avail - at);
-    if (n == 0) return 0;
-    at += n;
-  }
-  return at;
-}
-
-}  // namespace
 
 size_t StoredBodyBytes(const uint8_t* p, size_t avail, int32_t kind, int32_t version) {
-  const size_t attr = AttrBytes(version);
-  switch (kind) {
-    case kKindLine: return FixedBytes(avail, attr + kLineFields.kBytes);
-    case kKindArc: return FixedBytes(avail, attr + kArcFields.kBytes);
-    case kKindPoint: return StoredPointBytes(p, avail, version);
-    case kKindText: return StoredTextBytes(p, avail, version);
-    case kKindDimension: return StoredDimensionBytes(p, avail, version);
-    case kKindSolid: return StoredSolidBytes(p, avail, version);
-    case kKindBlockInsert: return FixedBytes(avail, attr + kBlockInsertFields.kBytes);
-    default: return 0;
-  }
+  if (kind < kKindLine || kind > kKindBlockInsert) return 0;
+  return BodyBytes(BodySizesFor(version), p, avail, kind);
 }
 
 namespace {

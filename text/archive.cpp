@@ -86,6 +86,27 @@ ArchiveReader ArchiveReader::FromMemory(const void* data, size_t size) {
   return r;
 }
 
+ArchiveReader ArchiveReader::FillingMemory(ArchiveReader&& file, uint8_t* memory) {
+  ArchiveReader r = std::move(file);
+  // What the window holds beyond the position was read from the file already.
+  const uint64_t at = r.Offset();
+  const size_t held = r.Buffered();
+  if (held) std::memcpy(memory + at, r.cur_, held);
+  r.buffer_.reset();
+  r.fill_ = memory;
+  r.window_offset_ = 0;
+  r.window_ = memory;
+  r.cur_ = memory;
+  r.end_ = memory + at + held;
+  return r;
+}
+
+void ArchiveReader::FillAhead(size_t n) {
+  if (!fill_) return;
+  while (Buffered() < n && Refill()) {
+  }
+}
+
 ArchiveReader::ArchiveReader(ArchiveReader&& o) noexcept { *this = std::move(o); }
 
 ArchiveReader& ArchiveReader::operator=(ArchiveReader&& o) noexcept {
@@ -101,6 +122,8 @@ ArchiveReader& ArchiveReader::operator=(ArchiveReader&& o) noexcept {
     end_ = o.end_;
     buffer_ = std::move(o.buffer_);
     buffer_size_ = o.buffer_size_;
+    fill_ = o.fill_;
+    o.fill_ = nullptr;
     o.fd_ = -1;
     o.memory_ = false;
     o.window_ = o.cur_ = o.end_ = nullptr;
@@ -115,19 +138,46 @@ void ArchiveReader::Close() {
   fd_ = -1;
 }
 
+// Chunks of a reader filling memory: small enough to be parsed from the cache, large
+// enough that the calls cost little.
+constexpr size_t kFillChunk = size_t{1} << 20;
+
 bool ArchiveReader::Refill() {
   if (fd_ < 0) return false;
+  if (fill_) {
+    // The window is the memory read so far; the next chunk goes after it.
+    const uint64_t filled = static_cast<uint64_t>(end_ - fill_);
+    if (filled >= size_) return false;
+    const size_t got =
+        ReadAt(fill_ + filled, static_cast<size_t>(std::min<uint64_t>(kFillChunk, size_ - filled)));
+    end_ += got;
+    return got > 0;
+  }
   window_offset_ = Offset();
   uint8_t* buf = buffer_.get();
-  const long got = ReadRetrying(fd_, buf, buffer_size_);
+  const size_t got = ReadAt(buf, buffer_size_);
+  window_ = cur_ = buf;
+  end_ = buf + got;
+  return got > 0;
+}
+
+size_t ArchiveReader::ReadDirect(uint8_t* dst, size_t n) {
+  window_offset_ = Offset();
+  const size_t got = ReadAt(dst, n);
+  // The window stays empty and now begins where the read ended.
+  window_offset_ += got;
+  window_ = cur_ = end_ = buffer_.get();
+  return got;
+}
+
+size_t ArchiveReader::ReadAt(uint8_t* dst, size_t n) {
+  const long got = ReadRetrying(fd_, dst, n);
   if (got < 0) {
     int err = errno;
     throw IoError(err, window_offset_, std::string(std::strerror(err)) + " at offset " +
                                            HexOffset(window_offset_));
   }
-  window_ = cur_ = buf;
-  end_ = buf + got;
-  return got > 0;
+  return static_cast<size_t>(got);
 }
 
 void ArchiveReader::FailShort(size_t n, const What& what) {
@@ -141,6 +191,17 @@ void ArchiveReader::FailShort(size_t n, const What& what) {
 }
 
 void ArchiveReader::MoveToEnd() {
+  if (fill_) {
+    // Only a file that ended early or could not be read fails short here (a claim
+    // beyond its size fails before reading): what was read is all there is.
+    try {
+      FillRest();
+    } catch (const IoError&) {
+    }
+    cur_ = end_;
+    size_ = Offset();
+    return;
+  }
   if (memory_) {
     window_offset_ = 0;
     cur_ = end_;
@@ -165,6 +226,14 @@ size_t ArchiveReader::ReadUpTo(void* dst, size_t n) {
   while (done < want) {
     size_t avail = static_cast<size_t>(end_ - cur_);
     if (avail == 0) {
+      // A large read goes straight into the caller's memory: copying a whole drawing
+      // through the window would cost as much again as the system's read.
+      if (want - done >= buffer_size_ && fd_ >= 0 && !fill_) {
+        const size_t got = ReadDirect(out + done, want - done);
+        if (got == 0) break;
+        done += got;
+        continue;
+      }
       if (!Refill()) break;
       continue;
     }
@@ -179,6 +248,12 @@ size_t ArchiveReader::ReadUpTo(void* dst, size_t n) {
 void ArchiveReader::Skip(uint64_t n, const What& what) {
   if (n > Remaining()) FailShort(static_cast<size_t>(n), what);
   uint64_t avail = static_cast<uint64_t>(end_ - cur_);
+  if (n > avail && fill_) {
+    // Memory being filled gets every byte, also those skipped.
+    FillAhead(static_cast<size_t>(n));
+    if (Buffered() < n) FailShort(static_cast<size_t>(n), what);
+    avail = n;
+  }
   if (n <= avail) {
     cur_ += n;
     return;

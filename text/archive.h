@@ -78,6 +78,12 @@ class ArchiveReader {
   static ArchiveReader OpenFile(const std::string& path);
   // Reads bytes held in memory; they must outlive the reader.
   static ArchiveReader FromMemory(const void* data, size_t size);
+  // Reads the rest of `file` into `memory`, which has room for the whole file and
+  // holds its bytes before file.Offset() already. The file is read a chunk at a time
+  // as its bytes are asked for, so that what is parsed is still in the cache from its
+  // read; everything read stays in `memory`, which must outlive the reader. The reader
+  // begins at the start of the file.
+  static ArchiveReader FillingMemory(ArchiveReader&& file, uint8_t* memory);
 
   ArchiveReader(ArchiveReader&&) noexcept;
   ArchiveReader& operator=(ArchiveReader&&) noexcept;
@@ -110,6 +116,13 @@ class ArchiveReader {
   const uint8_t* PeekBuffered(size_t n) const {
     return n <= static_cast<size_t>(end_ - cur_) ? cur_ : nullptr;
   }
+  // The bytes after the position that are in memory now.
+  size_t Buffered() const { return static_cast<size_t>(end_ - cur_); }
+  // A reader filling memory reads on until `n` bytes after the position are there, or
+  // the file ends; any other reader has nothing to do.
+  void FillAhead(size_t n);
+  // The same up to the end of the file.
+  void FillRest() { FillAhead(SIZE_MAX); }
   // Up to n bytes; fewer only at the end of the file. Never raises for a short file.
   size_t ReadUpTo(void* dst, size_t n);
   // Skips exactly n bytes, or IoError.
@@ -138,10 +151,15 @@ class ArchiveReader {
   }
   void ReadSlow(void* dst, size_t n, const What& what);
   bool Refill();
+  // Reads up to `n` bytes at the window's offset into `dst`; raises a system failure.
+  size_t ReadAt(uint8_t* dst, size_t n);
+  // Reads up to `n` bytes past the window straight into `dst`.
+  size_t ReadDirect(uint8_t* dst, size_t n);
   void MoveToEnd();
 
   int fd_ = -1;
   bool memory_ = false;
+  uint8_t* fill_ = nullptr;  // the memory a reader filling memory reads into
   uint64_t size_ = 0;
   std::optional<FileStamp> stamp_;
   uint64_t window_offset_ = 0;  // file offset of window_[0]

@@ -237,5 +237,72 @@ TEST(KeptRecordsDamage, EveryCutStopsTheScanWhereItStopsDecoding) {
   }
 }
 
+// ---- drawings larger than what a load reads ahead ----
+
+// About 3 MB: 40,000 lines and texts, so that objects straddle every stretch a load
+// reads at once, and a text of 1.5 MB, longer than one stretch.
+std::vector<uint8_t> LargeDrawing() {
+  DrawingBytes d(600, StringForm::ShiftJis);
+  d.Header(BlankHeaderValues());
+  constexpr uint32_t kPairs = 20000;
+  d.Count(2 * kPairs + 2);
+  for (uint32_t i = 0; i < kPairs; ++i) {
+    d.Line({}, i, 0, i, 1).Text({}, 1, std::string(1 + i % 37, 'a'));
+  }
+  d.Text({}, 1, std::string(1500000, 'b')).Line({}, -1, -2, -3, -4);
+  d.Count(0);
+  return d.Data();
+}
+
+TEST(KeptRecordsLarge, ALargeDrawingLoadsWholeAndSavesItsObjectsAsTheyWere) {
+  ScratchDir scratch;
+  const std::vector<uint8_t> bytes = LargeDrawing();
+  const std::string path = scratch.file("large.jww");
+  WriteFile(path, bytes);
+  TJwwData doc;
+  ASSERT_TRUE(doc.Load(path)) << doc.LastError();
+  EXPECT_EQ(doc.UnreadBytes(), 0u);
+  ASSERT_EQ(doc.Lines().size(), 20001u);
+  ASSERT_EQ(doc.Texts().size(), 20001u);
+  for (size_t i = 0; i < 20000; ++i) {
+    ASSERT_EQ(doc.Lines()[i].StartX, static_cast<double>(i)) << "line " << i;
+    ASSERT_EQ(doc.Texts()[i].Content.bytes, std::string(1 + i % 37, 'a')) << "text " << i;
+  }
+  EXPECT_EQ(doc.Texts().back().Content.bytes, std::string(1500000, 'b'));
+  EXPECT_EQ(doc.Lines().back().EndY, -4.0);
+
+  // The header's blank values are written as a save writes them; the objects that
+  // follow it come out byte for byte.
+  const std::string out = scratch.file("saved.jww");
+  ASSERT_TRUE(doc.Save(out, 600)) << doc.LastError();
+  const std::vector<uint8_t> saved = ReadFile(out);
+  TJwwData header_only;
+  ArchiveReader in = ArchiveReader::FromMemory(bytes.data(), bytes.size());
+  ReadHeader(header_only, in);
+  const auto objects = static_cast<std::ptrdiff_t>(bytes.size() - in.Offset());
+  ASSERT_GE(saved.size(), static_cast<size_t>(objects));
+  EXPECT_TRUE(std::equal(saved.end() - objects, saved.end(), bytes.end() - objects));
+}
+
+// A large drawing cut short, loaded from its file, keeps what decoding keeps.
+TEST(KeptRecordsLarge, ACutLargeDrawingKeepsWhatDecodingKeeps) {
+  ScratchDir scratch;
+  const std::vector<uint8_t> whole = LargeDrawing();
+  // In the long text, in a line near the middle, and a byte before the end.
+  for (size_t size : {whole.size() - 1000000, whole.size() / 3 + 17, whole.size() - 1}) {
+    const std::vector<uint8_t> cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size));
+    const std::string path = scratch.file("cut.jww");
+    WriteFile(path, cut);
+    TJwwData doc;
+    EXPECT_FALSE(doc.Load(path));
+    const ReadOutcome decoded = ReadEntityPart(cut, false);
+    EXPECT_NE(decoded.error, "") << "cut at " << size;
+    EXPECT_EQ(doc.LastError(), decoded.error) << "cut at " << size;
+    EXPECT_EQ(DamageError(doc), decoded.damage) << "cut at " << size;
+    EXPECT_TRUE(doc.EntityOrder() == decoded.order) << "cut at " << size;
+    EXPECT_EQ(doc.Texts().size(), decoded.texts) << "cut at " << size;
+  }
+}
+
 }  // namespace
 }  // namespace tessaly::test

@@ -139,6 +139,63 @@ TEST(ArchiveReader, ReadUpToFromFileCrossesEdges) {
   ExpectPattern(got, 50);
 }
 
+// A read larger than the buffer, after the buffer was filled: the window's bytes
+// first, the rest straight from the file; the position is right afterwards.
+TEST(ArchiveReader, ALargeReadTakesTheWindowThenTheFile) {
+  test::ScratchDir dir;
+  const size_t size = 5 * kWindow + 7;
+  test::WriteFile(dir.file("f.bin"), Pattern(size));
+  ArchiveReader in = ArchiveReader::OpenFile(dir.file("f.bin"));
+  EXPECT_EQ(in.U8("first"), PatternByte(0));
+  std::vector<uint8_t> rest(size - 1);
+  in.Read(rest.data(), rest.size(), "the rest");
+  ExpectPattern(rest, 1);
+  EXPECT_EQ(in.Offset(), size);
+  EXPECT_THROW(in.U8("the trailer"), IoError);
+}
+
+// Reading into memory that is filled as the reading goes: the reader starts at the
+// beginning with the bytes read before in place, reads, skips and fills ahead across
+// the chunks it reads, and leaves the whole file in the memory.
+TEST(ArchiveReader, FillingMemoryLeavesTheWholeFileInIt) {
+  test::ScratchDir dir;
+  constexpr size_t kChunk = size_t{1} << 20;  // what a reader filling memory reads at once
+  const size_t size = 2 * kChunk + kChunk / 2 + 123;
+  test::WriteFile(dir.file("big.bin"), Pattern(size));
+  ArchiveReader file = ArchiveReader::OpenFile(dir.file("big.bin"));
+  std::vector<uint8_t> memory(size);
+  ASSERT_EQ(file.ReadUpTo(memory.data(), 8), 8u);  // as a load reads the signature
+
+  ArchiveReader in = ArchiveReader::FillingMemory(std::move(file), memory.data());
+  EXPECT_EQ(in.Offset(), 0u);
+  EXPECT_EQ(in.Size(), size);
+  EXPECT_LE(in.Buffered(), kChunk) << "the whole file was read at once";
+  EXPECT_EQ(in.U32("the head"), uint32_t{PatternByte(0)} | uint32_t{PatternByte(1)} << 8 |
+                                    uint32_t{PatternByte(2)} << 16 |
+                                    uint32_t{PatternByte(3)} << 24);
+
+  in.Skip(kChunk + 1000, "a gap past the first chunk");
+  const uint64_t edge = 2 * kChunk - 2;  // a word across the second chunk's end
+  in.Skip(edge - in.Offset(), "up to the edge");
+  uint32_t expected = 0;
+  for (int i = 3; i >= 0; --i) expected = (expected << 8) | PatternByte(edge + i);
+  EXPECT_EQ(in.U32("a word across the edge"), expected);
+
+  in.FillAhead(100);
+  EXPECT_GE(in.Buffered(), 100u);
+  in.FillRest();
+  EXPECT_EQ(in.Offset() + in.Buffered(), size);
+  ExpectPattern(memory, 0);
+
+  in.Skip(in.Remaining(), "to the end");
+  try {
+    in.U8("the trailer");
+    FAIL() << "read past the end succeeded";
+  } catch (const IoError& e) {
+    EXPECT_EQ(e.Offset(), size);
+  }
+}
+
 TEST(ArchiveReader, FileThatCannotBeOpenedGivesErrno) {
   test::ScratchDir dir;
   std::string missing = dir.file("no-such.jww");
