@@ -68,9 +68,12 @@ struct BlockGraph {
   // open on the search path: their nodes are not expanded. Sorted.
   std::vector<std::pair<int32_t, size_t>> BackEdges;
 
-  const std::vector<TEntJwwBlockInsert>& InsertsOf(int32_t def) const {
-    return doc.BlockDefs[static_cast<size_t>(def)].Lists().BlockInserts();
+  // A definition's inserts, by their block numbers (decoded or not).
+  const TEntJwwEntityLists& ListsOf(int32_t def) const {
+    return doc.BlockDefs[static_cast<size_t>(def)].Lists();
   }
+  size_t InsertCount(int32_t def) const { return ListsOf(def).Count(kKindBlockInsert); }
+  uint32_t InsertNumber(int32_t def, size_t j) const { return ListsOf(def).InsertBlockNumber(j); }
   bool Expands(int32_t def, size_t j) const {
     return !std::binary_search(BackEdges.begin(), BackEdges.end(), std::make_pair(def, j));
   }
@@ -78,9 +81,10 @@ struct BlockGraph {
 
 BlockGraph ResolveInserts(const TJwwData& doc) {
   BlockGraph graph(doc);
-  graph.TopLevel.reserve(doc.BlockInserts().size());
-  for (const TEntJwwBlockInsert& b : doc.BlockInserts()) {
-    graph.TopLevel.push_back(FindBlockDef(doc, b.BlockNumber));
+  const size_t inserts = doc.Count(kKindBlockInsert);
+  graph.TopLevel.reserve(inserts);
+  for (size_t i = 0; i < inserts; ++i) {
+    graph.TopLevel.push_back(FindBlockDef(doc, doc.InsertBlockNumber(i)));
   }
   return graph;
 }
@@ -102,15 +106,14 @@ void SearchGraph(BlockGraph& graph) {
     stack.push_back({root, 0});
     while (!stack.empty()) {
       Frame& top = stack.back();
-      const auto& inserts = graph.InsertsOf(top.Def);
-      if (top.Next == inserts.size()) {
+      if (top.Next == graph.InsertCount(top.Def)) {
         state[static_cast<size_t>(top.Def)] = kDone;
         graph.Postorder.push_back(top.Def);
         stack.pop_back();
         continue;
       }
       const size_t j = top.Next++;
-      const int32_t to = FindBlockDef(graph.doc, inserts[j].BlockNumber);
+      const int32_t to = FindBlockDef(graph.doc, graph.InsertNumber(top.Def, j));
       if (to < 0) continue;
       uint8_t& target = state[static_cast<size_t>(to)];
       if (target == kOpen) {
@@ -139,9 +142,9 @@ std::vector<int32_t> CountPlacements(const BlockGraph& graph, size_t def_count,
   }
   for (auto it = graph.Postorder.rbegin(); it != graph.Postorder.rend(); ++it) {
     const int64_t from = expanded[static_cast<size_t>(*it)];
-    const auto& inserts = graph.InsertsOf(*it);
-    for (size_t j = 0; j < inserts.size(); ++j) {
-      const int32_t to = FindBlockDef(graph.doc, inserts[j].BlockNumber);
+    const size_t inserts = graph.InsertCount(*it);
+    for (size_t j = 0; j < inserts; ++j) {
+      const int32_t to = FindBlockDef(graph.doc, graph.InsertNumber(*it, j));
       if (to < 0) continue;
       add(placed[static_cast<size_t>(to)], from);
       if (graph.Expands(*it, j)) add(expanded[static_cast<size_t>(to)], from);
@@ -154,7 +157,7 @@ std::vector<int32_t> CountPlacements(const BlockGraph& graph, size_t def_count,
 int64_t CountNodes(const BlockGraph& graph, const std::vector<int32_t>& expanded) {
   int64_t nodes = static_cast<int64_t>(graph.TopLevel.size());
   for (int32_t d : graph.Postorder) {
-    int64_t children = static_cast<int64_t>(graph.InsertsOf(d).size());
+    int64_t children = static_cast<int64_t>(graph.InsertCount(d));
     int64_t times = expanded[static_cast<size_t>(d)];
     if (children > 0 && times > kSaturated / children) return kSaturated;
     nodes = SaturatingAdd(nodes, times * children);

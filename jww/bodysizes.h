@@ -20,6 +20,7 @@ struct BodySizes {
   uint16_t Point = 0, CodedPointExtra = 0;   // code, angle and scale follow pen style 100
   uint16_t Solid = 0, ColoredSolidExtra = 0;  // a colour follows pen colour 10
   uint16_t TextFixed = 0;                     // then the font name and the content
+  uint16_t BlockNumberAt = 0;                 // in a block insert's body
 };
 
 // Made from the field lists of the bodies (records.cpp).
@@ -32,6 +33,13 @@ size_t StoredDimensionBytes(const uint8_t* p, size_t avail, int32_t version);
 constexpr uint8_t kCodedPointStyle = 100;
 // A solid carries a colour value of its own only for PenColor 10.
 constexpr uint16_t kColoredSolidColor = 10;
+
+// The number of the definition that the block insert stored at `body` places.
+inline uint32_t StoredBlockNumberAt(const BodySizes& sizes, const uint8_t* body) {
+  uint32_t number = 0;
+  std::memcpy(&number, body + sizes.BlockNumberAt, sizeof number);
+  return number;
+}
 
 namespace body_sizes_detail {
 

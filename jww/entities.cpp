@@ -304,8 +304,36 @@ void DecodeObjectList(ArchiveReader& in, int32_t version, TEntJwwEntityLists& li
 // reader's checks and messages: a short reference to a class of ours and a body that
 // lies whole in the file. Stops, with that object not taken, at anything else (the
 // general path below reads it). Returns the number taken.
+// The kind of each class of ours by the low bits of its index: a look-up per object
+// where KindOfClassIndex compares with every class. A class whose slot another took
+// is found by KindOfClassIndex.
+class ClassKinds {
+ public:
+  explicit ClassKinds(const ArchiveClassState& state) : state_(state) {
+    for (int32_t k = kKindLine; k <= kKindBlockInsert; ++k) {
+      const uint32_t index = state.Slots[static_cast<size_t>(k)];
+      const size_t slot = index & kMask;
+      if (index != 0 && index_[slot] == 0) {
+        index_[slot] = index;
+        kind_[slot] = static_cast<int8_t>(k);
+      }
+    }
+  }
+  int32_t KindOf(uint32_t class_index) const {
+    const size_t slot = class_index & kMask;
+    return index_[slot] == class_index ? kind_[slot] : KindOfClassIndex(state_, class_index);
+  }
+
+ private:
+  static constexpr size_t kMask = 15;
+  const ArchiveClassState& state_;
+  std::array<uint32_t, kMask + 1> index_{};
+  std::array<int8_t, kMask + 1> kind_{};
+};
+
 uint32_t ScanSoundRun(ArchiveReader& in, const BodySizes& sizes, TEntJwwEntityLists& lists,
                       ArchiveClassState& state, uint32_t left) {
+  const ClassKinds kinds(state);
   const uint8_t* const begin = in.PeekBuffered(0);
   const uint8_t* const end = begin + in.Buffered();
   const uint64_t begin_offset = in.Offset();
@@ -315,12 +343,15 @@ uint32_t ScanSoundRun(ArchiveReader& in, const BodySizes& sizes, TEntJwwEntityLi
     uint16_t tag = 0;
     std::memcpy(&tag, p, 2);
     if (tag < kShortClassRefBase || tag == kNewClassTag) break;
-    const int32_t kind = KindOfClassIndex(state, tag - kShortClassRefBase);
+    const int32_t kind = kinds.KindOf(tag - kShortClassRefBase);
     if (kind == kKindNone) break;
     const size_t bytes = BodyBytes(sizes, p + 2, static_cast<size_t>(end - p) - 2, kind);
     if (bytes == 0) break;
     const uint64_t record_start = begin_offset + static_cast<uint64_t>(p - begin);
-    const size_t index = lists.AddKeptObject(kind, static_cast<uint32_t>(record_start + 2));
+    const auto body = static_cast<uint32_t>(record_start + 2);
+    const size_t index = kind == kKindBlockInsert
+                             ? lists.AddKeptInsert(body, StoredBlockNumberAt(sizes, p + 2))
+                             : lists.AddKeptObject(kind, body);
     CheckOrderIndex(static_cast<int64_t>(index), record_start);
     p += 2 + bytes;
     ++taken;
@@ -336,7 +367,7 @@ uint32_t ScanSoundRun(ArchiveReader& in, const BodySizes& sizes, TEntJwwEntityLi
 // raises when reading eagerly, and is dropped as it is there.
 // How far ahead of the scan a file being read into memory is read: the scan then
 // finds the bytes in the cache.
-constexpr size_t kScanAhead = size_t{1} << 20;
+constexpr size_t kScanAhead = size_t{1} << 18;
 
 void ScanObjectList(ArchiveReader& in, int32_t version, TEntJwwEntityLists& lists,
                     uint32_t count, ArchiveClassState& state) {
@@ -359,7 +390,12 @@ void ScanObjectList(ArchiveReader& in, int32_t version, TEntJwwEntityLists& list
     std::string why;
     if (bytes != 0 || DecodesWhole(in, version, kind, why)) {
       if (bytes != 0) in.TakeBuffered(bytes);
-      const size_t index = lists.AddKeptObject(kind, static_cast<uint32_t>(body));
+      const auto at = static_cast<uint32_t>(body);
+      // The body is in the kept file now, whichever way it was taken.
+      const size_t index =
+          kind == kKindBlockInsert
+              ? lists.AddKeptInsert(at, StoredBlockNumberAt(sizes, state.Kept->Bytes.get() + at))
+              : lists.AddKeptObject(kind, at);
       CheckOrderIndex(static_cast<int64_t>(index), record_start);
     } else {
       NoteDropped(state, record_start, std::move(why));

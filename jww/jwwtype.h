@@ -203,11 +203,22 @@ class TEntJwwEntityLists {
   void KeepFile(std::shared_ptr<const KeptFile> file, size_t expected);
   // Appends an object whose body begins at `body_offset`; returns its index among
   // the objects of its kind.
-  size_t AddKeptObject(int32_t kind, uint32_t body_offset) {
+  [[gnu::always_inline]] size_t AddKeptObject(int32_t kind, uint32_t body_offset) {
     const size_t index = kept_counts_[static_cast<size_t>(kind)]++;
     order_.push_back(TEntJwwOrder::Of(kind, static_cast<int32_t>(index)));
     bodies_.push_back(body_offset);
     return index;
+  }
+  // The same for a block insert, with the number of the definition it places.
+  [[gnu::always_inline]] size_t AddKeptInsert(uint32_t body_offset, uint32_t block_number) {
+    insert_numbers_.push_back(block_number);
+    return AddKeptObject(kKindBlockInsert, body_offset);
+  }
+  // The number of the definition that the `i`th block insert places. While the file is
+  // kept it comes from the scan, so that a load finds the used definitions without
+  // decoding the inserts.
+  uint32_t InsertBlockNumber(size_t i) const {
+    return kept_ ? insert_numbers_[i] : records_.BlockInserts[i].BlockNumber;
   }
 
  private:
@@ -218,6 +229,7 @@ class TEntJwwEntityLists {
 
   std::vector<TEntJwwOrder> order_;
   std::vector<uint32_t> bodies_;
+  std::vector<uint32_t> insert_numbers_;  // while kept: InsertBlockNumber
   std::shared_ptr<const KeptFile> kept_;
   std::array<uint32_t, 8> kept_counts_{};
   mutable RecordLists records_;

@@ -72,6 +72,7 @@ void TEntJwwEntityLists::ClearLists() {
   EntityCount = 0;
   order_ = {};
   bodies_ = {};
+  insert_numbers_ = {};
   kept_.reset();
   kept_counts_ = {};
   records_ = {};
@@ -119,6 +120,7 @@ TEntJwwEntityLists& TEntJwwEntityLists::Own() {
   DecodeAll();
   kept_.reset();
   bodies_ = {};
+  insert_numbers_ = {};
   kept_counts_ = {};
   return *this;
 }
@@ -127,6 +129,7 @@ void TEntJwwEntityLists::CopyFrom(const TEntJwwEntityLists& other) {
   EntityCount = other.EntityCount;
   order_ = other.order_;
   bodies_ = other.bodies_;
+  insert_numbers_ = other.insert_numbers_;
   kept_ = other.kept_;
   kept_counts_ = other.kept_counts_;
   for (int32_t kind : kKinds) {

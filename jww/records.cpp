@@ -346,6 +346,8 @@ BodySizes BodySizesFor(int32_t version) {
   s.Solid = attr + kSolidFields.kBytes;
   s.ColoredSolidExtra = kSolidColorFields.kBytes;
   s.TextFixed = attr + kTextFields.kBytes;
+  // The block number is the last field of an insert.
+  s.BlockNumberAt = attr + kBlockInsertFields.kBytes - sizeof(TEntJwwBlockInsert::BlockNumber);
   return s;
 }
 

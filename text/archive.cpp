@@ -140,7 +140,7 @@ void ArchiveReader::Close() {
 
 // Chunks of a reader filling memory: small enough to be parsed from the cache, large
 // enough that the calls cost little.
-constexpr size_t kFillChunk = size_t{1} << 20;
+constexpr size_t kFillChunk = size_t{1} << 18;
 
 bool ArchiveReader::Refill() {
   if (fd_ < 0) return false;

@@ -159,8 +159,8 @@ TEST(ArchiveReader, ALargeReadTakesTheWindowThenTheFile) {
 // the chunks it reads, and leaves the whole file in the memory.
 TEST(ArchiveReader, FillingMemoryLeavesTheWholeFileInIt) {
   test::ScratchDir dir;
-  constexpr size_t kChunk = size_t{1} << 20;  // what a reader filling memory reads at once
-  const size_t size = 2 * kChunk + kChunk / 2 + 123;
+  constexpr size_t kChunk = size_t{1} << 18;  // what a reader filling memory reads at once
+  const size_t size = 9 * kChunk + kChunk / 2 + 123;
   test::WriteFile(dir.file("big.bin"), Pattern(size));
   ArchiveReader file = ArchiveReader::OpenFile(dir.file("big.bin"));
   std::vector<uint8_t> memory(size);
