@@ -254,6 +254,14 @@ void WriteClassTag(ArchiveWriter& out, int32_t kind, int32_t version, ArchiveCla
   slot = state.Counter++;
 }
 
+bool ClassTagWrittenAs(const ArchiveClassState& state, int32_t kind, const uint8_t* stored) {
+  const uint32_t slot = state.Slots[static_cast<size_t>(kind)];
+  if (slot == 0 || slot >= kLongClassRefTag) return false;
+  uint16_t tag = 0;
+  std::memcpy(&tag, stored, sizeof tag);
+  return tag == kShortClassRefBase + slot;
+}
+
 void ReadAnyClassTag(ArchiveReader& in, ArchiveClassState& state) {
   uint16_t tag = in.U16("a class tag");
   if (tag == kNewClassTag) {

@@ -54,6 +54,9 @@ void WriteClassRef(ArchiveWriter& out, uint32_t class_index);
 // The class tag of an object of the given kind (1..8): a new-class tag the first time
 // in the file, a reference afterwards. Gives the class its index on first use.
 void WriteClassTag(ArchiveWriter& out, int32_t kind, int32_t version, ArchiveClassState& state);
+// True when WriteClassTag would write for `kind` now the two bytes at `stored`: a
+// short reference to a class already written.
+bool ClassTagWrittenAs(const ArchiveClassState& state, int32_t kind, const uint8_t* stored);
 // Reads a class tag in any of its forms without deriving a kind (block definitions);
 // a new-class tag takes one archive index.
 void ReadAnyClassTag(ArchiveReader& in, ArchiveClassState& state);

@@ -66,6 +66,33 @@ void WriteDecoded(ArchiveWriter& out, const TJwwData& doc, ArchiveReader& in, in
   }
 }
 
+// A stretch of the kept file that is written as it is: objects one after another whose
+// class tags and bodies all come out as they are stored. It goes out in one write.
+class StoredRun {
+ public:
+  StoredRun(ArchiveWriter& out, const KeptFile& file) : out_(out), file_(file) {}
+  // Adds the object stored at [begin, end); true when it continues the run.
+  bool Extend(size_t begin, size_t end) {
+    if (begin != end_ || begin_ == end_) return false;
+    end_ = end;
+    return true;
+  }
+  void Start(size_t begin, size_t end) {
+    Flush();
+    begin_ = begin;
+    end_ = end;
+  }
+  void Flush() {
+    if (begin_ != end_) out_.Write(file_.Bytes.get() + begin_, end_ - begin_, "a run of records");
+    begin_ = end_ = 0;
+  }
+
+ private:
+  ArchiveWriter& out_;
+  const KeptFile& file_;
+  size_t begin_ = 0, end_ = 0;
+};
+
 }  // namespace
 
 void WriteKeptObjectList(ArchiveWriter& out, const TJwwData& doc,
@@ -77,22 +104,32 @@ void WriteKeptObjectList(ArchiveWriter& out, const TJwwData& doc,
   // that is decoded.
   ArchiveReader in = ArchiveReader::FromMemory(file.Bytes.get(), file.Size);
   DecodedRecords decoded;
+  const BodySizes sizes = BodySizesFor(file.Version);
+  StoredRun run(out, file);
   const std::vector<TEntJwwOrder>& order = lists.EntityOrder();
   const std::vector<uint32_t>& bodies = lists.BodyOffsets();
   for (size_t i = 0; i < order.size(); ++i) {
     const int32_t kind = order[i].Kind;
     const uint8_t* body = file.Bytes.get() + bodies[i];
-    WriteClassTag(out, kind, target, state);
-    if (WrittenAsStored(doc, file.Version, pens, kind, body)) {
-      const size_t readable = file.Size - bodies[i];
-      out.WriteFrom(body, StoredBodyBytes(body, readable, kind, file.Version), readable,
-                    "a record");
+    const bool as_stored = WrittenAsStored(doc, file.Version, pens, kind, body);
+    if (as_stored && ClassTagWrittenAs(state, kind, body - 2)) {
+      // Tag and body as they lie in the file, with the objects before them if they did.
+      const size_t end = bodies[i] + BodyBytes(sizes, body, file.Size - bodies[i], kind);
+      if (!run.Extend(bodies[i] - 2, end)) run.Start(bodies[i] - 2, end);
     } else {
-      in.TakeBuffered(static_cast<size_t>(bodies[i] - in.Offset()));
-      WriteDecoded(out, doc, in, file.Version, kind, pens, state, decoded);
+      run.Flush();
+      WriteClassTag(out, kind, target, state);
+      if (as_stored) {
+        const size_t readable = file.Size - bodies[i];
+        out.WriteFrom(body, BodyBytes(sizes, body, readable, kind), readable, "a record");
+      } else {
+        in.TakeBuffered(static_cast<size_t>(bodies[i] - in.Offset()));
+        WriteDecoded(out, doc, in, file.Version, kind, pens, state, decoded);
+      }
     }
     ++state.Counter;
   }
+  run.Flush();
 }
 
 }  // namespace tessaly

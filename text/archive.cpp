@@ -338,25 +338,27 @@ void ArchiveWriter::FailAfter(uint64_t bytes) {
 }
 
 void ArchiveWriter::Drain() {
-  uint8_t* p = buffer_.get();
-  size_t n = static_cast<size_t>(cur_ - p);
-  if (memory_) {
-    memory_->insert(memory_->end(), p, cur_);
-  } else {
-    while (n > 0) {
-      const long put = WriteRetrying(fd_, p, n);
-      if (put <= 0) {
-        int err = put < 0 ? errno : EIO;
-        throw IoError(err, flushed_, std::string(std::strerror(err)) + " at offset " +
-                                         HexOffset(flushed_) + " while writing");
-      }
-      p += put;
-      n -= static_cast<size_t>(put);
-      flushed_ += static_cast<uint64_t>(put);
-    }
-  }
-  if (memory_) flushed_ += static_cast<uint64_t>(cur_ - buffer_.get());
+  PutOut(buffer_.get(), static_cast<size_t>(cur_ - buffer_.get()));
   cur_ = buffer_.get();
+}
+
+void ArchiveWriter::PutOut(const uint8_t* p, size_t n) {
+  if (memory_) {
+    memory_->insert(memory_->end(), p, p + n);
+    flushed_ += n;
+    return;
+  }
+  while (n > 0) {
+    const long put = WriteRetrying(fd_, p, n);
+    if (put <= 0) {
+      int err = put < 0 ? errno : EIO;
+      throw IoError(err, flushed_, std::string(std::strerror(err)) + " at offset " +
+                                       HexOffset(flushed_) + " while writing");
+    }
+    p += put;
+    n -= static_cast<size_t>(put);
+    flushed_ += static_cast<uint64_t>(put);
+  }
 }
 
 void ArchiveWriter::WriteSlow(const void* src, size_t n, const What& what) {
@@ -368,6 +370,12 @@ void ArchiveWriter::WriteSlow(const void* src, size_t n, const What& what) {
   auto* in = static_cast<const uint8_t*>(src);
   while (n > 0) {
     size_t room = static_cast<size_t>(limit_ - cur_);
+    // A run larger than the buffer goes to the file as it is, after what is buffered.
+    if (n >= static_cast<size_t>(limit_ - buffer_.get())) {
+      Drain();
+      PutOut(in, n);
+      return;
+    }
     if (room == 0) {
       Drain();
       continue;

@@ -227,6 +227,8 @@ class ArchiveWriter {
   ArchiveWriter() = default;
   void WriteSlow(const void* src, size_t n, const What& what);
   void Drain();
+  // Hands n bytes to the file (or the vector) as they are.
+  void PutOut(const uint8_t* p, size_t n);
 
   int fd_ = -1;
   std::vector<uint8_t>* memory_ = nullptr;

@@ -160,6 +160,25 @@ TEST_F(KeptRecords, TheMixedDrawingCountsItsUserSlots) {
   EXPECT_EQ(usage.LineTypes[52 - 47][4], 1) << "the text of kind 52";
 }
 
+// Below 4.20 a dimension is written as seven objects, so a class first written after
+// it gets another archive index than it has in the file: the references that follow
+// must be written anew, though the bodies are copied.
+TEST_F(KeptRecords, AClassWrittenAfterASplitDimensionIsReferencedByItsNewIndex) {
+  DrawingBytes d(600, StringForm::ShiftJis);
+  d.Header(BlankHeaderValues());
+  DimensionParts dimension;
+  dimension.sxf_mode = 1;  // only a dimension with SXF parts is split
+  d.Count(4).Dimension(dimension).Solid({}).Solid({}).Solid({});
+  d.Count(0);
+  const std::string path = scratch_.file("split.jww");
+  WriteFile(path, d.Data());
+  for (int32_t target : {351, 600}) {
+    TJwwData untouched = Loaded(path, Touched::Nothing);
+    TJwwData edited = Loaded(path, Touched::Edited);
+    EXPECT_EQ(Saved(untouched, target), Saved(edited, target)) << "saved as " << target;
+  }
+}
+
 // ---- damaged drawings: the scan stops where decoding stops ----
 
 struct ReadOutcome {
