@@ -12,27 +12,37 @@
 
 namespace tessaly {
 
+// The size of a body that holds no strings: Base, plus CodedExtra behind a pen style
+// of 100 (a point's code, angle and scale) and ColoredExtra behind a pen colour of 10
+// (a solid's colour). Base is 0 for a kind that holds strings (texts, dimensions).
+struct FixedForm {
+  uint16_t Base = 0;
+  uint16_t CodedExtra = 0;
+  uint16_t ColoredExtra = 0;
+};
+
 // The size of the stored bodies of one version, attribute block included.
 struct BodySizes {
   int32_t Version = 0;
-  // By kind; 0 where the size depends on the body (points, solids, texts, dimensions).
-  std::array<uint16_t, 8> Fixed{};
-  uint16_t Point = 0, CodedPointExtra = 0;   // code, angle and scale follow pen style 100
-  uint16_t Solid = 0, ColoredSolidExtra = 0;  // a colour follows pen colour 10
-  uint16_t TextFixed = 0;                     // then the font name and the content
-  uint16_t BlockNumberAt = 0;                 // in a block insert's body
+  uint16_t Attr = 0;                 // the attribute block that every body begins with
+  std::array<FixedForm, 8> Forms{};  // by kind
+  uint16_t TextFixed = 0;            // then the font name and the content
+  uint16_t BlockNumberAt = 0;        // in a block insert's body
 };
 
 // Made from the field lists of the bodies (records.cpp).
 BodySizes BodySizesFor(int32_t version);
 
 // The size of the dimension body at `p` (dimension.cpp); 0 when it does not fit whole.
-size_t StoredDimensionBytes(const uint8_t* p, size_t avail, int32_t version);
+size_t StoredDimensionBytes(const uint8_t* p, size_t avail, const BodySizes& sizes);
 
 // The point's code, angle and scale follow its body only for PenStyle 100.
 constexpr uint8_t kCodedPointStyle = 100;
 // A solid carries a colour value of its own only for PenColor 10.
 constexpr uint16_t kColoredSolidColor = 10;
+// Where the attribute block keeps the pen style and the pen colour, in every version.
+constexpr size_t kPenStyleAt = 4;
+constexpr size_t kPenColorAt = 5;
 
 // The number of the definition that the block insert stored at `body` places.
 inline uint32_t StoredBlockNumberAt(const BodySizes& sizes, const uint8_t* body) {
@@ -41,11 +51,16 @@ inline uint32_t StoredBlockNumberAt(const BodySizes& sizes, const uint8_t* body)
   return number;
 }
 
-namespace body_sizes_detail {
+// The size of a body of `form` (Base > 0) stored at `body`, of which Base bytes at least
+// are there. Without a branch on the values: they follow no pattern a branch predicts.
+inline size_t FixedFormBytes(const FixedForm& form, const uint8_t* body) {
+  uint16_t color = 0;
+  std::memcpy(&color, body + kPenColorAt, sizeof color);
+  return size_t{form.Base} + (body[kPenStyleAt] == kCodedPointStyle ? form.CodedExtra : 0) +
+         (color == kColoredSolidColor ? form.ColoredExtra : 0);
+}
 
-// Where the attribute block keeps the pen style and the pen colour, in every version.
-constexpr size_t kPenStyleAt = 4;
-constexpr size_t kPenColorAt = 5;
+namespace body_sizes_detail {
 
 inline size_t Fits(size_t bytes, size_t avail) { return bytes <= avail ? bytes : 0; }
 
@@ -61,13 +76,9 @@ inline size_t StringBytes(const uint8_t* p, size_t avail) {
 // there; 0 when it does not fit whole, where reading it would fail.
 inline size_t BodyBytes(const BodySizes& sizes, const uint8_t* p, size_t avail, int32_t kind) {
   using namespace body_sizes_detail;
-  if (const size_t fixed = sizes.Fixed[static_cast<size_t>(kind) & 7]) return Fits(fixed, avail);
+  const FixedForm& form = sizes.Forms[static_cast<size_t>(kind) & 7];
+  if (form.Base != 0) return form.Base <= avail ? Fits(FixedFormBytes(form, p), avail) : 0;
   switch (kind) {
-    case kKindPoint: {
-      if (sizes.Point > avail) return 0;
-      const bool coded = p[kPenStyleAt] == kCodedPointStyle;
-      return Fits(size_t{sizes.Point} + (coded ? sizes.CodedPointExtra : 0), avail);
-    }
     case kKindText: {
       size_t at = sizes.TextFixed;
       if (at > avail) return 0;
@@ -78,14 +89,7 @@ inline size_t BodyBytes(const BodySizes& sizes, const uint8_t* p, size_t avail, 
       }
       return at;
     }
-    case kKindDimension: return StoredDimensionBytes(p, avail, sizes.Version);
-    case kKindSolid: {
-      if (sizes.Solid > avail) return 0;
-      uint16_t color = 0;
-      std::memcpy(&color, p + kPenColorAt, sizeof color);
-      return Fits(size_t{sizes.Solid} + (color == kColoredSolidColor ? sizes.ColoredSolidExtra : 0),
-                  avail);
-    }
+    case kKindDimension: return StoredDimensionBytes(p, avail, sizes);
     default: return 0;
   }
 }

@@ -126,16 +126,16 @@ void ReadDimension(ArchiveReader& in, int32_t version, TEntJwwDimension& rec) {
   }
 }
 
-size_t StoredDimensionBytes(const uint8_t* p, size_t avail, int32_t version) {
-  size_t at = StoredAttrBytes(version);
+size_t StoredDimensionBytes(const uint8_t* p, size_t avail, const BodySizes& sizes) {
+  size_t at = sizes.Attr;
   if (at > avail) return 0;
   auto part = [&](int32_t kind) {
-    const size_t n = StoredBodyBytes(p + at, avail - at, kind, version);
+    const size_t n = BodyBytes(sizes, p + at, avail - at, kind);
     at += n;
     return n != 0;
   };
   if (!part(kKindLine) || !part(kKindText)) return 0;
-  if (version < kSlotTablesVersion) return at;
+  if (sizes.Version < kSlotTablesVersion) return at;
   at += sizeof(TEntJwwDimension::SxfMode);
   if (at > avail) return 0;
   for (int i = 0; i < 2; ++i) {

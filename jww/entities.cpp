@@ -171,10 +171,12 @@ size_t ObjectsTheRestCanHold(const ArchiveReader& in, uint32_t count) {
   return static_cast<size_t>(std::min<uint64_t>(count, in.Remaining() / kMinObjectBytes[kKindPoint]));
 }
 
-void CheckOrderIndex(int64_t index, uint64_t record_start) {
-  if (index > kMaxOrderIndex) {
-    throw IoError(EFBIG, record_start, "more objects of one kind than a drawing can hold");
-  }
+[[noreturn, gnu::cold]] void FailTooManyObjects(uint64_t record_start) {
+  throw IoError(EFBIG, record_start, "more objects of one kind than a drawing can hold");
+}
+
+inline void CheckOrderIndex(int64_t index, uint64_t record_start) {
+  if (index > kMaxOrderIndex) FailTooManyObjects(record_start);
 }
 
 // A record that was cut off: a short read leaves the reader at the end of the file,
@@ -312,36 +314,43 @@ void DecodeObjectList(ArchiveReader& in, int32_t version, TEntJwwEntityLists& li
 // reader's checks and messages: a short reference to a class of ours and a body that
 // lies whole in the file. Stops, with that object not taken, at anything else (the
 // general path below reads it). Returns the number taken.
-// The kind of each class of ours by the low bits of its index: a look-up per object
-// where KindOfClassIndex compares with every class. A class whose slot another took
-// is found by KindOfClassIndex.
-class ClassKinds {
+// What the scan needs of each class of ours, found by the low bits of its short
+// reference: one look-up gives the kind and the size of a body without strings. The
+// look-up and the size are the chain that every object waits for, so they are kept to
+// two loads. A class whose place another took goes the general way.
+class ScanClasses {
  public:
-  explicit ClassKinds(const ArchiveClassState& state) : state_(state) {
+  struct Class {
+    uint32_t Tag = UINT32_MAX;  // the class's short reference; no tag is UINT32_MAX
+    int32_t Kind = kKindNone;
+    FixedForm Form;
+  };
+
+  ScanClasses(const ArchiveClassState& state, const BodySizes& sizes) {
     for (int32_t k = kKindLine; k <= kKindBlockInsert; ++k) {
       const uint32_t index = state.Slots[static_cast<size_t>(k)];
-      const size_t slot = index & kMask;
-      if (index != 0 && index_[slot] == 0) {
-        index_[slot] = index;
-        kind_[slot] = static_cast<int8_t>(k);
-      }
+      if (index == 0 || index >= kLongClassRefTag) continue;
+      Class& c = classes_[index & kMask];
+      if (c.Tag != UINT32_MAX) continue;
+      c.Tag = kShortClassRefBase + index;
+      c.Kind = k;
+      c.Form = sizes.Forms[static_cast<size_t>(k)];
     }
   }
-  int32_t KindOf(uint32_t class_index) const {
-    const size_t slot = class_index & kMask;
-    return index_[slot] == class_index ? kind_[slot] : KindOfClassIndex(state_, class_index);
-  }
+  const Class& For(uint16_t tag) const { return classes_[tag & kMask]; }
 
  private:
   static constexpr size_t kMask = 15;
-  const ArchiveClassState& state_;
-  std::array<uint32_t, kMask + 1> index_{};
-  std::array<int8_t, kMask + 1> kind_{};
+  std::array<Class, kMask + 1> classes_{};
 };
 
+// Takes the usual objects one after another, up to `left` of them, without the
+// reader's checks and messages: a short reference to a class of ours and a body that
+// lies whole in what is read. Stops, with that object not taken, at anything else (the
+// general path below reads it). Returns the number taken.
 uint32_t ScanSoundRun(ArchiveReader& in, const BodySizes& sizes, TEntJwwEntityLists& lists,
                       ArchiveClassState& state, uint32_t left) {
-  const ClassKinds kinds(state);
+  const ScanClasses classes(state, sizes);
   const uint8_t* const begin = in.PeekBuffered(0);
   const uint8_t* const end = begin + in.Buffered();
   const uint64_t begin_offset = in.Offset();
@@ -350,18 +359,28 @@ uint32_t ScanSoundRun(ArchiveReader& in, const BodySizes& sizes, TEntJwwEntityLi
   while (taken < left && end - p >= 2) {
     uint16_t tag = 0;
     std::memcpy(&tag, p, 2);
-    if (tag < kShortClassRefBase || tag == kNewClassTag) break;
-    const int32_t kind = kinds.KindOf(tag - kShortClassRefBase);
-    if (kind == kKindNone) break;
-    const size_t bytes = BodyBytes(sizes, p + 2, static_cast<size_t>(end - p) - 2, kind);
-    if (bytes == 0) break;
+    const uint8_t* body = p + 2;
+    const auto avail = static_cast<size_t>(end - body);
+    const ScanClasses::Class& c = classes.For(tag);
+    int32_t kind = c.Kind;
+    size_t bytes = 0;
+    if (c.Tag == tag && c.Form.Base != 0 && c.Form.Base <= avail) {
+      bytes = FixedFormBytes(c.Form, body);
+      if (bytes > avail) break;
+    } else {
+      if (tag < kShortClassRefBase || tag == kNewClassTag) break;
+      kind = KindOfClassIndex(state, tag - kShortClassRefBase);
+      if (kind == kKindNone) break;
+      bytes = BodyBytes(sizes, body, avail, kind);
+      if (bytes == 0) break;
+    }
     const uint64_t record_start = begin_offset + static_cast<uint64_t>(p - begin);
-    const auto body = static_cast<uint32_t>(record_start + 2);
+    const auto at = static_cast<uint32_t>(record_start + 2);
     const size_t index = kind == kKindBlockInsert
-                             ? lists.AddKeptInsert(body, StoredBlockNumberAt(sizes, p + 2))
-                             : lists.AddKeptObject(kind, body);
+                             ? lists.AddKeptInsert(at, StoredBlockNumberAt(sizes, body))
+                             : lists.AddKeptObject(kind, at);
     CheckOrderIndex(static_cast<int64_t>(index), record_start);
-    p += 2 + bytes;
+    p = body + bytes;
     ++taken;
   }
   in.TakeBuffered(static_cast<size_t>(p - begin));

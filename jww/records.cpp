@@ -338,13 +338,12 @@ BodySizes BodySizesFor(int32_t version) {
   const auto attr = static_cast<uint16_t>(AttrBytes(version));
   BodySizes s;
   s.Version = version;
-  s.Fixed[kKindLine] = attr + kLineFields.kBytes;
-  s.Fixed[kKindArc] = attr + kArcFields.kBytes;
-  s.Fixed[kKindBlockInsert] = attr + kBlockInsertFields.kBytes;
-  s.Point = attr + kPointFields.kBytes;
-  s.CodedPointExtra = kPointCodeFields.kBytes;
-  s.Solid = attr + kSolidFields.kBytes;
-  s.ColoredSolidExtra = kSolidColorFields.kBytes;
+  s.Attr = attr;
+  s.Forms[kKindLine].Base = attr + kLineFields.kBytes;
+  s.Forms[kKindArc].Base = attr + kArcFields.kBytes;
+  s.Forms[kKindBlockInsert].Base = attr + kBlockInsertFields.kBytes;
+  s.Forms[kKindPoint] = {static_cast<uint16_t>(attr + kPointFields.kBytes), kPointCodeFields.kBytes, 0};
+  s.Forms[kKindSolid] = {static_cast<uint16_t>(attr + kSolidFields.kBytes), 0, kSolidColorFields.kBytes};
   s.TextFixed = attr + kTextFields.kBytes;
   // The block number is the last field of an insert.
   s.BlockNumberAt = attr + kBlockInsertFields.kBytes - sizeof(TEntJwwBlockInsert::BlockNumber);
