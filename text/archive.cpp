@@ -4,12 +4,15 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "text/backgroundfill.h"
 #include "text/platform.h"
 
 namespace tessaly {
 namespace {
 
 constexpr size_t kBufferSize = 1 << 16;
+// From this many bytes on, a file read into memory is read by a thread of its own.
+constexpr uint64_t kBackgroundFillBytes = uint64_t{8} << 20;
 
 // " while reading the name of layer 37". Callers name the thing ("the name of layer
 // 37"); a `what` that already says "reading ..." or "writing ..." is taken as it is.
@@ -98,6 +101,11 @@ ArchiveReader ArchiveReader::FillingMemory(ArchiveReader&& file, uint8_t* memory
   r.window_ = memory;
   r.cur_ = memory;
   r.end_ = memory + at + held;
+  // A large file is read on by a thread of its own while the caller parses.
+  const uint64_t filled = at + held;
+  if (r.fd_ >= 0 && r.size_ > filled && r.size_ - filled >= kBackgroundFillBytes) {
+    r.background_ = std::make_shared<BackgroundFill>(r.fd_, memory, filled, r.size_);
+  }
   return r;
 }
 
@@ -123,6 +131,7 @@ ArchiveReader& ArchiveReader::operator=(ArchiveReader&& o) noexcept {
     buffer_ = std::move(o.buffer_);
     buffer_size_ = o.buffer_size_;
     fill_ = o.fill_;
+    background_ = std::move(o.background_);
     o.fill_ = nullptr;
     o.fd_ = -1;
     o.memory_ = false;
@@ -134,6 +143,7 @@ ArchiveReader& ArchiveReader::operator=(ArchiveReader&& o) noexcept {
 ArchiveReader::~ArchiveReader() { Close(); }
 
 void ArchiveReader::Close() {
+  background_.reset();  // its thread reads fd_
   if (fd_ >= 0) CloseDescriptor(fd_);
   fd_ = -1;
 }
@@ -148,6 +158,11 @@ bool ArchiveReader::Refill() {
     // The window is the memory read so far; the next chunk goes after it.
     const uint64_t filled = static_cast<uint64_t>(end_ - fill_);
     if (filled >= size_) return false;
+    if (background_) {
+      const uint64_t now = background_->WaitFor(std::min<uint64_t>(size_, filled + kFillChunk));
+      end_ = fill_ + now;
+      return now > filled;
+    }
     const size_t got =
         ReadAt(fill_ + filled, static_cast<size_t>(std::min<uint64_t>(kFillChunk, size_ - filled)));
     end_ += got;

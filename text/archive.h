@@ -71,6 +71,8 @@ class What {
 // "0x38ce": offsets in messages are hexadecimal, as a hex dump shows them.
 std::string HexOffset(uint64_t offset);
 
+class BackgroundFill;
+
 class ArchiveReader {
  public:
   // Opens an existing regular file read-only (others may go on reading and writing
@@ -160,6 +162,9 @@ class ArchiveReader {
   int fd_ = -1;
   bool memory_ = false;
   uint8_t* fill_ = nullptr;  // the memory a reader filling memory reads into
+  // A large file being read into fill_ by a thread of its own (shared_ptr: the type
+  // is known only where it is made).
+  std::shared_ptr<BackgroundFill> background_;
   uint64_t size_ = 0;
   std::optional<FileStamp> stamp_;
   uint64_t window_offset_ = 0;  // file offset of window_[0]

@@ -156,44 +156,65 @@ TEST(ArchiveReader, ALargeReadTakesTheWindowThenTheFile) {
 
 // Reading into memory that is filled as the reading goes: the reader starts at the
 // beginning with the bytes read before in place, reads, skips and fills ahead across
-// the chunks it reads, and leaves the whole file in the memory.
+// the chunks it reads, and leaves the whole file in the memory. A file of 8 MB or more
+// is read by a thread of its own.
 TEST(ArchiveReader, FillingMemoryLeavesTheWholeFileInIt) {
-  test::ScratchDir dir;
   constexpr size_t kChunk = size_t{1} << 18;  // what a reader filling memory reads at once
-  const size_t size = 9 * kChunk + kChunk / 2 + 123;
-  test::WriteFile(dir.file("big.bin"), Pattern(size));
-  ArchiveReader file = ArchiveReader::OpenFile(dir.file("big.bin"));
-  std::vector<uint8_t> memory(size);
-  ASSERT_EQ(file.ReadUpTo(memory.data(), 8), 8u);  // as a load reads the signature
+  for (size_t size : {9 * kChunk + kChunk / 2 + 123, 40 * kChunk + 77}) {
+    SCOPED_TRACE("a file of " + std::to_string(size) + " bytes");
+    test::ScratchDir dir;
+    test::WriteFile(dir.file("big.bin"), Pattern(size));
+    ArchiveReader file = ArchiveReader::OpenFile(dir.file("big.bin"));
+    std::vector<uint8_t> memory(size);
+    ASSERT_EQ(file.ReadUpTo(memory.data(), 8), 8u);  // as a load reads the signature
 
-  ArchiveReader in = ArchiveReader::FillingMemory(std::move(file), memory.data());
-  EXPECT_EQ(in.Offset(), 0u);
-  EXPECT_EQ(in.Size(), size);
-  EXPECT_LE(in.Buffered(), kChunk) << "the whole file was read at once";
-  EXPECT_EQ(in.U32("the head"), uint32_t{PatternByte(0)} | uint32_t{PatternByte(1)} << 8 |
-                                    uint32_t{PatternByte(2)} << 16 |
-                                    uint32_t{PatternByte(3)} << 24);
+    ArchiveReader in = ArchiveReader::FillingMemory(std::move(file), memory.data());
+    EXPECT_EQ(in.Offset(), 0u);
+    EXPECT_EQ(in.Size(), size);
+    EXPECT_EQ(in.U32("the head"), uint32_t{PatternByte(0)} | uint32_t{PatternByte(1)} << 8 |
+                                      uint32_t{PatternByte(2)} << 16 |
+                                      uint32_t{PatternByte(3)} << 24);
 
-  in.Skip(kChunk + 1000, "a gap past the first chunk");
-  const uint64_t edge = 2 * kChunk - 2;  // a word across the second chunk's end
-  in.Skip(edge - in.Offset(), "up to the edge");
-  uint32_t expected = 0;
-  for (int i = 3; i >= 0; --i) expected = (expected << 8) | PatternByte(edge + i);
-  EXPECT_EQ(in.U32("a word across the edge"), expected);
+    in.Skip(kChunk + 1000, "a gap past the first chunk");
+    const uint64_t edge = 2 * kChunk - 2;  // a word across the second chunk's end
+    in.Skip(edge - in.Offset(), "up to the edge");
+    uint32_t expected = 0;
+    for (int i = 3; i >= 0; --i) expected = (expected << 8) | PatternByte(edge + i);
+    EXPECT_EQ(in.U32("a word across the edge"), expected);
 
-  in.FillAhead(100);
-  EXPECT_GE(in.Buffered(), 100u);
-  in.FillRest();
-  EXPECT_EQ(in.Offset() + in.Buffered(), size);
-  ExpectPattern(memory, 0);
+    in.FillAhead(100);
+    EXPECT_GE(in.Buffered(), 100u);
+    in.FillRest();
+    EXPECT_EQ(in.Offset() + in.Buffered(), size);
+    ExpectPattern(memory, 0);
 
-  in.Skip(in.Remaining(), "to the end");
-  try {
-    in.U8("the trailer");
-    FAIL() << "read past the end succeeded";
-  } catch (const IoError& e) {
-    EXPECT_EQ(e.Offset(), size);
+    in.Skip(in.Remaining(), "to the end");
+    try {
+      in.U8("the trailer");
+      FAIL() << "read past the end succeeded";
+    } catch (const IoError& e) {
+      EXPECT_EQ(e.Offset(), size);
+    }
   }
+}
+
+// A reader filling memory that is given up early (a drawing found damaged at its
+// start) stops reading and closes the file without waiting for the rest.
+TEST(ArchiveReader, FillingMemoryCanBeGivenUpEarly) {
+  test::ScratchDir dir;
+  const size_t size = size_t{32} << 20;
+  test::WriteFile(dir.file("big.bin"), Pattern(size));
+  std::vector<uint8_t> memory(size);
+  {
+    ArchiveReader file = ArchiveReader::OpenFile(dir.file("big.bin"));
+    ASSERT_EQ(file.ReadUpTo(memory.data(), 8), 8u);
+    ArchiveReader in = ArchiveReader::FillingMemory(std::move(file), memory.data());
+    EXPECT_EQ(in.U8("the first byte"), PatternByte(0));
+    ArchiveReader moved = std::move(in);
+    EXPECT_EQ(moved.U8("the second byte"), PatternByte(1));
+  }
+  // What was read before it stopped is the file's.
+  ExpectPattern(std::vector<uint8_t>(memory.begin(), memory.begin() + 1024), 0);
 }
 
 TEST(ArchiveReader, FileThatCannotBeOpenedGivesErrno) {

@@ -141,6 +141,37 @@ TEST(Parallel, DrawingsLoadCountAndSaveOnSeveralThreadsAsTheyDoAlone) {
   }
 }
 
+// A drawing of 8 MB or more is read by a thread of its own while the load scans what
+// has arrived: every record is there as written, and a cut copy fails where its
+// bytes end, as it does when it is read on one thread.
+TEST(Parallel, ALargeDrawingReadOnAThreadOfItsOwnLoadsWhole) {
+  ScratchDir dir;
+  DrawingBytes d(600, StringForm::ShiftJis);
+  d.Header(BlankHeaderValues());
+  constexpr uint32_t kLines = 200000;  // 47 bytes each with their class reference
+  d.Count(kLines);
+  for (uint32_t i = 0; i < kLines; ++i) d.Line({}, i, 0, i, -static_cast<double>(i));
+  d.Count(0);
+  const std::vector<uint8_t> bytes = d.Data();
+  ASSERT_GT(bytes.size(), size_t{8} << 20);
+  const std::string path = dir.file("large.jww");
+  WriteFile(path, bytes);
+  TJwwData doc;
+  ASSERT_TRUE(doc.Load(path)) << doc.LastError();
+  ASSERT_EQ(doc.Lines().size(), kLines);
+  for (uint32_t i = 0; i < kLines; ++i) {
+    ASSERT_EQ(doc.Lines()[i].StartX, static_cast<double>(i)) << "line " << i;
+    ASSERT_EQ(doc.Lines()[i].EndY, -static_cast<double>(i)) << "line " << i;
+  }
+
+  const std::string cut = dir.file("cut.jww");
+  WriteFile(cut, std::vector<uint8_t>(bytes.begin(), bytes.begin() + 9'000'001));
+  TJwwData damaged;
+  EXPECT_FALSE(damaged.Load(cut));
+  EXPECT_NE(damaged.LastError().find("unexpected end of file"), std::string::npos)
+      << damaged.LastError();
+}
+
 // A drawing of many records of every kind that the threads below share.
 std::string WriteSharedDrawing(const ScratchDir& dir) {
   DrawingBytes d(600, StringForm::ShiftJis);
