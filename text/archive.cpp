@@ -9,7 +9,7 @@
 namespace tessaly {
 namespace {
 
-constexpr size_t kBufferSize = 1 << 16;
+constexpr size_t kWriterBufferSize = 1 << 16;
 
 // " while reading the name of layer 37". Callers name the thing ("the name of layer
 // 37"); a `what` that already says "reading ..." or "writing ..." is taken as it is.
@@ -70,10 +70,10 @@ ArchiveReader ArchiveReader::OpenFile(const std::string& path) {
   r.fd_ = fd;
   r.stamp_ = stamp;
   r.size_ = static_cast<uint64_t>(stamp.Size);
-  // A small drawing, as most are, needs no more than its own size (one read).
-  r.buffer_size_ = static_cast<size_t>(std::clamp<uint64_t>(r.size_, 1, kBufferSize));
-  r.buffer_.reset(new uint8_t[r.buffer_size_]);
-  r.window_ = r.cur_ = r.end_ = r.buffer_.get();
+  // A small drawing, as most are, needs no more than its own size (one read). The
+  // window is made at the first read through it: a drawing read into memory of its
+  // own (FillingMemory) never needs one.
+  r.buffer_size_ = static_cast<size_t>(std::clamp<uint64_t>(r.size_, 1, kWindowSize));
   return r;
 }
 
@@ -154,6 +154,7 @@ bool ArchiveReader::Refill() {
     return got > 0;
   }
   window_offset_ = Offset();
+  if (!buffer_) buffer_.reset(new uint8_t[buffer_size_]);
   uint8_t* buf = buffer_.get();
   const size_t got = ReadAt(buf, buffer_size_);
   window_ = cur_ = buf;
@@ -283,9 +284,9 @@ ArchiveWriter ArchiveWriter::CreateFile(const std::string& path, unsigned mode) 
 ArchiveWriter ArchiveWriter::AdoptDescriptor(int fd) {
   ArchiveWriter w;
   w.fd_ = fd;
-  w.buffer_.reset(new uint8_t[kBufferSize]);
+  w.buffer_.reset(new uint8_t[kWriterBufferSize]);
   w.cur_ = w.buffer_.get();
-  w.limit_ = w.cur_ + kBufferSize;
+  w.limit_ = w.cur_ + kWriterBufferSize;
   return w;
 }
 
@@ -293,9 +294,9 @@ ArchiveWriter ArchiveWriter::ToMemory(std::vector<uint8_t>& sink) {
   ArchiveWriter w;
   w.memory_ = &sink;
   w.flushed_ = sink.size();
-  w.buffer_.reset(new uint8_t[kBufferSize]);
+  w.buffer_.reset(new uint8_t[kWriterBufferSize]);
   w.cur_ = w.buffer_.get();
-  w.limit_ = w.cur_ + kBufferSize;
+  w.limit_ = w.cur_ + kWriterBufferSize;
   return w;
 }
 

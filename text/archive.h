@@ -73,6 +73,10 @@ std::string HexOffset(uint64_t offset);
 
 class ArchiveReader {
  public:
+  // The most a file read through a window takes at a time: a file no larger is read
+  // whole at its first read.
+  static constexpr size_t kWindowSize = size_t{1} << 16;
+
   // Opens an existing regular file read-only (others may go on reading and writing
   // it). Raises IoError when it cannot be opened or is not a regular file.
   static ArchiveReader OpenFile(const std::string& path);
