@@ -63,6 +63,14 @@ class Reading {
   // Names lose their control characters on the way in.
   void Name(JwwString& s, What what) { ReadStringInto(in_, s, what); }
   void SlotName(JwwString& s, What what) { Name(s, what); }
+  // The names of a table's entries, stored one after another; the entry's index
+  // follows `what` in an error.
+  template <class Table>
+  void Names(Table& table, std::string_view what) {
+    ReadStringsInto(
+        in_, table.size(), [&](size_t i) -> JwwString& { return table[i].Name; },
+        [&](size_t i) { return What(what, static_cast<int64_t>(i)); });
+  }
 
  private:
   ArchiveReader& in_;
@@ -89,6 +97,12 @@ class Writing {
   void Text(const JwwString& s, What what) { WriteString(out_, s, form_, what); }
   // A slot name as given: the slot rules have made it what the file receives.
   void SlotName(const JwwString& s, What what) { Text(s, what); }
+  template <class Table>
+  void Names(const Table& table, std::string_view what) {
+    for (size_t i = 0; i < table.size(); ++i) {
+      Name(table[i].Name, What(what, static_cast<int64_t>(i)));
+    }
+  }
   StringForm Form() const { return form_; }
 
  private:
@@ -142,10 +156,8 @@ void PrintAndScaleMarks(Io& io, H& h) {
 // Fields 18 and 19: 256 layer names (group-major), then 16 group names.
 template <class Io, class Doc>
 void LayerNames(Io& io, Doc& doc) {
-  for (int l = 0; l < 256; ++l) io.Name(doc.Layers[l].Name, What("the name of layer ", l));
-  for (int g = 0; g < 16; ++g) {
-    io.Name(doc.LayerGroups[g].Name, What("the name of layer group ", g));
-  }
+  io.Names(doc.Layers, "the name of layer ");
+  io.Names(doc.LayerGroups, "the name of layer group ");
 }
 
 // Fields 20 to 29.

@@ -5,6 +5,7 @@
 // every byte is there. A failed save therefore leaves the previous file as it was.
 #include "jww/loadsave.h"
 
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -44,10 +45,29 @@ Failure CannotCreate(const std::string& path, int err) {
   return SystemFailure(err, FileAccess::Writing, path, "cannot create: " + SystemMessage(err));
 }
 
+constexpr std::string_view kSignature = "JwwData.";
+using SignatureBytes = std::array<char, kSignature.size()>;
+
+// Only a file that begins as a drawing is read whole: a file larger than the reader's
+// window that does not is refused from its first bytes, read into `first`, as the
+// header reader refuses it. A file no larger is read whole by its first read in any
+// case, straight into the memory kept for it, and refused from there: nothing is read
+// here (the empty beginning).
+std::string_view BeginningOfALargeDrawing(TJwwData& doc, ArchiveReader& file,
+                                          SignatureBytes& first) {
+  if (file.Size() <= ArchiveReader::kWindowSize) return {};
+  const std::string_view begin(first.data(), file.ReadUpTo(first.data(), first.size()));
+  if (begin != kSignature) {
+    ArchiveReader bytes = ArchiveReader::FromMemory(begin.data(), begin.size());
+    ReadHeader(doc, bytes);  // raises the header reader's failure
+  }
+  return begin;
+}
+
 // Memory for the whole file, never mapped: `spare` when it is large enough (the file
 // of the drawing loaded before, which nothing holds any more), so that loading one
-// drawing after another reuses the same pages. `begin` holds the file's first bytes,
-// read already.
+// drawing after another reuses the same pages. `begin` holds the file's first bytes
+// when they were read already.
 std::shared_ptr<KeptFile> MemoryForFile(uint64_t file_size, std::shared_ptr<KeptFile> spare,
                                         std::string_view begin) {
   const auto size = static_cast<size_t>(file_size);
@@ -59,7 +79,7 @@ std::shared_ptr<KeptFile> MemoryForFile(uint64_t file_size, std::shared_ptr<Kept
     PreferHugePages(kept->Bytes.get(), size);
   }
   kept->Size = size;
-  std::memcpy(kept->Bytes.get(), begin.data(), begin.size());
+  if (!begin.empty()) std::memcpy(kept->Bytes.get(), begin.data(), begin.size());
   return kept;
 }
 
@@ -110,16 +130,9 @@ bool TJwwData::Load(const std::string& path) {
     // for. Body offsets are 32 bits, so a larger file is decoded as it is read.
     std::shared_ptr<KeptFile> kept;
     if (file.Size() <= UINT32_MAX) {
-      // Only a file that begins as a drawing is read whole: anything else is refused
-      // from its first bytes, as the header reader refuses it.
-      constexpr std::string_view kSignature = "JwwData.";
-      char begin[kSignature.size()];
-      const size_t got = file.ReadUpTo(begin, sizeof begin);
-      if (std::string_view(begin, got) != kSignature) {
-        ArchiveReader first = ArchiveReader::FromMemory(begin, got);
-        ReadHeader(*this, first);  // raises the header reader's failure
-      }
-      kept = MemoryForFile(file.Size(), std::move(spare), std::string_view(begin, got));
+      SignatureBytes first;
+      const std::string_view begin = BeginningOfALargeDrawing(*this, file, first);
+      kept = MemoryForFile(file.Size(), std::move(spare), begin);
     }
     // The file is read into the kept memory as the reading goes (a chunk ahead), and
     // whatever no section took in is read at the end.

@@ -10,7 +10,7 @@
 namespace tessaly {
 namespace {
 
-constexpr size_t kBufferSize = 1 << 16;
+constexpr size_t kWriterBufferSize = 1 << 16;
 // From this many bytes on, a file read into memory is read by a thread of its own.
 constexpr uint64_t kBackgroundFillBytes = uint64_t{8} << 20;
 
@@ -73,10 +73,10 @@ ArchiveReader ArchiveReader::OpenFile(const std::string& path) {
   r.fd_ = fd;
   r.stamp_ = stamp;
   r.size_ = static_cast<uint64_t>(stamp.Size);
-  // A small drawing, as most are, needs no more than its own size (one read).
-  r.buffer_size_ = static_cast<size_t>(std::clamp<uint64_t>(r.size_, 1, kBufferSize));
-  r.buffer_.reset(new uint8_t[r.buffer_size_]);
-  r.window_ = r.cur_ = r.end_ = r.buffer_.get();
+  // A small drawing, as most are, needs no more than its own size (one read). The
+  // window is made at the first read through it: a drawing read into memory of its
+  // own (FillingMemory) never needs one.
+  r.buffer_size_ = static_cast<size_t>(std::clamp<uint64_t>(r.size_, 1, kWindowSize));
   return r;
 }
 
@@ -164,13 +164,15 @@ bool ArchiveReader::Refill() {
       return now > filled;
     }
     const size_t got =
-        ReadAt(fill_ + filled, static_cast<size_t>(std::min<uint64_t>(kFillChunk, size_ - filled)));
+        ReadAt(fill_ + filled, static_cast<size_t>(std::min<uint64_t>(kFillChunk, size_ - filled)),
+               filled);
     end_ += got;
     return got > 0;
   }
   window_offset_ = Offset();
+  if (!buffer_) buffer_.reset(new uint8_t[buffer_size_]);
   uint8_t* buf = buffer_.get();
-  const size_t got = ReadAt(buf, buffer_size_);
+  const size_t got = ReadAt(buf, buffer_size_, window_offset_);
   window_ = cur_ = buf;
   end_ = buf + got;
   return got > 0;
@@ -178,19 +180,18 @@ bool ArchiveReader::Refill() {
 
 size_t ArchiveReader::ReadDirect(uint8_t* dst, size_t n) {
   window_offset_ = Offset();
-  const size_t got = ReadAt(dst, n);
+  const size_t got = ReadAt(dst, n, window_offset_);
   // The window stays empty and now begins where the read ended.
   window_offset_ += got;
   window_ = cur_ = end_ = buffer_.get();
   return got;
 }
 
-size_t ArchiveReader::ReadAt(uint8_t* dst, size_t n) {
+size_t ArchiveReader::ReadAt(uint8_t* dst, size_t n, uint64_t at) {
   const long got = ReadRetrying(fd_, dst, n);
   if (got < 0) {
     int err = errno;
-    throw IoError(err, window_offset_, std::string(std::strerror(err)) + " at offset " +
-                                           HexOffset(window_offset_));
+    throw IoError(err, at, std::string(std::strerror(err)) + " at offset " + HexOffset(at));
   }
   return static_cast<size_t>(got);
 }
@@ -298,9 +299,9 @@ ArchiveWriter ArchiveWriter::CreateFile(const std::string& path, unsigned mode) 
 ArchiveWriter ArchiveWriter::AdoptDescriptor(int fd) {
   ArchiveWriter w;
   w.fd_ = fd;
-  w.buffer_.reset(new uint8_t[kBufferSize]);
+  w.buffer_.reset(new uint8_t[kWriterBufferSize]);
   w.cur_ = w.buffer_.get();
-  w.limit_ = w.cur_ + kBufferSize;
+  w.limit_ = w.cur_ + kWriterBufferSize;
   return w;
 }
 
@@ -308,9 +309,9 @@ ArchiveWriter ArchiveWriter::ToMemory(std::vector<uint8_t>& sink) {
   ArchiveWriter w;
   w.memory_ = &sink;
   w.flushed_ = sink.size();
-  w.buffer_.reset(new uint8_t[kBufferSize]);
+  w.buffer_.reset(new uint8_t[kWriterBufferSize]);
   w.cur_ = w.buffer_.get();
-  w.limit_ = w.cur_ + kBufferSize;
+  w.limit_ = w.cur_ + kWriterBufferSize;
   return w;
 }
 

@@ -75,6 +75,10 @@ class BackgroundFill;
 
 class ArchiveReader {
  public:
+  // The most a file read through a window takes at a time: a file no larger is read
+  // whole at its first read.
+  static constexpr size_t kWindowSize = size_t{1} << 16;
+
   // Opens an existing regular file read-only (others may go on reading and writing
   // it). Raises IoError when it cannot be opened or is not a regular file.
   static ArchiveReader OpenFile(const std::string& path);
@@ -153,8 +157,9 @@ class ArchiveReader {
   }
   void ReadSlow(void* dst, size_t n, const What& what);
   bool Refill();
-  // Reads up to `n` bytes at the window's offset into `dst`; raises a system failure.
-  size_t ReadAt(uint8_t* dst, size_t n);
+  // Reads up to `n` bytes into `dst` from the file's position, which is offset `at`;
+  // raises a system failure naming it.
+  size_t ReadAt(uint8_t* dst, size_t n, uint64_t at);
   // Reads up to `n` bytes past the window straight into `dst`.
   size_t ReadDirect(uint8_t* dst, size_t n);
   void MoveToEnd();

@@ -128,7 +128,7 @@ namespace {
 
 }  // namespace
 
-void ReadRawStringInto(ArchiveReader& in, JwwString& s, const What& what) {
+void ReadNonEmptyRawStringInto(ArchiveReader& in, JwwString& s, const What& what) {
   if (!TakeShortString(in, s)) ReadLongStringInto(in, s, what);
 }
 
@@ -138,9 +138,9 @@ JwwString ReadRawString(ArchiveReader& in, const What& what) {
   return s;
 }
 
-void ReadStringInto(ArchiveReader& in, JwwString& s, const What& what) {
-  ReadRawStringInto(in, s, what);
-  // Many names are empty, which nothing can clean.
+void ReadNonEmptyStringInto(ArchiveReader& in, JwwString& s, const What& what) {
+  ReadNonEmptyRawStringInto(in, s, what);
+  // An empty string may still come this way (a long form, or the buffer's edge).
   if (!s.bytes.empty() && !ReadCleaningKeeps(s)) s = ReadCleaning(s);
 }
 

@@ -21,6 +21,7 @@
 #include "jww/loadsave.h"
 #include "support/drawingbytes.h"
 #include "support/testfiles.h"
+#include "text/archive.h"
 
 namespace tessaly::test {
 namespace {
@@ -219,6 +220,12 @@ TEST_F(LoadSaveTest, LoadFailuresHaveAKindAndDetails) {
   std::vector<uint8_t> foreign = whole;
   std::copy_n("NotAJww!", 8, foreign.begin());
   const std::string text = "図面ではない\nplain text that happens to be long enough";
+  // Either side of the size that the first read takes whole into the drawing's memory:
+  // a larger file is refused from its first bytes alone.
+  std::vector<uint8_t> foreign_window = foreign;
+  foreign_window.resize(ArchiveReader::kWindowSize, 0x20);
+  std::vector<uint8_t> foreign_larger = foreign;
+  foreign_larger.resize(ArchiveReader::kWindowSize + 1, 0x20);
   Bytes old;
   old.chars("JwwData.").i32(219);
   const BlockDrawing three = DrawingWithThreeLines();
@@ -241,6 +248,10 @@ TEST_F(LoadSaveTest, LoadFailuresHaveAKindAndDetails) {
       {"FIFO", fifo, FailureKind::NotRegularFile, {}, 0},
 #endif
       {"foreign signature", Fixture("foreign.jww", foreign), FailureKind::NotADrawing, 0, 0},
+      {"foreign signature, as large as a window", Fixture("window.jww", foreign_window),
+       FailureKind::NotADrawing, 0, 0},
+      {"foreign signature, larger than a window", Fixture("larger.jww", foreign_larger),
+       FailureKind::NotADrawing, 0, 0},
       {"text", Fixture("text.jww", std::vector<uint8_t>(text.begin(), text.end())),
        FailureKind::NotADrawing, 0, 0},
       {"empty", Fixture("empty.jww", {}), FailureKind::NotADrawing, 0, 0},

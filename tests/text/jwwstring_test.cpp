@@ -137,6 +137,50 @@ TEST(ArchiveString, ReadsEachLengthFormAcrossTheEdgeOfTheBuffer) {
   }
 }
 
+// A run of strings read together gives what reading them one by one gives: empty
+// ones of both forms among others, one that read cleaning changes, and the edge of the
+// reader's buffer at every byte of the run. A string cut short names its own index.
+TEST(ArchiveString, ARunOfStringsReadsAsEachAlone) {
+  constexpr size_t kWindow = 1 << 16;
+  const std::vector<std::vector<uint8_t>> stored = {
+      {0x00}, {0xFF, 0xFE, 0xFF, 0x00}, {0x03, 'a', 0x09, 'b'}, {0x00},
+      {0xFF, 0xFE, 0xFF, 0x01, 0x41, 0x00}, {0xFF, 0x00, 0x00}, {0x00},
+  };
+  const std::vector<JwwString> expected = {S(""), U(u""), S("ab"), S(""), U(u"A"), S(""), S("")};
+  std::vector<uint8_t> run;
+  for (const auto& b : stored) run.insert(run.end(), b.begin(), b.end());
+  test::ScratchDir dir;
+  const std::string path = dir.file("run.bin");
+  for (size_t into = 0; into <= run.size(); ++into) {
+    SCOPED_TRACE(std::to_string(into) + " bytes before the edge");
+    std::vector<uint8_t> file(kWindow - into, 0x5A);
+    file.insert(file.end(), run.begin(), run.end());
+    file.push_back(0xA5);
+    test::WriteFile(path, file);
+    ArchiveReader in = ArchiveReader::OpenFile(path);
+    in.Skip(kWindow - into, "the padding");
+    std::vector<JwwString> got(stored.size(), U(u"an earlier text"));
+    ReadStringsInto(
+        in, got.size(), [&](size_t i) -> JwwString& { return got[i]; },
+        [](size_t i) { return What("string ", static_cast<int64_t>(i)); });
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_TRUE(got[i] == expected[i]) << i << ": " << test::Dump(got[i]);
+    }
+    EXPECT_EQ(in.Offset(), kWindow - into + run.size());
+  }
+  std::vector<uint8_t> cut(run.begin(), run.begin() + 14);  // inside the units of string 4
+  ArchiveReader in = ArchiveReader::FromMemory(cut.data(), cut.size());
+  std::vector<JwwString> got(stored.size());
+  try {
+    ReadStringsInto(
+        in, got.size(), [&](size_t i) -> JwwString& { return got[i]; },
+        [](size_t i) { return What("string ", static_cast<int64_t>(i)); });
+    ADD_FAILURE() << "read a cut run";
+  } catch (const IoError& e) {
+    EXPECT_EQ(std::string(e.what()), "unexpected end of file at offset 0xe while reading string 4");
+  }
+}
+
 TEST(ArchiveString, AStringThatCannotBeReadLeavesTheOneItWasReadInto) {
   for (const FormCase& c : WrittenForms()) {
     if (c.bytes.size() < 2) continue;
