@@ -310,10 +310,6 @@ void DecodeObjectList(ArchiveReader& in, int32_t version, TEntJwwEntityLists& li
   }
 }
 
-// Takes the usual objects one after another, up to `left` of them, without the
-// reader's checks and messages: a short reference to a class of ours and a body that
-// lies whole in the file. Stops, with that object not taken, at anything else (the
-// general path below reads it). Returns the number taken.
 // What the scan needs of each class of ours, found by the low bits of its short
 // reference: one look-up gives the kind and the size of a body without strings. The
 // look-up and the size are the chain that every object waits for, so they are kept to
@@ -344,6 +340,17 @@ class ScanClasses {
   std::array<Class, kMask + 1> classes_{};
 };
 
+// Adds the object whose body lies whole in the kept file at `at` (and in memory at
+// `body`) to `lists`; `record_start` is where its class tag begins.
+void AddScanned(TEntJwwEntityLists& lists, const BodySizes& sizes, int32_t kind, uint64_t at,
+                const uint8_t* body, uint64_t record_start) {
+  const auto offset = static_cast<uint32_t>(at);
+  const size_t index = kind == kKindBlockInsert
+                           ? lists.AddKeptInsert(offset, StoredBlockNumberAt(sizes, body))
+                           : lists.AddKeptObject(kind, offset);
+  CheckOrderIndex(static_cast<int64_t>(index), record_start);
+}
+
 // Takes the usual objects one after another, up to `left` of them, without the
 // reader's checks and messages: a short reference to a class of ours and a body that
 // lies whole in what is read. Stops, with that object not taken, at anything else (the
@@ -362,24 +369,20 @@ uint32_t ScanSoundRun(ArchiveReader& in, const BodySizes& sizes, TEntJwwEntityLi
     const uint8_t* body = p + 2;
     const auto avail = static_cast<size_t>(end - body);
     const ScanClasses::Class& c = classes.For(tag);
+    const bool known = c.Tag == tag;
     int32_t kind = c.Kind;
-    size_t bytes = 0;
-    if (c.Tag == tag && c.Form.Base != 0 && c.Form.Base <= avail) {
-      bytes = FixedFormBytes(c.Form, body);
-      if (bytes > avail) break;
-    } else {
+    if (!known) {
       if (tag < kShortClassRefBase || tag == kNewClassTag) break;
       kind = KindOfClassIndex(state, tag - kShortClassRefBase);
       if (kind == kKindNone) break;
-      bytes = BodyBytes(sizes, body, avail, kind);
-      if (bytes == 0) break;
     }
+    // A body without strings is sized from the class's entry, saving a look-up.
+    const size_t bytes = known && c.Form.Base != 0 && c.Form.Base <= avail
+                             ? FixedFormBytes(c.Form, body)
+                             : BodyBytes(sizes, body, avail, kind);
+    if (bytes == 0 || bytes > avail) break;
     const uint64_t record_start = begin_offset + static_cast<uint64_t>(p - begin);
-    const auto at = static_cast<uint32_t>(record_start + 2);
-    const size_t index = kind == kKindBlockInsert
-                             ? lists.AddKeptInsert(at, StoredBlockNumberAt(sizes, body))
-                             : lists.AddKeptObject(kind, at);
-    CheckOrderIndex(static_cast<int64_t>(index), record_start);
+    AddScanned(lists, sizes, kind, record_start + 2, body, record_start);
     p = body + bytes;
     ++taken;
   }
@@ -388,14 +391,14 @@ uint32_t ScanSoundRun(ArchiveReader& in, const BodySizes& sizes, TEntJwwEntityLi
   return taken;
 }
 
-// Finds where each object's body lies in the kept file and moves past it without
-// decoding it (TEntJwwEntityLists decodes the records when they are asked for). A
-// body that does not fit whole is handed to its decoder, which raises the error it
-// raises when reading eagerly, and is dropped as it is there.
 // How far ahead of the scan a file being read into memory is read: the scan then
 // finds the bytes in the cache.
 constexpr size_t kScanAhead = size_t{1} << 18;
 
+// Finds where each object's body lies in the kept file and moves past it without
+// decoding it (TEntJwwEntityLists decodes the records when they are asked for). A
+// body that does not fit whole is handed to its decoder, which raises the error it
+// raises when reading eagerly, and is dropped as it is there.
 void ScanObjectList(ArchiveReader& in, int32_t version, TEntJwwEntityLists& lists,
                     uint32_t count, ArchiveClassState& state) {
   lists.KeepFile(state.Kept, ObjectsTheRestCanHold(in, count));
@@ -417,13 +420,8 @@ void ScanObjectList(ArchiveReader& in, int32_t version, TEntJwwEntityLists& list
     std::string why;
     if (bytes != 0 || DecodesWhole(in, version, kind, why)) {
       if (bytes != 0) in.TakeBuffered(bytes);
-      const auto at = static_cast<uint32_t>(body);
       // The body is in the kept file now, whichever way it was taken.
-      const size_t index =
-          kind == kKindBlockInsert
-              ? lists.AddKeptInsert(at, StoredBlockNumberAt(sizes, state.Kept->Bytes.get() + at))
-              : lists.AddKeptObject(kind, at);
-      CheckOrderIndex(static_cast<int64_t>(index), record_start);
+      AddScanned(lists, sizes, kind, body, state.Kept->Bytes.get() + body, record_start);
     } else {
       NoteDropped(state, record_start, std::move(why));
     }

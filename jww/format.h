@@ -102,16 +102,11 @@ void WriteBlockInsert(ArchiveWriter& out, const TJwwData& doc, int32_t target,
 // ---- bodies kept in memory (records.cpp) ----
 // Each body here lies whole in memory at `body` (the scan that found it checked it).
 
-size_t StoredAttrBytes(int32_t version);
-// The size of the body of a `kind` object stored for `version` at `p`, of which
-// `avail` bytes are there; 0 when it does not fit whole, where reading it would fail.
-size_t StoredBodyBytes(const uint8_t* p, size_t avail, int32_t kind, int32_t version);
 void DecodeStoredAttr(const uint8_t* body, int32_t version, TEntJwwAttr& attr);
 // A point's fixed fields with its code, angle and scale (0 without them).
 void DecodeStoredPoint(const uint8_t* body, int32_t version, TEntJwwPoint& rec);
 // A text's fields without its strings.
 void DecodeStoredTextFields(const uint8_t* body, int32_t version, TEntJwwText& rec);
-uint32_t StoredBlockNumber(const uint8_t* body, int32_t version);
 // True when the record's attribute block goes to `target` as it is stored: the same
 // layout, and nothing for the target to translate or replace.
 bool AttrWrittenAsStored(const uint8_t* body, int32_t version, const WriteTarget& target,

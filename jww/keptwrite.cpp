@@ -21,12 +21,13 @@ struct DecodedRecords {
   TEntJwwBlockInsert BlockInsert;
 };
 
-bool WrittenAsStored(const TJwwData& doc, int32_t version, const WriteTarget& target,
+bool WrittenAsStored(const TJwwData& doc, const BodySizes& sizes, const WriteTarget& target,
                      int32_t kind, const uint8_t* body) {
+  const int32_t version = sizes.Version;
   switch (kind) {
     case kKindText: return TextWrittenAsStored(body, version, target, doc.Form);
     case kKindBlockInsert: {
-      const uint32_t number = StoredBlockNumber(body, version);
+      const uint32_t number = StoredBlockNumberAt(sizes, body);
       return AttrWrittenAsStored(body, version, target, kind) &&
              MapBlockNumber(doc, number) == number;
     }
@@ -111,21 +112,21 @@ void WriteKeptObjectList(ArchiveWriter& out, const TJwwData& doc,
   for (size_t i = 0; i < order.size(); ++i) {
     const int32_t kind = order[i].Kind;
     const uint8_t* body = file.Bytes.get() + bodies[i];
-    const bool as_stored = WrittenAsStored(doc, file.Version, pens, kind, body);
-    if (as_stored && ClassTagWrittenAs(state, kind, body - 2)) {
+    if (!WrittenAsStored(doc, sizes, pens, kind, body)) {
+      run.Flush();
+      WriteClassTag(out, kind, target, state);
+      in.TakeBuffered(static_cast<size_t>(bodies[i] - in.Offset()));
+      WriteDecoded(out, doc, in, file.Version, kind, pens, state, decoded);
+    } else if (const size_t readable = file.Size - bodies[i],
+               bytes = BodyBytes(sizes, body, readable, kind);
+               ClassTagWrittenAs(state, kind, body - 2)) {
       // Tag and body as they lie in the file, with the objects before them if they did.
-      const size_t end = bodies[i] + BodyBytes(sizes, body, file.Size - bodies[i], kind);
+      const size_t end = bodies[i] + bytes;
       if (!run.Extend(bodies[i] - 2, end)) run.Start(bodies[i] - 2, end);
     } else {
       run.Flush();
       WriteClassTag(out, kind, target, state);
-      if (as_stored) {
-        const size_t readable = file.Size - bodies[i];
-        out.WriteFrom(body, BodyBytes(sizes, body, readable, kind), readable, "a record");
-      } else {
-        in.TakeBuffered(static_cast<size_t>(bodies[i] - in.Offset()));
-        WriteDecoded(out, doc, in, file.Version, kind, pens, state, decoded);
-      }
+      out.WriteFrom(body, bytes, readable, "a record");
     }
     ++state.Counter;
   }

@@ -301,8 +301,6 @@ void WriteBlockInsert(ArchiveWriter& out, const TJwwData& doc, int32_t target,
 
 // ---- bodies kept in memory ----
 
-size_t StoredAttrBytes(int32_t version) { return AttrBytes(version); }
-
 void DecodeStoredAttr(const uint8_t* body, int32_t version, TEntJwwAttr& attr) {
   SpanReader r(body);
   DecodeAttr(r, version, attr);
@@ -326,14 +324,6 @@ void DecodeStoredTextFields(const uint8_t* body, int32_t version, TEntJwwText& r
   kTextFields.Visit(r, rec);
 }
 
-uint32_t StoredBlockNumber(const uint8_t* body, int32_t version) {
-  TEntJwwBlockInsert rec;
-  SpanReader r(body);
-  DecodeAttr(r, version, rec.Attr);
-  kBlockInsertFields.Visit(r, rec);
-  return rec.BlockNumber;
-}
-
 BodySizes BodySizesFor(int32_t version) {
   const auto attr = static_cast<uint16_t>(AttrBytes(version));
   BodySizes s;
@@ -348,11 +338,6 @@ BodySizes BodySizesFor(int32_t version) {
   // The block number is the last field of an insert.
   s.BlockNumberAt = attr + kBlockInsertFields.kBytes - sizeof(TEntJwwBlockInsert::BlockNumber);
   return s;
-}
-
-size_t StoredBodyBytes(const uint8_t* p, size_t avail, int32_t kind, int32_t version) {
-  if (kind < kKindLine || kind > kKindBlockInsert) return 0;
-  return BodyBytes(BodySizesFor(version), p, avail, kind);
 }
 
 namespace {
