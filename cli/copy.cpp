@@ -17,6 +17,7 @@
 #include "cli/slotchoice.h"
 #include "cli/standard.h"
 #include "jww/convert.h"
+#include "jww/convertbatch.h"
 #include "jww/slotchanges.h"
 #include "jww/vocabulary.h"
 #include "text/platform.h"
@@ -28,11 +29,26 @@ namespace {
 // the lock for longer than this is taken for a program that does not let it go.
 constexpr int kCommandLockWaitMilliseconds = 60000;
 
+// Destinations converted in one batch: their syncs are shared (see ConvertBatch),
+// and each holds its lock and its new file until the batch is committed.
+constexpr size_t kBatchFiles = 128;
+
 // What happened to one destination, kept until its turn to be printed.
 struct DestinationOutcome {
   enum class Kind { Changed, AlreadyMatched, Failed } kind = Kind::Failed;
   std::string text;   // for standard output
   std::string error;  // Failed: why
+  // Written and waiting for its batch: `text` is made once the batch is committed.
+  std::unique_ptr<PreparedConversion> prepared;
+  std::string copied;  // the slots it copies, as the text names them
+  bool in_batch = false;
+
+  static DestinationOutcome Of(Kind kind, std::string text) {
+    DestinationOutcome o;
+    o.kind = kind;
+    o.text = std::move(text);
+    return o;
+  }
 };
 
 std::string SavedAloneText(const TJwwData& dest) {
@@ -127,11 +143,42 @@ class CopyRun {
         [&](size_t i, unsigned worker) {
           outcomes[i] = ProcessDestinationOnce(destinations_[i], *sessions_[worker]);
         },
-        [&](size_t i) { Deliver(destinations_[i], std::move(outcomes[i])); });
+        [&](size_t i) { Deliver(destinations_[i], std::move(outcomes[i])); }, kBatchFiles);
+    CommitBatch();
     console_.out << tally_.Text();
   }
 
+  // In the order given: a destination waits for its batch, and so does every one
+  // after it.
   void Deliver(const std::string& path, DestinationOutcome o) {
+    if (o.prepared) {
+      batch_.Add(std::move(o.prepared));
+      o.in_batch = true;
+    }
+    waiting_.emplace_back(path, std::move(o));
+    if (batch_.Queued() == 0 || batch_.Queued() >= kBatchFiles) CommitBatch();
+  }
+
+  void CommitBatch() {
+    std::vector<ConvertResult> results = batch_.Commit();
+    size_t next = 0;
+    for (auto& [path, o] : waiting_) {
+      if (o.in_batch) Complete(path, o, results[next++]);
+      Print(path, o);
+    }
+    waiting_.clear();
+  }
+
+  static void Complete(const std::string& path, DestinationOutcome& o, const ConvertResult& result) {
+    if (!result.Saved) {
+      o = Failure(RefusalText(result));
+      return;
+    }
+    o.text = ShownText(path) + ": copied " + o.copied + "; " +
+             (result.BackupMade ? "backup " + ShownText(result.BackupPath) : "no backup") + "\n";
+  }
+
+  void Print(const std::string& path, const DestinationOutcome& o) {
     console_.out << o.text;
     switch (o.kind) {
       case DestinationOutcome::Kind::Changed: tally_.Changed(); break;
@@ -157,7 +204,9 @@ class CopyRun {
   }
 
   static DestinationOutcome Failure(std::string why) {
-    return {DestinationOutcome::Kind::Failed, {}, std::move(why)};
+    DestinationOutcome failed;
+    failed.error = std::move(why);
+    return failed;
   }
 
   // Whether a sheet's chosen names can be written depends on the drawing's string form
@@ -177,9 +226,9 @@ class CopyRun {
     // Held from before the load to the end of the save: another tessaly-cli copying
     // into the same drawing waits, then loads what this one saved, so that neither
     // update is lost. A dry run writes nothing and takes none.
-    FileLock lock;
+    auto lock = std::make_unique<FileLock>();
     if (!options_.dry_run &&
-        lock.Acquire(path, kCommandLockWaitMilliseconds) == EWOULDBLOCK) {
+        lock->Acquire(path, kCommandLockWaitMilliseconds) == EWOULDBLOCK) {
       return Failure(kDestinationLocked);
     }
     TJwwData dest;
@@ -201,27 +250,25 @@ class CopyRun {
     }
     const CopyChanges changes = prepared_->ChangesIn(dest, selection_);
     if (changes.ChangesNothing()) {
-      return {DestinationOutcome::Kind::AlreadyMatched,
-              ShownText(path) + (options_.dry_run ? ": already matches\n"
-                                       : ": already matches; left untouched, no backup\n"),
-              {}};
+      return DestinationOutcome::Of(
+          DestinationOutcome::Kind::AlreadyMatched,
+          ShownText(path) + (options_.dry_run ? ": already matches\n"
+                                              : ": already matches; left untouched, no backup\n"));
     }
     if (options_.dry_run) {
       std::vector<SlotChange> shown = changes.Changes;
       AddUses(shown, dest.AllSlotUsage());
-      return {DestinationOutcome::Kind::Changed,
-              ShownText(path) + ": would change " + ChangedSlotsText(shown) + "\n" + ChangeLines(shown) +
-                  SavedAloneText(dest),
-              {}};
+      return DestinationOutcome::Of(DestinationOutcome::Kind::Changed,
+                                    ShownText(path) + ": would change " + ChangedSlotsText(shown) +
+                                        "\n" + ChangeLines(shown) + SavedAloneText(dest));
     }
-    const ConvertResult result = ConvertDestination(standard_.Drawing, dest, path, selection_,
-                                                    !options_.no_backup, {}, &lock);
-    if (!result.Saved) return Failure(RefusalText(result));
-    return {DestinationOutcome::Kind::Changed,
-            ShownText(path) + ": copied " + ChangedSlotsText(changes.Changes) + "; " +
-                (result.BackupMade ? "backup " + ShownText(result.BackupPath) : "no backup") +
-                "\n",
-            {}};
+    DestinationOutcome written = DestinationOutcome::Of(DestinationOutcome::Kind::Changed, {});
+    written.copied = ChangedSlotsText(changes.Changes);
+    const ConvertResult refused =
+        batch_.Prepare(standard_.Drawing, dest, path, selection_, !options_.no_backup,
+                       std::move(lock), written.prepared);
+    if (!written.prepared) return Failure(RefusalText(refused));
+    return written;
   }
 
   const CopyOptions& options_;
@@ -235,6 +282,8 @@ class CopyRun {
   std::vector<std::string> destinations_;  // one name per file
   std::vector<std::unique_ptr<ImageSession>> sessions_;  // one per thread
   SetRunResult run_;
+  ConvertBatch batch_;
+  std::vector<std::pair<std::string, DestinationOutcome>> waiting_;  // delivered, not printed
 };
 
 }  // namespace

@@ -70,11 +70,12 @@ unsigned JobsToUse(unsigned asked) { return asked == 0 ? AvailableCores() : aske
 
 SetRunResult RunOverFiles(Console& console, const std::vector<std::string>& files, unsigned jobs,
                           const std::function<void(size_t, unsigned)>& work,
-                          const std::function<void(size_t)>& deliver) {
+                          const std::function<void(size_t)>& deliver, size_t max_ahead) {
   InstallInterruptRequest();
   ProgressBar bar(console, files);
   SetRunControl control;
   control.Jobs = jobs;
+  control.MaxAhead = max_ahead;
   control.Cancelled = [] { return InterruptRequested(); };
   if (console.err_is_terminal && files.size() > 1) {
     control.OnProgress = [&bar](const SetProgress& p) { bar.Show(p); };

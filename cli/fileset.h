@@ -27,10 +27,11 @@ struct SetRunResult {
 // Runs work(i, worker) on `jobs` threads and deliver(i) in order on this thread. With
 // a terminal on stderr, a progress bar (files done of total, the current file, time
 // left) is drawn there and cleared at the end. After Ctrl-C no further file starts;
-// the ones under way are finished.
+// the ones under way are finished. `max_ahead`: SetRunControl::MaxAhead.
 SetRunResult RunOverFiles(Console& console, const std::vector<std::string>& files, unsigned jobs,
                           const std::function<void(size_t index, unsigned worker)>& work,
-                          const std::function<void(size_t index)>& deliver);
+                          const std::function<void(size_t index)>& deliver,
+                          size_t max_ahead = 0);
 
 // "tessaly-cli: interrupted: 12 of 40 drawings done, the others untouched" on stderr.
 int ReportInterrupted(Console& console, const SetRunResult& run, size_t total);

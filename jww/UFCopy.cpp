@@ -187,13 +187,13 @@ bool FileCopyKeepDate(const std::string& source, const std::string& target, std:
 }
 
 BackupMade FileBackUp(const std::string& source, const std::string& target, std::string* error,
-                      Failure* failure) {
+                      Failure* failure, Durability durability) {
   const bool fit =
       Reporting(source, target, error, failure, [&] { RefuseUnfitTarget(source, target); });
   if (!fit) return BackupMade::No;
   // Any failure of a second name (a file system without them, a full folder ...)
   // leaves nothing behind; the copy then makes the backup or reports why it cannot.
-  if (AddNameDurably(source, target) == 0) return BackupMade::SecondName;
+  if (AddNameDurably(source, target, durability) == 0) return BackupMade::SecondName;
   return FileCopyKeepDate(source, target, error, failure) ? BackupMade::Copied : BackupMade::No;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "text/failure.h"
+#include "text/platform.h"
 
 namespace tessaly {
 
@@ -42,8 +43,11 @@ enum class BackupMade { No, Copied, SecondName };
 // without names, Windows) it is a copy as FileCopyKeepDate makes it. The refusals are
 // FileCopy's. A second name shares the file with `source` until the new file replaces
 // it; FinishBackup then gives the backup what a copy has.
+// Durability::Batched leaves a second name to the batch's syncs (the file system
+// before, the folder after); a copy is always on disk when this returns.
 BackupMade FileBackUp(const std::string& source, const std::string& target,
-                      std::string* error = nullptr, Failure* failure = nullptr);
+                      std::string* error = nullptr, Failure* failure = nullptr,
+                      Durability durability = Durability::Now);
 // After FileBackUp made a second name: when `source_replaced`, the backup's owner may
 // write it and its date is rounded as FileCopyKeepDate rounds it; when the new file
 // did not replace `source` after all, the backup becomes a copy, so that the drawing

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "jww/UFCopy.h"
+#include "jww/convertsteps.h"
 #include "jww/loadsave.h"
 #include "jww/vocabulary.h"
 #include "text/platform.h"
@@ -17,10 +18,18 @@ bool IsUserSlot(int slot, size_t table_size) {
   return slot >= kFirstUserSlot && static_cast<size_t>(slot) < table_size;
 }
 
-// Saving would replace what another program wrote after the load.
-bool ChangedSinceLoaded(const TJwwData& destination, const std::string& path) {
-  if (!destination.DiskStamp) return false;  // made in memory: nothing to compare
-  return StampOfPath(path) != destination.DiskStamp;
+// The file at `path` is the one the document was loaded from.
+bool IsFileOf(const TJwwData& document, const std::string& path) {
+  const std::optional<FileStamp> at_path = StampOfPath(path);
+  return document.DiskStamp && at_path && at_path->Device == document.DiskStamp->Device &&
+         at_path->Inode == document.DiskStamp->Inode;
+}
+
+}  // namespace
+
+bool ChangedSinceLoaded(const std::optional<FileStamp>& loaded, const std::string& path) {
+  if (!loaded) return false;
+  return StampOfPath(path) != loaded;
 }
 
 Failure ChangedOnDiskFailure(const std::string& path) {
@@ -31,21 +40,16 @@ Failure ChangedOnDiskFailure(const std::string& path) {
   return changed;
 }
 
-// Sets the result's reason and its English description together.
+Failure BackupFailure(Failure copy_failure, const std::string& backup_path, const std::string& why) {
+  copy_failure.Detail = "cannot back up to " + backup_path + ": " + why;
+  return copy_failure;
+}
+
 ConvertResult& Refuse(ConvertResult& result, Failure why) {
   result.Error = why.Description();
   result.Reason = std::move(why);
   return result;
 }
-
-// The file at `path` is the one the document was loaded from.
-bool IsFileOf(const TJwwData& document, const std::string& path) {
-  const std::optional<FileStamp> at_path = StampOfPath(path);
-  return document.DiskStamp && at_path && at_path->Device == document.DiskStamp->Device &&
-         at_path->Inode == document.DiskStamp->Inode;
-}
-
-}  // namespace
 
 std::string BackupPathFor(const std::string& path) {
   // The extension starts at the last dot of the file name; a dot in a folder name
@@ -79,7 +83,7 @@ ConvertResult ConvertRefusal(const TJwwData& destination, const std::string& des
   if (Failure damage = DamageFailure(destination, destination_path)) {
     return Refuse(result, std::move(damage));
   }
-  if (ChangedSinceLoaded(destination, destination_path)) {
+  if (ChangedSinceLoaded(destination.DiskStamp, destination_path)) {
     result.ChangedOnDisk = true;
     return Refuse(result, ChangedOnDiskFailure(destination_path));
   }
@@ -146,7 +150,7 @@ ConvertResult ConvertDestination(const TJwwData& source, TJwwData& destination,
   BackupMade backup = BackupMade::No;
   std::optional<Failure> backup_failure;
   result.Saved = destination.Save(destination_path, destination.Header.Version, [&] {
-    if (ChangedSinceLoaded(destination, destination_path)) {
+    if (ChangedSinceLoaded(destination.DiskStamp, destination_path)) {
       result.ChangedOnDisk = true;
       return ChangedOnDiskFailure(destination_path);
     }
@@ -155,9 +159,8 @@ ConvertResult ConvertDestination(const TJwwData& source, TJwwData& destination,
       Failure copy_failure;
       backup = FileBackUp(destination_path, result.BackupPath, &why, &copy_failure);
       if (backup == BackupMade::No) {
-        copy_failure.Detail = "cannot back up to " + result.BackupPath + ": " + why;
-        backup_failure = copy_failure;
-        return copy_failure;
+        backup_failure = BackupFailure(std::move(copy_failure), result.BackupPath, why);
+        return *backup_failure;
       }
       result.BackupMade = true;
     }

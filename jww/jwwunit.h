@@ -29,6 +29,13 @@ struct SlotUsage {
   std::array<UsageCounters, 16> LineTypes{};  // index = line type number - 47
 };
 
+// A drawing's new file, written beside the file it is to replace.
+struct PendingSave {
+  AtomicFile File;
+  std::string Path;         // as the save was given it
+  std::string Destination;  // the file replaced: where a link at Path leads
+};
+
 class TJwwData : public TEntJwwEntityLists {
  public:
   TJwwData() { Clear(); }  // Create
@@ -48,6 +55,13 @@ class TJwwData : public TEntJwwEntityLists {
   bool Load(const std::string& path);
   bool Save(const std::string& path, int32_t version,
             const std::function<Failure()>& before_replace = {});
+  // Save in two steps, for a batch of saves that share their syncs: the new file is
+  // written beside the file at `path` into `pending` (and is on disk when this returns,
+  // with Durability::Now), then PutInPlace (loadsave.h) makes it replace that file, so
+  // that the document itself may be gone by then. Save is the two
+  // at once. A pending file that is never put in place is removed with `pending`.
+  bool WriteReplacement(const std::string& path, int32_t version, PendingSave& pending,
+                        Durability durability);
   // The reason for the last false result of Load or Save, for example
   // "unexpected end of file at offset 0x38ce while reading the name of layer 37".
   const std::string& LastError() const { return LastError_; }

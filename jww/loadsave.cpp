@@ -195,8 +195,40 @@ std::shared_ptr<KeptFile> TJwwData::SpareKeptFile() {
   return std::const_pointer_cast<KeptFile>(std::move(kept));
 }
 
+namespace {
+
+// Runs a step of a save at `path`: what it raises, as a failure of the save.
+Failure SaveStep(const std::string& path, const std::function<void()>& step) {
+  try {
+    step();
+    return {};
+  } catch (const IoError& e) {
+    return FailureOf(e, FileAccess::Writing, path);
+  } catch (const std::bad_alloc&) {
+    return Failed(FailureKind::OutOfMemory, FileAccess::Writing, path,
+                  "out of memory while writing the drawing");
+  } catch (const std::exception& e) {
+    return Failed(FailureKind::SystemError, FileAccess::Writing, path, e.what());
+  }
+}
+
+}  // namespace
+
 bool TJwwData::Save(const std::string& path, int32_t version,
                     const std::function<Failure()>& before_replace) {
+  PendingSave pending;
+  if (!WriteReplacement(path, version, pending, Durability::Now)) return false;
+  if (Failure failed = PutInPlace(pending, before_replace, Durability::Now)) {
+    NoteFailure(std::move(failed));
+    return false;
+  }
+  // The drawing on disk is now this one: a later conversion may write it again.
+  DiskStamp = StampOfPath(pending.Destination);
+  return true;
+}
+
+bool TJwwData::WriteReplacement(const std::string& path, int32_t version, PendingSave& pending,
+                                Durability durability) {
   ForgetFailure();
   if (!HasTables()) {
     NoteFailure(Failed(FailureKind::SystemError, FileAccess::Writing, path,
@@ -204,47 +236,46 @@ bool TJwwData::Save(const std::string& path, int32_t version,
     return false;
   }
   Header.Signature = "JwwData.";
-  try {
+  Failure failed = SaveStep(path, [&] {
     if (Failure refusal = SaveRefusal(path)) {
       throw IoError(refusal.Kind, refusal.SystemError, 0, refusal.Detail);
     }
-    const std::string destination = FileSavedAt(path);
-    const bool replacing = EntryKindFollowing(destination) != EntryKind::Missing;
-    AtomicFile temp;
+    pending.Path = path;
+    pending.Destination = FileSavedAt(path);
+    const bool replacing = EntryKindFollowing(pending.Destination) != EntryKind::Missing;
+    AtomicFile& temp = pending.File;
     // A new drawing gets the usual permissions (0666 less the umask); a replacing one
     // starts private and takes the old file's permissions before any byte is written.
-    if (int err = temp.Create(FolderOf(destination), replacing ? 0600 : 0666)) {
+    if (int err = temp.Create(FolderOf(pending.Destination), replacing ? 0600 : 0666)) {
       throw IoError(err, 0, "cannot create: " + SystemMessage(err));
     }
-    if (replacing) TakeOverPermissions(temp.Descriptor(), destination);
+    if (replacing) TakeOverPermissions(temp.Descriptor(), pending.Destination);
 
     ArchiveWriter out = ArchiveWriter::AdoptDescriptor(temp.Release());
     if (Context.SaveFailureAfter) out.FailAfter(*Context.SaveFailureAfter);
     WriteHeader(*this, out, version);
     WriteEntities(*this, out, version);
-    out.Sync();
+    if (durability == Durability::Now) out.Sync();
     out.Close();
+  });
+  if (!failed) return true;
+  NoteFailure(std::move(failed));
+  return false;
+}
+
+Failure PutInPlace(PendingSave& pending, const std::function<Failure()>& before_replace,
+                   Durability durability) {
+  return SaveStep(pending.Path, [&] {
     if (before_replace) {
       if (Failure refusal = before_replace()) {
         throw IoError(refusal.Kind, refusal.SystemError, 0, refusal.Description());
       }
     }
     const char* step = nullptr;
-    if (int err = temp.Commit(destination, &step)) {
+    if (int err = pending.File.Commit(pending.Destination, &step, durability)) {
       throw IoError(err, 0, "cannot replace the file: " + SystemMessage(err));
     }
-    // The drawing on disk is now this one: a later conversion may write it again.
-    DiskStamp = StampOfPath(destination);
-    return true;
-  } catch (const IoError& e) {
-    NoteFailure(FailureOf(e, FileAccess::Writing, path));
-  } catch (const std::bad_alloc&) {
-    NoteFailure(Failed(FailureKind::OutOfMemory, FileAccess::Writing, path,
-                       "out of memory while writing the drawing"));
-  } catch (const std::exception& e) {
-    NoteFailure(Failed(FailureKind::SystemError, FileAccess::Writing, path, e.what()));
-  }
-  return false;
+  });
 }
 
 }  // namespace tessaly

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "jww/vocabulary.h"  // kOldestReadableVersion, kNewestWritableVersion
 #include "text/failure.h"     // VersionText, Failure
+#include "text/platform.h"
 
 namespace tessaly {
 
@@ -17,5 +19,12 @@ std::string FileSavedAt(const std::string& path);
 // or this user may not write it or make files beside it. No failure when nothing
 // stands in the way (a save may still fail later, on a full disk for example).
 Failure SaveRefusal(const std::string& path);
+
+struct PendingSave;
+// The second step of a save (TJwwData::WriteReplacement wrote the new file): once
+// `before_replace`, when given, returns no failure, the new file replaces the old one.
+// No failure (kind None) when it did; otherwise the old file is as it was.
+Failure PutInPlace(PendingSave& pending, const std::function<Failure()>& before_replace,
+                   Durability durability);
 
 }  // namespace tessaly

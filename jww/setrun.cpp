@@ -39,7 +39,10 @@ class SharedState {
 
   // The next file to start, or none when all are taken or the run is stopping.
   bool Claim(const SetRunControl& control, size_t& index) {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
+    while (control.MaxAhead != 0 && !stopping_ && next_ - delivered_ >= control.MaxAhead) {
+      changed_.wait(lock);
+    }
     if (stopping_ || next_ == finished_.size()) return false;
     if (IsCancelled(control)) {
       stopping_ = true;
@@ -101,8 +104,21 @@ class SharedState {
   }
 
   void Stop() {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    changed_.notify_all();  // a thread waiting to claim leaves
+  }
+
+  // Files 0..count-1 are delivered: a thread held back by MaxAhead may claim again.
+  void Delivered(size_t count, const SetRunControl& control) {
+    if (control.MaxAhead == 0) return;
+    {
+      std::lock_guard lock(mutex_);
+      delivered_ = count;
+    }
+    changed_.notify_all();
   }
 
  private:
@@ -114,6 +130,7 @@ class SharedState {
   size_t current_ = 0;
   size_t done_ = 0;
   size_t awaited_ = 0;  // the file the delivering thread waits for
+  size_t delivered_ = 0;
   unsigned workers_left_ = 0;
   bool stopping_ = false;
 };
@@ -163,6 +180,7 @@ size_t RunSet(size_t count, const SetRunControl& control,
         std::rethrow_exception(failure);
       }
       deliver(delivered);
+      state.Delivered(delivered + 1, control);
     }
   }
   return delivered;

@@ -22,6 +22,10 @@ struct SetRunControl {
   // Called on the calling thread when a file starts or finishes (with one job), or
   // when one finishes (with several).
   std::function<void(const SetProgress&)> OnProgress;
+  // With several threads: at most this many files started and not yet delivered (0:
+  // no bound), so that what each holds until its delivery stays bounded when the
+  // delivery is slow.
+  size_t MaxAhead = 0;
 };
 
 // Runs work(index, worker) for the files 0..count-1, each once, on up to Jobs threads;

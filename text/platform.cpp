@@ -221,14 +221,61 @@ int MakeWritableByOwner(int fd) {
 
 namespace {
 
-void SyncFolder(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  (void)::fsync(fd);
-  ::close(fd);
+int OpenFolder(const std::string& folder) {
+  return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
 }  // namespace
+
+int SyncFolderEntries(const std::string& folder) {
+  const int fd = OpenFolder(folder);
+  if (fd < 0) return errno;
+  const int err = ::fsync(fd) == 0 ? 0 : errno;
+  ::close(fd);
+  return err;
+}
+
+#ifdef __linux__
+bool FileSystemSync::Available() { return true; }
+#else
+bool FileSystemSync::Available() { return false; }
+#endif
+
+FileSystemSync::~FileSystemSync() {
+  for (const auto& [device, fd] : watched_) ::close(fd);
+}
+
+int FileSystemSync::Watch(const std::string& folder) {
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0) return errno;
+  std::lock_guard lock(mutex_);
+  for (const auto& watched : watched_) {
+    if (watched.first == static_cast<uint64_t>(st.st_dev)) return 0;
+  }
+  // Kept open: syncfs reports the write-back failures of its file system since the
+  // descriptor was opened, so it is opened before the batch writes anything there.
+  const int fd = OpenFolder(folder);
+  if (fd < 0) return errno;
+  watched_.emplace_back(static_cast<uint64_t>(st.st_dev), fd);
+  return 0;
+}
+
+int FileSystemSync::Sync() {
+#ifdef __linux__
+  std::vector<int> folders;
+  {
+    // Not held while the system syncs: a save being prepared meanwhile may watch.
+    std::lock_guard lock(mutex_);
+    for (const auto& watched : watched_) folders.push_back(watched.second);
+  }
+  for (int fd : folders) {
+    if (::syncfs(fd) != 0) return errno;
+  }
+  return 0;
+#else
+  return ENOSYS;
+#endif
+}
 
 size_t FileNameStart(const std::string& path) {
   const size_t slash = path.rfind('/');
@@ -261,9 +308,10 @@ int platform::CreateTemporaryFile(const std::string& path, unsigned mode) {
 }
 
 int platform::ReplaceByTemporary(const std::string& temporary, const std::string& target,
-                                 const std::string& folder) {
+                                 const std::string& folder, Durability durability) {
   if (::rename(temporary.c_str(), target.c_str()) != 0) return errno;
-  SyncFolder(folder);
+  // The rename has happened: a folder that cannot be synced does not undo it.
+  if (durability == Durability::Now) (void)SyncFolderEntries(folder);
   return 0;
 }
 

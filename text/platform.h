@@ -8,8 +8,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tessaly {
 
@@ -171,6 +174,12 @@ int MakeWritableByOwner(int fd);
 
 // ---- writing a file atomically ----
 
+// When the steps of a save reach the disk: each before the next step (Now), or
+// together with those of the other saves of a batch (Batched), which syncs the
+// file systems before any file is replaced and the folders after each round of
+// names (FileSystemSync, SyncFolderEntries).
+enum class Durability { Now, Batched };
+
 // Creates a new hidden file in `folder` named `prefix` followed by 16 random hex
 // digits, exclusively and never through a link, with permissions `mode` (less the
 // umask; owner-only on Windows). The descriptor, with its path in `path`; or -1 with
@@ -197,9 +206,11 @@ class AtomicFile {
   // Hands the descriptor to a writer that closes it; Commit then needs it no more.
   int Release();
   // fsync (when the descriptor is still held), close, rename over `target`, then
-  // fsync of the folder so that the rename survives a crash. 0, or an errno; `step`
-  // names the step that failed ("saving to disk", "closing", "replacing the file").
-  int Commit(const std::string& target, const char** step);
+  // fsync of the folder so that the rename survives a crash (Batched: the batch syncs
+  // the folder). 0, or an errno; `step` names the step that failed ("saving to
+  // disk", "closing", "replacing the file").
+  int Commit(const std::string& target, const char** step,
+             Durability durability = Durability::Now);
 
  private:
   void Forget();
@@ -216,8 +227,36 @@ class AtomicFile {
 // lasts through a crash. Only for a file that has no other name and is no link: 0, or
 // an errno (EMLINK when the file has another name or is a link; ENOSYS where this
 // system's side makes no such names; EPERM, EOPNOTSUPP or EXDEV where the file system
-// refuses them).
-int AddNameDurably(const std::string& existing, const std::string& target);
+// refuses them). Batched: the file's bytes and the folder are left to the batch,
+// which syncs the file system before and the folder after.
+int AddNameDurably(const std::string& existing, const std::string& target,
+                   Durability durability = Durability::Now);
+
+// Puts on disk, with one call for each file system, every byte written to the files
+// of a batch of saves: an fsync for each small file costs a journal commit each,
+// which is most of what rewriting a set of small drawings costs. Linux only
+// (syncfs); elsewhere Available() is false and each file is synced as it is written.
+// Watch and Sync may be called on several threads at once.
+class FileSystemSync {
+ public:
+  static bool Available();
+  FileSystemSync() = default;
+  FileSystemSync(const FileSystemSync&) = delete;
+  FileSystemSync& operator=(const FileSystemSync&) = delete;
+  ~FileSystemSync();
+  // Before anything of the batch is written in `folder`: a write-back failure on its
+  // file system from then on is reported by Sync. 0, or an errno.
+  int Watch(const std::string& folder);
+  // 0, or the errno of the first file system whose bytes could not be put on disk.
+  int Sync();
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::pair<uint64_t, int>> watched_;  // device, open folder
+};
+// Makes the renames and new names made in `folder` last through a crash (the
+// folder's fsync; Windows' moves are written through and need none). 0 or an errno.
+int SyncFolderEntries(const std::string& folder);
 
 // Where the file name of a path starts: after the last separator ('/' everywhere;
 // also '\\' and the colon of a drive on Windows), 0 when there is none.

@@ -171,7 +171,8 @@ int CreateFreshFile(const std::string& folder, const std::string& prefix, unsign
   return fd;
 }
 
-int AddNameDurably(const std::string& existing, const std::string& target) {
+int AddNameDurably(const std::string& existing, const std::string& target,
+                   Durability durability) {
   const std::string folder = FolderOf(target);
   std::string name;
   if (int err = TryFreshNames(folder, ".tessaly-save-", name, [&](const std::string& candidate) {
@@ -181,13 +182,13 @@ int AddNameDurably(const std::string& existing, const std::string& target) {
   }
   const int registered = RegisterTemporaryFile(name);
   int err = 0;
-  {
+  if (durability == Durability::Now) {
     // The file becomes the only copy of what it holds once the other name is given
     // to a new file: its bytes go to disk before the new name is made to last.
     OwnedDescriptor file(OpenRegularForReading(existing));
     err = file.IsOpen() ? SyncDescriptor(file.Get()) : errno;
   }
-  if (err == 0) err = platform::ReplaceByTemporary(name, target, folder);
+  if (err == 0) err = platform::ReplaceByTemporary(name, target, folder, durability);
   if (err != 0) RemoveFile(name);
   UnregisterTemporaryFile(registered);
   return err;
@@ -210,7 +211,7 @@ int AtomicFile::Release() {
   return fd;
 }
 
-int AtomicFile::Commit(const std::string& target, const char** step) {
+int AtomicFile::Commit(const std::string& target, const char** step, Durability durability) {
   const char* ignored = nullptr;
   if (!step) step = &ignored;
   if (fd_ >= 0) {
@@ -227,7 +228,7 @@ int AtomicFile::Commit(const std::string& target, const char** step) {
     }
   }
   if (CommitHook()) CommitHook()(path_.c_str());
-  if (int err = platform::ReplaceByTemporary(path_, target, folder_)) {
+  if (int err = platform::ReplaceByTemporary(path_, target, folder_, durability)) {
     *step = "replacing the file";
     return err;
   }
@@ -285,8 +286,9 @@ class PathRegistry {
   char path_[Slots][kPathCapacity];
 };
 
-// One or two a thread: a save and a backup or restore copy.
-PathRegistry<64> temporary_files;
+// One or two a thread (a save and a backup or restore copy), and the new files of
+// a batch of saves that wait for the batch's sync.
+PathRegistry<512> temporary_files;
 // A process makes one or two (the window's, or the command line's session).
 PathRegistry<4> scratch_folders;
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "text/platform.h"
+
 namespace tessaly::platform {
 
 // ---- each system's side ----
@@ -12,10 +14,11 @@ namespace tessaly::platform {
 // Creates the temporary file of an AtomicFile exclusively, never through a link. The
 // descriptor, or -1 with errno set.
 int CreateTemporaryFile(const std::string& path, unsigned mode);
-// Renames `temporary` over `target` (a link at the target is replaced itself) and
-// makes the rename last through a crash. 0, or the errno of the rename.
+// Renames `temporary` over `target` (a link at the target is replaced itself) and,
+// with Durability::Now, makes the rename last through a crash. 0, or the errno of
+// the rename.
 int ReplaceByTemporary(const std::string& temporary, const std::string& target,
-                       const std::string& folder);
+                       const std::string& folder, Durability durability);
 // Makes `name` a further name of the regular file at `existing` (never through a
 // link at `existing`): 0, or an errno (EEXIST when `name` is taken, EMLINK when the
 // file already has another name or `existing` is a link, ENOSYS where this side makes

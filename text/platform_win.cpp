@@ -456,6 +456,15 @@ std::string platform::PathInFolder(const std::string& folder, const std::string&
 // that Windows programs may go on writing in place.
 int platform::AddName(const std::string&, const std::string&) { return ENOSYS; }
 
+// Each move is written through (MOVEFILE_WRITE_THROUGH): a folder has nothing left to
+// sync. Windows offers no sync of a whole volume to an ordinary user, so a batch syncs
+// each file as it is written.
+int SyncFolderEntries(const std::string&) { return 0; }
+bool FileSystemSync::Available() { return false; }
+FileSystemSync::~FileSystemSync() = default;
+int FileSystemSync::Watch(const std::string&) { return 0; }
+int FileSystemSync::Sync() { return ENOSYS; }
+
 int platform::CreateTemporaryFile(const std::string& path, unsigned mode) {
   // Writable while it is written, whatever `mode` says; Commit gives it the mode.
   (void)mode;
@@ -465,7 +474,7 @@ int platform::CreateTemporaryFile(const std::string& path, unsigned mode) {
 }
 
 int platform::ReplaceByTemporary(const std::string& temporary, const std::string& target,
-                                 const std::string&) {
+                                 const std::string&, Durability) {
   const std::wstring from = WidePath(temporary);
   const std::wstring to = WidePath(target);
   // A rename replaces a file whatever its mode on POSIX, but Windows refuses to move

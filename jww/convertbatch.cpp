@@ -1,0 +1,140 @@
+#include "jww/convertbatch.h"
+
+#include <cstring>
+#include <set>
+#include <utility>
+
+#include "jww/convertsteps.h"
+#include "jww/loadsave.h"
+
+namespace tessaly {
+namespace {
+
+// Where the system syncs whole file systems, the new files wait for that; elsewhere
+// each is synced as it is written.
+Durability DataDurability() {
+  return FileSystemSync::Available() ? Durability::Batched : Durability::Now;
+}
+
+void SyncFolders(const std::set<std::string>& folders) {
+  // As after a single rename: the names are made, and a folder that cannot be synced
+  // does not undo them.
+  for (const std::string& folder : folders) (void)SyncFolderEntries(folder);
+}
+
+Failure SyncFailure(int err, const std::string& path) {
+  return SystemFailure(err, FileAccess::Writing, path,
+                       std::string("error while saving to disk: ") + std::strerror(err));
+}
+
+bool Failed(const PreparedConversion& c) { return !c.Result.Error.empty(); }
+
+}  // namespace
+
+ConvertResult ConvertBatch::Prepare(const TJwwData& source, TJwwData& destination,
+                                    const std::string& path, const SlotSelection& selection,
+                                    bool make_backup, std::unique_ptr<FileLock> lock,
+                                    std::unique_ptr<PreparedConversion>& prepared) {
+  ConvertResult result = ConvertRefusal(destination, path, source, make_backup);
+  if (!result.Error.empty()) return result;
+  if (int err = sync_.Watch(FolderOf(path))) return Refuse(result, SyncFailure(err, path));
+  CopySlots(source, destination, selection);
+  // The destination's images are written back, whatever its switch was at load.
+  destination.Context.BindImagesEnabled = true;
+  auto conversion = std::make_unique<PreparedConversion>();
+  if (!destination.WriteReplacement(path, destination.Header.Version, conversion->File,
+                                    DataDurability())) {
+    result.Error = destination.LastError();
+    result.Reason = destination.LastFailure();
+    return result;
+  }
+  // A link may lead to another file system, which the sync must then cover too.
+  const std::string written_in = FolderOf(conversion->File.Destination);
+  if (written_in != FolderOf(path)) {
+    if (int err = sync_.Watch(written_in)) return Refuse(result, SyncFailure(err, path));
+  }
+  conversion->Lock = std::move(lock);
+  conversion->Loaded = destination.DiskStamp;
+  conversion->MakeBackup = make_backup;
+  conversion->Result = result;
+  prepared = std::move(conversion);
+  return result;
+}
+
+bool ConvertBatch::BackUp(PreparedConversion& c) {
+  const std::string& path = c.File.Path;
+  if (ChangedSinceLoaded(c.Loaded, path)) {
+    c.Result.ChangedOnDisk = true;
+    Refuse(c.Result, ChangedOnDiskFailure(path));
+    return false;
+  }
+  if (!c.MakeBackup) return true;
+  std::string why;
+  Failure copy_failure;
+  c.Backup = FileBackUp(path, c.Result.BackupPath, &why, &copy_failure, Durability::Batched);
+  if (c.Backup == BackupMade::No) {
+    c.Result.BackupFailed = true;
+    Refuse(c.Result, BackupFailure(std::move(copy_failure), c.Result.BackupPath, why));
+    return false;
+  }
+  c.Result.BackupMade = true;
+  return true;
+}
+
+void ConvertBatch::Replace(PreparedConversion& c) {
+  const std::string& path = c.File.Path;
+  Failure failed = PutInPlace(
+      c.File,
+      [&] {
+        // Checked again right before the replacement: the backup's folder was synced
+        // since the last look.
+        if (ChangedSinceLoaded(c.Loaded, path)) {
+          c.Result.ChangedOnDisk = true;
+          return ChangedOnDiskFailure(path);
+        }
+        c.Lock->YieldForReplace();
+        return Failure();
+      },
+      Durability::Batched);
+  if (failed) {
+    Refuse(c.Result, std::move(failed));
+  } else {
+    c.Result.Saved = true;
+  }
+}
+
+std::vector<ConvertResult> ConvertBatch::Commit() {
+  if (queue_.empty()) return {};
+  std::vector<std::unique_ptr<PreparedConversion>> queue = std::move(queue_);
+  queue_.clear();
+  if (DataDurability() == Durability::Batched) {
+    // The new files, and the drawings that are about to become backups, on disk.
+    if (int err = sync_.Sync()) {
+      for (auto& c : queue) Refuse(c->Result, SyncFailure(err, c->File.Path));
+    }
+  }
+  std::set<std::string> backup_folders;
+  for (auto& c : queue) {
+    if (!Failed(*c) && BackUp(*c) && c->Backup == BackupMade::SecondName) {
+      backup_folders.insert(FolderOf(c->Result.BackupPath));
+    }
+  }
+  // Every backup's name lasts before any drawing it backs up is replaced.
+  SyncFolders(backup_folders);
+  std::set<std::string> replaced_folders;
+  for (auto& c : queue) {
+    if (Failed(*c)) continue;
+    Replace(*c);
+    if (c->Result.Saved) replaced_folders.insert(FolderOf(c->File.Destination));
+  }
+  SyncFolders(replaced_folders);
+  std::vector<ConvertResult> results;
+  results.reserve(queue.size());
+  for (auto& c : queue) {
+    FinishBackup(c->Backup, c->File.Path, c->Result.BackupPath, c->Result.Saved);
+    results.push_back(std::move(c->Result));
+  }
+  return results;  // the locks go with the queue
+}
+
+}  // namespace tessaly
