@@ -174,22 +174,34 @@ int CreateFreshFile(const std::string& folder, const std::string& prefix, unsign
 int AddNameDurably(const std::string& existing, const std::string& target,
                    Durability durability) {
   const std::string folder = FolderOf(target);
-  std::string name;
-  if (int err = TryFreshNames(folder, ".tessaly-save-", name, [&](const std::string& candidate) {
-        return platform::AddName(existing, candidate);
-      })) {
-    return err;
+  // A free target takes the name at once (a new name never replaces anything); one
+  // that is taken is replaced by renaming a fresh name over it, so that it is never
+  // missing meanwhile.
+  std::string fresh;
+  int err = platform::AddName(existing, target);
+  if (err == EEXIST) {
+    err = TryFreshNames(folder, ".tessaly-save-", fresh, [&](const std::string& candidate) {
+      return platform::AddName(existing, candidate);
+    });
   }
-  const int registered = RegisterTemporaryFile(name);
-  int err = 0;
+  if (err != 0) return err;
+  const int registered = fresh.empty() ? -1 : RegisterTemporaryFile(fresh);
   if (durability == Durability::Now) {
     // The file becomes the only copy of what it holds once the other name is given
     // to a new file: its bytes go to disk before the new name is made to last.
     OwnedDescriptor file(OpenRegularForReading(existing));
     err = file.IsOpen() ? SyncDescriptor(file.Get()) : errno;
   }
-  if (err == 0) err = platform::ReplaceByTemporary(name, target, folder, durability);
-  if (err != 0) RemoveFile(name);
+  if (fresh.empty()) {
+    if (err != 0) {
+      RemoveFile(target);
+    } else if (durability == Durability::Now) {
+      (void)SyncFolderEntries(folder);
+    }
+    return err;
+  }
+  if (err == 0) err = platform::ReplaceByTemporary(fresh, target, folder, durability);
+  if (err != 0) RemoveFile(fresh);
   UnregisterTemporaryFile(registered);
   return err;
 }
