@@ -84,6 +84,40 @@ TEST(RunSetTest, CancellingStartsNothingMoreAndDeliversWhatWasStarted) {
   }
 }
 
+// A slow delivery (a batch committed there) holds the threads back instead of letting
+// them run through the whole set, and a cancelled run still ends.
+TEST(RunSetTest, NoMoreThanMaxAheadFilesWaitForTheirDelivery) {
+  for (bool cancel_midway : {false, true}) {
+    SCOPED_TRACE(cancel_midway);
+    constexpr size_t kCount = 60, kAhead = 5;
+    std::atomic<size_t> started{0}, delivered{0}, most_ahead{0};
+    SetRunControl control;
+    control.Jobs = 3;
+    control.MaxAhead = kAhead;
+    control.Cancelled = [&] { return cancel_midway && delivered.load() >= 20; };
+    const size_t n = RunSet(
+        kCount, control,
+        [&](size_t, unsigned) {
+          const size_t ahead = ++started - delivered.load();
+          for (size_t seen = most_ahead; ahead > seen && !most_ahead.compare_exchange_weak(seen, ahead);) {
+          }
+        },
+        [&](size_t) {
+          std::this_thread::sleep_for(std::chrono::microseconds(300));
+          ++delivered;
+        });
+    EXPECT_EQ(n, started.load());
+    EXPECT_EQ(n, delivered.load());
+    if (cancel_midway) {
+      EXPECT_LT(n, kCount);
+    } else {
+      EXPECT_EQ(n, kCount);
+    }
+    EXPECT_LE(most_ahead.load(), kAhead);
+    EXPECT_GE(most_ahead.load(), 2u);  // the threads did run ahead of the delivery
+  }
+}
+
 TEST(RunSetTest, AFailureStopsTheRunAfterDeliveringTheFilesBeforeIt) {
   std::vector<size_t> delivered;
   SetRunControl control;
