@@ -154,11 +154,15 @@ TEST_F(DrawingSideTest, APaneShortOfMemoryShowsWhyAndTheRestGoesOn) {
     Box("CheckBoxAfter")->setChecked(false);
     List("CheckListBox1")->SetTicked(0, false);
 
+    int tries = 0;
+    const auto counted = QObject::connect(pane, &window::DrawingPane::drawingFailed, [&] { ++tries; });
     Box(c.box)->setChecked(false);
     EXPECT_FALSE(StatusText().contains(message));
     Box(c.box)->setChecked(true);
+    EXPECT_EQ(tries, 1);
     EXPECT_EQ(pane->TroubleText(), message);
     EXPECT_TRUE(StatusText().startsWith(c.status));
+    QObject::disconnect(counted);
 
     Box("CheckBoxDrawing1")->setChecked(false);
     Box("CheckBoxDrawing2")->setChecked(false);
