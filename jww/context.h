@@ -29,6 +29,11 @@ struct TJwwContext {
   // file would grow beyond this many bytes, as a full disk does; the temporary file
   // exists by then.
   std::optional<uint64_t> SaveFailureAfter;
+  // Test hook: when set, a drawing loaded with it loads as usual, but decoding its
+  // records when they are first asked for (to draw them, say) raises std::bad_alloc,
+  // as running out of memory there does. Counting the slots' uses reads the kept file
+  // without decoding, so the lists still fill.
+  bool DecodeRunsOutOfMemory = false;
 };
 
 // Empties BindImages (the scratch files stay).

@@ -124,6 +124,9 @@ struct KeptFile {
   size_t Size = 0;
   size_t Capacity = 0;  // of Bytes, which a later load may reuse when nothing else holds it
   int32_t Version = 0;  // the version the bodies are stored in
+  // Test hook (from TJwwContext::DecodeRunsOutOfMemory at load): decoding the records
+  // of any kind raises std::bad_alloc, as a decode that runs out of memory does.
+  bool DecodesRunOutOfMemory = false;
 };
 
 // The seven record lists, one vector per kind.

@@ -5,6 +5,7 @@
 // meanwhile waits. Decoding a kind writes only that kind's vector, so readers of
 // other kinds go on undisturbed.
 #include <algorithm>
+#include <new>
 
 #include "jww/format.h"
 #include "text/hugepages.h"
@@ -103,6 +104,7 @@ void TEntJwwEntityLists::DecodeKind(int32_t kind) const {
     list.clear();
     list.reserve(kept_counts_[static_cast<size_t>(kind)]);
     PreferHugePages(list.data(), list.capacity() * sizeof(list[0]));
+    if (file.DecodesRunOutOfMemory) throw std::bad_alloc();
     for (size_t i = 0; i < order_.size(); ++i) {
       if (order_[i].Kind != kind) continue;
       in.TakeBuffered(static_cast<size_t>(bodies_[i] - in.Offset()));

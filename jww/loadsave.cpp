@@ -149,7 +149,10 @@ bool TJwwData::Load(const std::string& path) {
       NoteFailure(std::move(f));
       return false;  // nothing more was read, so there is no tree to build
     }
-    if (kept) kept->Version = Header.Version;
+    if (kept) {
+      kept->Version = Header.Version;
+      kept->DecodesRunOutOfMemory = Context.DecodeRunsOutOfMemory;
+    }
     ReadEntities(*this, in, std::move(kept));
     if (filling) {
       in.FillRest();

@@ -160,6 +160,31 @@ TEST_F(KeptRecords, TheMixedDrawingCountsItsUserSlots) {
   EXPECT_EQ(usage.LineTypes[52 - 47][4], 1) << "the text of kind 52";
 }
 
+// The hook that stands for a decode running out of memory: the drawing loads and
+// counts its uses from the file as usual, but every ask for records fails, in the
+// drawing and in its definitions, and fails again (a failed decode is not taken for
+// done). The next load without the hook decodes, though it reuses the kept memory.
+TEST_F(KeptRecords, ADecodeThatRunsOutOfMemoryFailsEachTimeUntilTheNextLoad) {
+  const std::string path = Drawings()[2];
+  TJwwData expected = Loaded(path, Touched::Nothing);
+  TJwwData doc;
+  doc.Context.DecodeRunsOutOfMemory = true;
+  ASSERT_TRUE(doc.Load(path)) << doc.LastError();
+  EXPECT_EQ(doc.AllSlotUsage().Colors, expected.AllSlotUsage().Colors);
+  EXPECT_EQ(doc.RecordCount(), expected.RecordCount());
+  for (int ask = 0; ask < 2; ++ask) {
+    EXPECT_THROW((void)doc.Lines(), std::bad_alloc);
+    EXPECT_FALSE(doc.IsDecoded(kKindLine));
+  }
+  ASSERT_FALSE(doc.BlockDefs.empty());
+  EXPECT_THROW((void)doc.BlockDefs[0].Lists().Lines(), std::bad_alloc);
+
+  doc.Context.DecodeRunsOutOfMemory = false;
+  ASSERT_TRUE(doc.Load(path)) << doc.LastError();
+  EXPECT_EQ(doc.Lines().size(), expected.Lines().size());
+  EXPECT_EQ(doc.Lines().size(), doc.Count(kKindLine));
+}
+
 // Below 4.20 a dimension is written as seven objects, so a class first written after
 // it gets another archive index than it has in the file: the references that follow
 // must be written anew, though the bodies are copied.

@@ -17,11 +17,14 @@
 namespace tessaly::window {
 namespace {
 
-TJwwData Loaded(const std::vector<uint8_t>& bytes) {
+// `short_of_memory`: decoding its records, when the pane first asks for them, runs
+// out of memory.
+TJwwData Loaded(const std::vector<uint8_t>& bytes, bool short_of_memory = false) {
   test::ScratchDir dir;
   const std::string path = dir.file("drawing.jww");
   test::WriteFile(path, bytes);
   TJwwData doc;
+  doc.Context.DecodeRunsOutOfMemory = short_of_memory;
   EXPECT_TRUE(doc.Load(path)) << doc.LastError();
   return doc;
 }
@@ -152,6 +155,49 @@ TEST_F(PaneTest, ClearedPaneShowsNothing) {
   pane_.ClearDrawing();
   EXPECT_EQ(pane_.ObjectCount(), 0u);
   EXPECT_EQ(PixelAt(pane_, 110, 50), qRgb(255, 255, 255));
+}
+
+// The darkest pixel of the pane: the message's glyphs on the white background.
+int Darkest(DrawingPane& pane) {
+  const QImage image = pane.grab().toImage();
+  int darkest = 255;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) darkest = std::min(darkest, qGray(image.pixel(x, y)));
+  }
+  return darkest;
+}
+
+// A drawing whose records cannot be decoded for want of memory: the pane says so
+// instead of the picture, once, lets go of what it had, and takes highlights and the
+// preview without failing again. The next drawing handed to it shows as usual.
+TEST_F(PaneTest, ADrawingThatCannotBeDecodedShowsWhyInstead) {
+  std::vector<Failure> failures;
+  QObject::connect(&pane_, &DrawingPane::drawingFailed,
+                   [&](const Failure& f) { failures.push_back(f); });
+  const TJwwData short_of_memory = Loaded(test::RedLineDrawing(), true);
+  pane_.SetDrawing(short_of_memory);
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_EQ(failures[0].Kind, FailureKind::OutOfMemory);
+  EXPECT_EQ(pane_.Trouble().Kind, FailureKind::OutOfMemory);
+  EXPECT_EQ(pane_.TroubleText(), QStringLiteral("図面を表示できません（メモリが足りません）"));
+  EXPECT_EQ(pane_.ObjectCount(), 0u);
+  EXPECT_EQ(Reddest(110), 0);  // no line
+  EXPECT_LT(Darkest(pane_), 128);  // but words
+
+  SlotHighlight colour_27;
+  colour_27.Colors.set(27);
+  pane_.SetHighlight(colour_27);
+  pane_.SetAfterConversion(short_of_memory, SlotSelection{{27}, {}});
+  EXPECT_EQ(pane_.LitCount(), 0u);
+  EXPECT_EQ(pane_.TroubleText(), QStringLiteral("図面を表示できません（メモリが足りません）"));
+  EXPECT_EQ(failures.size(), 1u);
+
+  pane_.SetDrawing(Loaded(test::RedLineDrawing()));
+  EXPECT_FALSE(pane_.Trouble());
+  EXPECT_TRUE(pane_.TroubleText().isEmpty());
+  EXPECT_EQ(pane_.LitCount(), 1u);
+  EXPECT_GT(Reddest(110), 240);
+  EXPECT_EQ(failures.size(), 1u);
 }
 
 // What the middle of the row the stacked lines fall on shows (220 x 100: y = 50).

@@ -4,8 +4,11 @@
 #include <QCheckBox>
 #include <QLabel>
 
+#include <filesystem>
+
 #include "formfixture.h"
 #include "window/side/drawingpane.h"
+#include "window/side/side.h"
 
 namespace tessaly::test {
 namespace {
@@ -87,6 +90,87 @@ TEST_F(DrawingSideTest, AfterConversionFollowsTheTickedSourceSlots) {
   EXPECT_EQ(pane->grab().toImage(), none_ticked);  // the destination's own colours
   Box("CheckBoxDrawing2")->setChecked(false);
   EXPECT_FALSE(after->isEnabled());
+}
+
+// A side whose drawing cannot be decoded for want of memory when its pane asks for
+// it: the pane says so instead of the picture and the status bar names the side,
+// while its lists, the other side's pane and 変換後 go on working and nothing is
+// written. Ticking 図面表示 again tries again.
+TEST_F(DrawingSideTest, APaneShortOfMemoryShowsWhyAndTheRestGoesOn) {
+  struct Case {
+    const char* side;  // whose drawing cannot be decoded
+    const char* box;
+    const char* pane;
+    const char* list;
+    const char* lit_label;
+    const char* other_pane;
+    const char* other_list;
+    QString status;
+  };
+  const Case cases[] = {
+      {"Panel1", "CheckBoxDrawing1", "DrawingPane1", "CheckListBox1", "LabelLit1", "DrawingPane2",
+       "ListBox1", QStringLiteral("コピー元の図面を表示できません（メモリが足りません）")},
+      {"Panel2", "CheckBoxDrawing2", "DrawingPane2", "ListBox1", "LabelLit2", "DrawingPane1",
+       "CheckListBox1", QStringLiteral("コピー先の図面を表示できません（メモリが足りません）")},
+  };
+  const QString message = QStringLiteral("図面を表示できません（メモリが足りません）");
+  Show();
+  const std::string source = WriteDrawing("source.jww", Shown(SourceDrawing()));
+  const std::string destination =
+      WriteDrawing("dest.jww", Shown(DestinationDrawing(StringForm::ShiftJis)));
+  const std::vector<uint8_t> source_bytes = ReadFile(source);
+  const std::vector<uint8_t> destination_bytes = ReadFile(destination);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.side);
+    for (const char* side : {"Panel1", "Panel2"}) {
+      Find<window::DrawingSide>(side)->Document()->Context.DecodeRunsOutOfMemory =
+          std::string(side) == c.side;
+    }
+    LoadSource(source);
+    LoadDestination(destination);
+    Box("CheckBoxDrawing1")->setChecked(true);
+    Box("CheckBoxDrawing2")->setChecked(true);
+
+    window::DrawingPane* pane = Pane(c.pane);
+    EXPECT_EQ(pane->TroubleText(), message);
+    EXPECT_EQ(pane->ObjectCount(), 0u);
+    pane->grab();
+    EXPECT_TRUE(StatusText().startsWith(c.status)) << StatusText().toStdString();
+    EXPECT_EQ(List(c.list)->count(), 240);  // the uses are counted from the file
+    Select(c.list, 0);
+    EXPECT_EQ(Find<QLabel>(c.lit_label)->text(), QString());
+    Select(c.list, 0, false);
+
+    window::DrawingPane* other = Pane(c.other_pane);
+    EXPECT_TRUE(other->TroubleText().isEmpty());
+    EXPECT_GT(other->ObjectCount(), 0u);
+    Select(c.other_list, 0);  // colour 17, used on both sides
+    EXPECT_GT(other->LitCount(), 0u);
+    Select(c.other_list, 0, false);
+
+    List("CheckListBox1")->SetTicked(0, true);
+    Box("CheckBoxAfter")->setChecked(true);
+    EXPECT_EQ(Pane("DrawingPane2")->ShowsAfterConversion(), std::string(c.side) == "Panel1");
+    Box("CheckBoxAfter")->setChecked(false);
+    List("CheckListBox1")->SetTicked(0, false);
+
+    int tries = 0;
+    const auto counted = QObject::connect(pane, &window::DrawingPane::drawingFailed, [&] { ++tries; });
+    Box(c.box)->setChecked(false);
+    EXPECT_FALSE(StatusText().contains(message));
+    Box(c.box)->setChecked(true);
+    EXPECT_EQ(tries, 1);
+    EXPECT_EQ(pane->TroubleText(), message);
+    EXPECT_TRUE(StatusText().startsWith(c.status));
+    QObject::disconnect(counted);
+
+    Box("CheckBoxDrawing1")->setChecked(false);
+    Box("CheckBoxDrawing2")->setChecked(false);
+  }
+  EXPECT_EQ(ReadFile(source), source_bytes);
+  EXPECT_EQ(ReadFile(destination), destination_bytes);
+  EXPECT_FALSE(std::filesystem::exists(dir_.file("dest.BAK")));
+  EXPECT_TRUE(dialogs_.notices.isEmpty()) << dialogs_.notices.join(QStringLiteral("|")).toStdString();
 }
 
 }  // namespace

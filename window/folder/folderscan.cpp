@@ -5,8 +5,27 @@
 #include "jww/drawingfiles.h"
 #include "jww/setrun.h"
 #include "window/corepath.h"
+#include "window/corework.h"
 
 namespace tessaly::window {
+namespace {
+
+// A drawing too large for the memory left is a row that cannot be read, not the end
+// of the scan (nor, on this thread, of the program).
+DrawingSlots ReadOrRefuse(const std::string& path) {
+  DrawingSlots drawing;
+  const Failure failed = RunCoreWork("reading the drawing's slots",
+                                     [&] { drawing = ReadDrawingSlots(path); });
+  if (failed) {
+    drawing = DrawingSlots();
+    drawing.Path = path;
+    drawing.Problem = DrawingProblem::CannotRead;
+    drawing.Error = failed.Description();
+  }
+  return drawing;
+}
+
+}  // namespace
 
 std::vector<DrawingSlots> ReadFolderDrawings(const QString& folder, bool recursive,
                                              const std::atomic<bool>* cancelled) {
@@ -17,7 +36,7 @@ std::vector<DrawingSlots> ReadFolderDrawings(const QString& folder, bool recursi
   if (cancelled != nullptr) control.Cancelled = [cancelled] { return cancelled->load(); };
   const size_t read = RunSet(
       drawings.size(), control,
-      [&](size_t i, unsigned) { drawings[i] = ReadDrawingSlots(files.Drawings[i]); },
+      [&](size_t i, unsigned) { drawings[i] = ReadOrRefuse(files.Drawings[i]); },
       [](size_t) {});
   drawings.resize(read);
   return drawings;

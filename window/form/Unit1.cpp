@@ -142,6 +142,10 @@ void TForm1::ConnectHandlers() {
   // A shown pane needs room of its own: the window's least height grows with it.
   for (DrawingSide* side : {source_, destination_}) {
     connect(side->ShowDrawingBox(), &QCheckBox::toggled, this, &TForm1::SetLeastSize);
+    // Ticked again, a pane that could not show its drawing tries again: the status
+    // bar follows the outcome.
+    connect(side->ShowDrawingBox(), &QCheckBox::toggled, this, [this] { Status(StateText()); });
+    connect(side, &DrawingSide::DrawingNotShown, this, &TForm1::Status);
   }
   connect(destination_->FolderButton(), &QPushButton::clicked, this, &TForm1::ButtonFolderClick);
   connect(destination_->Folders(), &FolderTable::Read, this, &TForm1::UpdateFolderStandard);

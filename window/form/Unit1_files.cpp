@@ -9,6 +9,7 @@
 #include "window/form/Unit1.h"
 #include "window/notices/failurewording.h"
 #include "window/side/differences.h"
+#include "window/side/drawingpane.h"
 
 namespace tessaly::window {
 namespace {
@@ -44,6 +45,10 @@ void TForm1::SidesChanged() {
 
 // What the user does next, for the sides as they are now.
 QString TForm1::StateText() const {
+  // A pane that cannot show its drawing stays in words until the user acts on it.
+  for (const DrawingSide* side : {source_, destination_}) {
+    if (side->PaneShowsTrouble()) return CannotShowDrawingStatus(side->Name(), side->Pane()->Trouble());
+  }
   if (!source_->IsLoaded()) {
     return QStringLiteral("コピー元となるJWW図面ファイルを[参照]ボタンで指定して下さい");
   }

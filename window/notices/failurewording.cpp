@@ -81,6 +81,27 @@ QString FailureSentence(const Failure& f) {
   return SystemSentence(f);
 }
 
+namespace {
+
+QString WhyNotShown(const Failure& f) {
+  return f.Kind == FailureKind::OutOfMemory ? QStringLiteral("メモリが足りません")
+                                            : QStringLiteral("処理中にエラーが起きました");
+}
+
+}  // namespace
+
+QString CannotShowDrawing(const Failure& f) {
+  return QStringLiteral("図面を表示できません（%1）").arg(WhyNotShown(f));
+}
+
+// Ticking 図面表示 again hands the pane the drawing again.
+QString CannotShowDrawingStatus(const QString& side, const Failure& f) {
+  const QString next = f.Kind == FailureKind::OutOfMemory
+                           ? QStringLiteral("他のプログラムを閉じてから[図面表示]を入れ直して下さい")
+                           : QStringLiteral("[図面表示]を入れ直すと、もう一度表示します");
+  return QStringLiteral("%1の%2。%3").arg(side, CannotShowDrawing(f), next);
+}
+
 FailureWords WordFailure(const Failure& f) {
   FailureWords words;
   if (!f) return words;

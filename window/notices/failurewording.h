@@ -24,4 +24,11 @@ FailureWords WordFailure(const Failure& failure);
 // Only the sentence about what happened and what to do, without the file's name.
 QString FailureSentence(const Failure& failure);
 
+// What a drawing pane shows instead of a picture it could not make, in a few words:
+// 「図面を表示できません（メモリが足りません）」.
+QString CannotShowDrawing(const Failure& failure);
+// The same for the status bar, naming the side and what to do:
+// 「コピー元の図面を表示できません（メモリが足りません）。他のプログラムを閉じてから…」.
+QString CannotShowDrawingStatus(const QString& side, const Failure& failure);
+
 }  // namespace tessaly::window

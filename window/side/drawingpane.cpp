@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "paint/drawingpainter.h"
+#include "window/corework.h"
+#include "window/notices/failurewording.h"
 
 namespace tessaly::window {
 namespace {
@@ -31,6 +33,13 @@ TJwwData TablesOf(const TJwwData& doc) {
   return t;
 }
 
+// What a pane holds without a drawing, shared without allocating: letting go of a
+// drawing after running out of memory must not need memory itself.
+std::shared_ptr<const DrawingShapes> NoShapes() {
+  static const DrawingShapes none;
+  return std::shared_ptr<const DrawingShapes>(std::shared_ptr<const DrawingShapes>(), &none);
+}
+
 }  // namespace
 
 DrawingPane::DrawingPane(QWidget* parent) : QWidget(parent) {
@@ -47,41 +56,73 @@ DrawingPane::~DrawingPane() {
   if (aside_.valid()) aside_.wait();
 }
 
+// The drawing before goes first: the memory it holds may be what the next one needs.
+// Collecting is where a loaded drawing's records are decoded.
 void DrawingPane::SetDrawing(const TJwwData& doc) {
-  shapes_ = std::make_shared<const DrawingShapes>(CollectDrawingShapes(doc));
-  object_count_ = shapes_->Count();
-  ++drawing_;
-  cache_ = QImage();
-  palette_.emplace(doc);
-  tables_ = TablesOf(doc);
-  after_.reset();
+  LetGoOfDrawing();
   user_moved_ = false;
-  RecountLit();
+  const Failure failed = RunCoreWork("collecting the drawing's objects", [&] {
+    shapes_ = std::make_shared<const DrawingShapes>(CollectDrawingShapes(doc));
+    palette_.emplace(doc);
+    tables_ = TablesOf(doc);
+  });
+  if (failed) {
+    Fail(failed);
+    return;
+  }
+  object_count_ = shapes_->Count();
+  if (RecountLit()) return;
   FitToDrawing();
 }
 
 void DrawingPane::ClearDrawing() {
-  shapes_ = std::make_shared<const DrawingShapes>();
-  object_count_ = 0;
+  LetGoOfDrawing();
+  emit litCountChanged(0);
+  Invalidate();
+}
+
+// Nothing of the drawing stays, nor a message about it; a picture of it still being
+// painted is dropped when it arrives.
+void DrawingPane::LetGoOfDrawing() {
   ++drawing_;
+  shapes_ = NoShapes();
+  object_count_ = 0;
+  lit_count_ = 0;
   palette_.reset();
   after_.reset();
-  tables_ = TJwwData();
-  RecountLit();
-  Invalidate();
+  tables_.Clear();
+  cache_ = QImage();
+  trouble_ = {};
+  trouble_text_.clear();
+}
+
+// Shown instead of the picture until the pane is handed a drawing again.
+void DrawingPane::Fail(const Failure& failure) {
+  LetGoOfDrawing();
+  trouble_ = failure;
+  trouble_text_ = CannotShowDrawing(failure);
+  emit litCountChanged(0);
+  update();
+  emit drawingFailed(failure);
 }
 
 void DrawingPane::SetHighlight(const SlotHighlight& lit) {
   lit_ = lit;
-  RecountLit();
+  if (RecountLit()) return;
   Invalidate();
 }
 
 void DrawingPane::SetAfterConversion(const TJwwData& source, const SlotSelection& ticked) {
   if (!palette_) return;
-  TJwwData after = tables_;
-  CopySlots(source, after, ticked);
-  after_.emplace(after);
+  const Failure failed = RunCoreWork("applying the ticked slots", [&] {
+    TJwwData after = tables_;
+    CopySlots(source, after, ticked);
+    after_.emplace(after);
+  });
+  if (failed) {
+    Fail(failed);
+    return;
+  }
   Invalidate();
 }
 
@@ -100,9 +141,16 @@ void DrawingPane::FitToDrawing() {
   Invalidate();
 }
 
-void DrawingPane::RecountLit() {
-  lit_count_ = tessaly::CountLit(*shapes_, lit_);
+bool DrawingPane::RecountLit() {
+  const Failure failed = RunCoreWork("counting the lit objects", [&] {
+    lit_count_ = tessaly::CountLit(*shapes_, lit_);
+  });
+  if (failed) {
+    Fail(failed);
+    return true;
+  }
   emit litCountChanged(static_cast<int>(lit_count_));
+  return false;
 }
 
 void DrawingPane::Invalidate() {
@@ -141,8 +189,6 @@ void DrawingPane::PaintAside() {
     repaint_after_ = true;
     return;
   }
-  painting_aside_ = true;
-  repaint_after_ = false;
   paint::PaintOptions options;
   options.BlackBackground = black_;
   options.Lit = lit_;
@@ -150,17 +196,38 @@ void DrawingPane::PaintAside() {
   aside_ = std::async(std::launch::async, [this, shapes = shapes_, palette = Palette(), options,
                                            view = view_, size = size(),
                                            ratio = devicePixelRatioF(), drawing = drawing_] {
-    QImage picture(size * ratio, QImage::Format_RGB32);
-    picture.setDevicePixelRatio(ratio);
-    {
+    QImage picture;
+    const Failure failed = RunCoreWork("painting the drawing", [&] {
+      picture = QImage(size * ratio, QImage::Format_RGB32);
+      picture.setDevicePixelRatio(ratio);
       QPainter painter(&picture);
       paint::PaintDrawing(painter, QSizeF(size), *shapes, palette, view, options);
+    });
+    // Dropped by Qt if the pane is gone by then. A failure is handed over too: the
+    // pane would otherwise wait for this picture for ever.
+    if (failed) {
+      QMetaObject::invokeMethod(
+          this, [this, failed, drawing] { PaintFailed(failed, drawing); }, Qt::QueuedConnection);
+      return;
     }
-    // Dropped by Qt if the pane is gone by then.
     QMetaObject::invokeMethod(
         this, [this, picture, view, drawing] { Painted(picture, view, drawing); },
         Qt::QueuedConnection);
   });
+  // Only once it runs: it hands its picture over through the event loop, later.
+  painting_aside_ = true;
+  repaint_after_ = false;
+}
+
+void DrawingPane::PaintFailed(const Failure& failure, int drawing) {
+  aside_.wait();  // it ends as it hands the failure over
+  painting_aside_ = false;
+  if (drawing == drawing_) {
+    Fail(failure);
+    return;
+  }
+  if (repaint_after_) cache_stale_ = true;
+  update();
 }
 
 void DrawingPane::Painted(const QImage& picture, const PaperView& view, int drawing) {
@@ -176,11 +243,22 @@ void DrawingPane::Painted(const QImage& picture, const PaperView& view, int draw
 }
 
 // The picture painted for `cache_view_`, moved and scaled to the present view.
+// Painting in full is the pane's largest work; whatever stops it, the pane says so.
 void DrawingPane::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   // A picture under way is for the present size: a resize makes the cache stale.
-  if (cache_stale_ || (!painting_aside_ && cache_.size() != size() * devicePixelRatioF())) {
-    PaintInFull();
+  if (!trouble_ &&
+      (cache_stale_ || (!painting_aside_ && cache_.size() != size() * devicePixelRatioF()))) {
+    if (const Failure failed = RunCoreWork("painting the drawing", [&] { PaintInFull(); })) {
+      Fail(failed);
+    }
+  }
+  if (trouble_) {
+    painter.fillRect(rect(), black_ ? Qt::black : Qt::white);
+    painter.setPen(black_ ? Qt::white : Qt::black);
+    painter.drawText(rect().adjusted(4, 4, -4, -4), Qt::AlignCenter | Qt::TextWordWrap,
+                     trouble_text_);
+    return;
   }
   if (cache_.isNull()) {  // the first picture is still being painted
     painter.fillRect(rect(), black_ ? Qt::black : Qt::white);

@@ -8,6 +8,10 @@
 // view, once the movement rests for a moment. A large drawing is painted on another
 // thread, so that the window answers meanwhile; the picture before it (or the
 // background) shows until it is ready.
+//
+// The work of the core it calls (decoding the drawing's records, collecting, counting
+// and painting its objects) may run out of memory: the pane then lets go of the
+// drawing and shows why instead of the picture, until it is handed a drawing again.
 #pragma once
 
 #include <QImage>
@@ -23,6 +27,7 @@
 #include "jww/screenpalette.h"
 #include "jww/shapelist.h"
 #include "jww/slotlight.h"
+#include "text/failure.h"
 
 namespace tessaly::window {
 
@@ -51,9 +56,15 @@ class DrawingPane : public QWidget {
   void FitToDrawing();
   // How often the drawing has been painted in full (the moves in between reuse it).
   int FullPaints() const { return full_paints_; }
+  // Why the pane shows a message instead of the drawing; kind None while it shows it.
+  const Failure& Trouble() const { return trouble_; }
+  // The message shown: 「図面を表示できません（メモリが足りません）」; empty meanwhile.
+  const QString& TroubleText() const { return trouble_text_; }
 
  signals:
   void litCountChanged(int count);
+  // The drawing could not be shown: the pane shows TroubleText() instead.
+  void drawingFailed(const tessaly::Failure& failure);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -70,8 +81,12 @@ class DrawingPane : public QWidget {
   void PaintInFull();
   void PaintAside();
   void Painted(const QImage& picture, const PaperView& view, int drawing);
+  void PaintFailed(const Failure& failure, int drawing);
+  void Fail(const Failure& failure);
+  void LetGoOfDrawing();
   void Moved();
-  void RecountLit();
+  // True when the count failed (the pane then shows why).
+  bool RecountLit();
   const ScreenPalette& Palette() const { return after_ ? *after_ : *palette_; }
 
   // Shared with a painting under way on another thread.
@@ -99,6 +114,8 @@ class DrawingPane : public QWidget {
   bool painting_aside_ = false;  // until its picture is handed over
   bool repaint_after_ = false;  // the view changed meanwhile: paint again once it is done
   int drawing_ = 0;             // counts the drawings shown: a late picture of another is dropped
+  Failure trouble_;
+  QString trouble_text_;
 };
 
 }  // namespace tessaly::window

@@ -15,9 +15,11 @@
 #include "jww/drawingslots.h"
 #include "jww/slotsheet.h"
 #include "window/corepath.h"
+#include "window/corework.h"
 #include "window/folder/foldertable.h"
 #include "window/folder/foldertablemodel.h"
 #include "window/layout/controls.h"
+#include "window/notices/failurewording.h"
 #include "window/side/drawingpane.h"
 #include "window/side/dropsite.h"
 #include "window/side/hints.h"
@@ -302,6 +304,7 @@ void DrawingSide::BuildDrawingPane() {
     connect(list, &QListWidget::itemSelectionChanged, this, &DrawingSide::LightSelectedRows);
   }
   connect(show_drawing_, &QCheckBox::toggled, this, &DrawingSide::PlacePane);
+  connect(pane_, &DrawingPane::drawingFailed, this, &DrawingSide::PaneFailed);
   PlacePane(false);
 }
 
@@ -327,16 +330,26 @@ void DrawingSide::PlacePane(bool shown) {
   FeedPane();
 }
 
+// Marked fed first: a pane that cannot take the drawing says so (PaneFailed), and is
+// fed again once 図面表示 is ticked again.
 void DrawingSide::FeedPane() {
   if (!ShowsDrawing() || pane_fed_) return;
+  pane_fed_ = true;
   if (IsLoaded()) {
     pane_->SetDrawing(*document_);
   } else {
     pane_->ClearDrawing();
   }
-  pane_fed_ = true;
   LightSelectedRows();
 }
+
+void DrawingSide::PaneFailed(const Failure& failure) {
+  pane_fed_ = false;
+  lit_count_->clear();
+  emit DrawingNotShown(CannotShowDrawingStatus(Name(), failure));
+}
+
+bool DrawingSide::PaneShowsTrouble() const { return ShowsDrawing() && pane_->Trouble(); }
 
 void DrawingSide::LightSelectedRows() {
   SlotHighlight lit;
@@ -434,11 +447,19 @@ SideLoad DrawingSide::Load(const QString& path) {
     Empty();
     return load;
   }
+  // Counting the uses walks the whole drawing: a drawing too large for what memory is
+  // left is not shown, and the load says why.
+  if (Failure failed = RunCoreWork("counting the uses of the slots", [&] { Fill(); })) {
+    load.Result = SideLoad::Outcome::Unreadable;
+    failed.Path = CorePath(path);
+    load.Reason = std::move(failed);
+    Empty();
+    return load;
+  }
   load.Result = SideLoad::Outcome::Loaded;
   loaded_path_ = path;
   path_box_->setText(path);
   path_box_->setToolTip(PathToolTip(path, doc));
-  Fill();
   pane_fed_ = false;
   FeedPane();
   emit Changed();

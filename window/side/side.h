@@ -134,6 +134,8 @@ class DrawingSide : public Panel {
   // On the destination while 変換後 is ticked: the pane shows the drawing with the
   // `ticked` slots of `source` in place of its own; otherwise as it is.
   void PreviewConversion(const TJwwData* source, const SlotSelection& ticked);
+  // The pane is shown but shows why it cannot show the drawing.
+  bool PaneShowsTrouble() const;
 
  signals:
   // The side shows another drawing, or none.
@@ -145,6 +147,8 @@ class DrawingSide : public Panel {
   void DropRefused(const QString& why);
   // 変換後 was ticked or unticked.
   void AfterConversionToggled(bool on);
+  // The pane could not show the drawing: the status bar's text saying so.
+  void DrawingNotShown(const QString& status);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -160,6 +164,7 @@ class DrawingSide : public Panel {
   void LightSelectedRows();
   // Hands the drawing to the pane when the pane is shown and has not got it yet.
   void FeedPane();
+  void PaneFailed(const tessaly::Failure& failure);
   void BuildFolderTable();
   void LeaveFolderMode();
   SideLoad LoadSheet(const QString& path);
