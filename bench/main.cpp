@@ -361,7 +361,16 @@ int main(int argc, char** argv) {
                  "instead: copy the shared samples N times (e.g. 2000) and time tessaly-cli's "
                  "info, audit and copy over them, wall against CPU time");
   app.add_option("--batch-jobs", batch_jobs, "threads for --batch (default 2)");
+  std::string write_to;
+  app.add_option("--write", write_to,
+                 "instead: write the synthetic drawing to this file and stop (to time a "
+                 "whole process, or another reader, on the same drawing)");
   CLI11_PARSE(app, argc, argv);
+  if (!write_to.empty()) {
+    if (GenerateInChild(write_to, shape)) return 0;
+    std::cerr << "tessaly-bench: cannot write " << write_to << "\n";
+    return 1;
+  }
 
   std::error_code ec;
   const fs::path dir = fs::temp_directory_path() / ("tessaly-bench-" + std::to_string(getpid()));

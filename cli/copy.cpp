@@ -73,8 +73,7 @@ class CopyRun {
     }
     const std::vector<std::string> named =
         DrawingsNamed(options_.destinations, options_.recursive, outcome_);
-    for (const std::string& path : named) CheckDestination(path);
-    if (!options_.no_backup) CheckBackups(named);
+    CheckDestinations(named);
     if (!LoadStandard(options_.source, standard_, outcome_)) return outcome_.ExitStatus();
     selection_ = ChooseSlots(standard_, colors, line_types);
     if (selection_.empty()) {
@@ -89,43 +88,41 @@ class CopyRun {
   }
 
  private:
-  // Refuses a destination that is the source or whose backup would replace it.
-  void CheckDestination(const std::string& dst) const {
-    if (SameFile(options_.source, dst)) {
-      throw UsageError(dst + ": is the same file as the source " + options_.source);
-    }
-    const std::string backup = BackupPathFor(dst);
-    if (!options_.no_backup && SameFile(options_.source, backup)) {
-      throw UsageError(dst + ": its backup " + backup + " would replace the source " +
-                       options_.source + " (copy it under another name first)");
-    }
-  }
-
-  // Before anything is written: a backup that replaced the source, another
-  // destination or another destination's backup would destroy the only copy of a
-  // drawing. A destination that is its own backup (a.BAK) fails on its own later.
-  // Files are compared by identity keys, so that a set of thousands costs one look
-  // at each name.
-  void CheckBackups(const std::vector<std::string>& named) const {
-    std::unordered_map<std::string, size_t> destination_at;
-    for (size_t i = 0; i < named.size(); ++i) destination_at.emplace(FileIdentityKey(named[i]), i);
+  // Before anything is written: a destination that is the source, or a backup that
+  // replaced the source, another destination or another destination's backup, would
+  // destroy the only copy of a drawing. A destination that is its own backup (a.BAK)
+  // fails on its own later. Files are compared by identity keys, so that a set of
+  // thousands costs one look at each name (and at each folder of missing backups).
+  void CheckDestinations(const std::vector<std::string>& named) const {
     const std::string source = FileIdentityKey(options_.source);
-    std::unordered_map<std::string, size_t> backup_of;
+    const std::vector<std::string> keys = FileIdentityKeys(named);
+    std::vector<std::string> backups;
+    if (!options_.no_backup) {
+      for (const std::string& dst : named) backups.push_back(BackupPathFor(dst));
+    }
+    const std::vector<std::string> backup_keys = FileIdentityKeys(backups);
     for (size_t i = 0; i < named.size(); ++i) {
-      const std::string& dst = named[i];
-      const std::string backup = BackupPathFor(dst);
-      const std::string key = FileIdentityKey(backup);
-      if (key == source) {
-        throw UsageError(dst + ": its backup " + backup + " would replace the source " +
+      if (keys[i] == source) {
+        throw UsageError(named[i] + ": is the same file as the source " + options_.source);
+      }
+      if (!backups.empty() && backup_keys[i] == source) {
+        throw UsageError(named[i] + ": its backup " + backups[i] + " would replace the source " +
                          options_.source + " (copy it under another name first)");
       }
+    }
+    if (backups.empty()) return;
+    std::unordered_map<std::string, size_t> destination_at;
+    for (size_t i = 0; i < named.size(); ++i) destination_at.emplace(keys[i], i);
+    std::unordered_map<std::string, size_t> backup_of;
+    for (size_t i = 0; i < named.size(); ++i) {
+      const std::string& key = backup_keys[i];
       if (auto other = destination_at.find(key); other != destination_at.end() && other->second != i) {
-        throw UsageError(dst + ": its backup " + backup + " would replace the destination " +
+        throw UsageError(named[i] + ": its backup " + backups[i] + " would replace the destination " +
                          named[other->second] + " (copy them one at a time)");
       }
       if (auto [earlier, fresh] = backup_of.emplace(key, i); !fresh) {
-        throw UsageError(named[earlier->second] + " and " + dst + ": both would be backed up to " +
-                         backup + ", the second backup replacing the first (copy them one at a time)");
+        throw UsageError(named[earlier->second] + " and " + named[i] + ": both would be backed up to " +
+                         backups[i] + ", the second backup replacing the first (copy them one at a time)");
       }
     }
   }

@@ -123,6 +123,9 @@ bool SameFile(const std::string& a, const std::string& b);
 // A text that is equal for two paths exactly when SameFile holds for them, so that
 // many paths can be compared by sorting or hashing instead of pair by pair.
 std::string FileIdentityKey(const std::string& path);
+// FileIdentityKey of each path, each folder of the missing ones looked at once (the
+// backups of a set of drawings in one folder, say).
+std::vector<std::string> FileIdentityKeys(const std::vector<std::string>& paths);
 
 // What is at a path without following a link.
 enum class EntryKind { Missing, RegularFile, SymbolicLink, Folder, Other };

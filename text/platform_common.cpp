@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <random>
 #include <thread>
+#include <unordered_map>
+#include <vector>
 
 #include "text/pathtext.h"
 #include "text/platform.h"
@@ -66,7 +68,13 @@ bool SameFile(const std::string& a, const std::string& b) {
          SameFile(Utf8OfPath(pa.parent_path()), Utf8OfPath(pb.parent_path()));
 }
 
-std::string FileIdentityKey(const std::string& path) {
+namespace {
+
+using FolderKeys = std::unordered_map<std::string, std::string>;
+
+// The key of a file that exists is its identity; a missing one is named by its folder's
+// key (taken from `folders` when it is there, and noted there) and its name.
+std::string IdentityKey(const std::string& path, FolderKeys* folders) {
   if (const std::optional<FileStamp> stamp = StampOfPath(path)) {
     return "file " + std::to_string(stamp->Device) + ":" + std::to_string(stamp->Inode);
   }
@@ -75,8 +83,28 @@ std::string FileIdentityKey(const std::string& path) {
   if (!p.has_filename() || p.parent_path() == p) {
     return "name " + platform::FoldedFileName(Utf8OfPath(p));
   }
-  return FileIdentityKey(Utf8OfPath(p.parent_path())) + "/" +
-         platform::FoldedFileName(Utf8OfPath(p.filename()));
+  const std::string folder = Utf8OfPath(p.parent_path());
+  std::string folder_key;
+  if (folders == nullptr) {
+    folder_key = IdentityKey(folder, nullptr);
+  } else {
+    auto [known, fresh] = folders->try_emplace(folder);
+    if (fresh) known->second = IdentityKey(folder, folders);
+    folder_key = known->second;
+  }
+  return folder_key + "/" + platform::FoldedFileName(Utf8OfPath(p.filename()));
+}
+
+}  // namespace
+
+std::string FileIdentityKey(const std::string& path) { return IdentityKey(path, nullptr); }
+
+std::vector<std::string> FileIdentityKeys(const std::vector<std::string>& paths) {
+  FolderKeys folders;
+  std::vector<std::string> keys;
+  keys.reserve(paths.size());
+  for (const std::string& path : paths) keys.push_back(IdentityKey(path, &folders));
+  return keys;
 }
 
 // ---- locks ----

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -130,20 +131,32 @@ TEST_F(ConvertBatchTest, ADrawingWrittenMeanwhileOrWithoutABackupIsLeftAsItIs) {
 
   ConvertBatch batch;
   for (const std::string& path : {changed, no_backup, fine}) ASSERT_EQ(Prepare(batch, path).Error, "");
-  // Another program, which ignores the lock, writes one drawing after it was prepared;
-  // a folder takes the place of another's backup.
+  // Another program, which ignores the lock, writes one drawing after it was prepared
+  // (on Windows the lock keeps it out, and the conversion goes on); a folder takes the
+  // place of another's backup.
   const std::vector<uint8_t> theirs = DrawingBytes(9);
-  WriteFile(changed, theirs);
+  bool written = false;
+  try {
+    WriteFile(changed, theirs);
+    written = true;
+  } catch (const std::runtime_error&) {
+  }
   std::filesystem::create_directory(dir_.file("nobackup.BAK"));
 
   const std::vector<ConvertResult> results = batch.Commit();
 
   ASSERT_EQ(results.size(), 3u);
+#ifdef _WIN32
+  EXPECT_FALSE(written);
+  ExpectConverted(changed, results[0]);
+#else
+  ASSERT_TRUE(written);
   EXPECT_FALSE(results[0].Saved);
   EXPECT_TRUE(results[0].ChangedOnDisk);
   EXPECT_EQ(KindName(results[0].Reason.Kind), KindName(FailureKind::ChangedOnDisk));
   EXPECT_EQ(ReadFile(changed), theirs);
   EXPECT_FALSE(std::filesystem::exists(dir_.file("changed.BAK")));
+#endif
 
   EXPECT_FALSE(results[1].Saved);
   EXPECT_TRUE(results[1].BackupFailed);
