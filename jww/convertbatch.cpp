@@ -37,7 +37,10 @@ ConvertResult ConvertBatch::Prepare(const TJwwData& source, TJwwData& destinatio
                                     std::unique_ptr<PreparedConversion>& prepared) {
   ConvertResult result = ConvertRefusal(destination, path, source, make_backup);
   if (!result.Error.empty()) return result;
-  if (int err = sync_.Watch(FolderOf(path))) return Refuse(result, SyncFailure(err, path));
+  // The folder of the file replaced (a link may lead to another file system).
+  if (int err = sync_.Watch(FolderOf(FileSavedAt(path)))) {
+    return Refuse(result, SyncFailure(err, path));
+  }
   CopySlots(source, destination, selection);
   // The destination's images are written back, whatever its switch was at load.
   destination.Context.BindImagesEnabled = true;
@@ -47,11 +50,6 @@ ConvertResult ConvertBatch::Prepare(const TJwwData& source, TJwwData& destinatio
     result.Error = destination.LastError();
     result.Reason = destination.LastFailure();
     return result;
-  }
-  // A link may lead to another file system, which the sync must then cover too.
-  const std::string written_in = FolderOf(conversion->File.Destination);
-  if (written_in != FolderOf(path)) {
-    if (int err = sync_.Watch(written_in)) return Refuse(result, SyncFailure(err, path));
   }
   conversion->Lock = std::move(lock);
   conversion->Loaded = destination.DiskStamp;

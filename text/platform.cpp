@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -246,17 +247,24 @@ FileSystemSync::~FileSystemSync() {
 }
 
 int FileSystemSync::Watch(const std::string& folder) {
+  {
+    std::lock_guard lock(mutex_);
+    if (folders_.count(folder) != 0) return 0;
+  }
   struct stat st {};
   if (::stat(folder.c_str(), &st) != 0) return errno;
   std::lock_guard lock(mutex_);
-  for (const auto& watched : watched_) {
-    if (watched.first == static_cast<uint64_t>(st.st_dev)) return 0;
+  const bool device_watched =
+      std::any_of(watched_.begin(), watched_.end(),
+                  [&](const auto& watched) { return watched.first == static_cast<uint64_t>(st.st_dev); });
+  if (!device_watched) {
+    // Kept open: syncfs reports the write-back failures of its file system since the
+    // descriptor was opened, so it is opened before the batch writes anything there.
+    const int fd = OpenFolder(folder);
+    if (fd < 0) return errno;
+    watched_.emplace_back(static_cast<uint64_t>(st.st_dev), fd);
   }
-  // Kept open: syncfs reports the write-back failures of its file system since the
-  // descriptor was opened, so it is opened before the batch writes anything there.
-  const int fd = OpenFolder(folder);
-  if (fd < 0) return errno;
-  watched_.emplace_back(static_cast<uint64_t>(st.st_dev), fd);
+  folders_.insert(folder);
   return 0;
 }
 

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -255,6 +256,7 @@ class FileSystemSync {
 
  private:
   std::mutex mutex_;
+  std::unordered_set<std::string> folders_;         // watched already
   std::vector<std::pair<uint64_t, int>> watched_;  // device, open folder
 };
 // Makes the renames and new names made in `folder` last through a crash (the
