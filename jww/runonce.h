@@ -4,7 +4,9 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <thread>
 
 namespace tessaly {
 
@@ -30,7 +32,7 @@ class RunOnce {
       uint8_t now = state_.load(std::memory_order_acquire);
       if (now == kDone) return;
       if (now == kRunning) {
-        state_.wait(kRunning, std::memory_order_acquire);
+        WaitWhileRunning();
         continue;
       }
       if (!state_.compare_exchange_strong(now, kRunning, std::memory_order_acq_rel)) continue;
@@ -38,17 +40,28 @@ class RunOnce {
         work();
       } catch (...) {
         state_.store(kNotDone, std::memory_order_release);
-        state_.notify_all();
         throw;
       }
       state_.store(kDone, std::memory_order_release);
-      state_.notify_all();
       return;
     }
   }
 
  private:
   enum State : uint8_t { kNotDone, kRunning, kDone };
+
+  // Another thread is doing the work, which takes micro- to milliseconds: the wait
+  // polls, yielding first, then sleeping a little. The standard atomic wait was seen
+  // to miss its wake-up with MinGW's libstdc++ 12 and leave the thread asleep for ever.
+  void WaitWhileRunning() const {
+    for (int polls = 0; state_.load(std::memory_order_acquire) == kRunning; ++polls) {
+      if (polls < 64) {
+        std::this_thread::yield();
+      } else {
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+      }
+    }
+  }
   mutable std::atomic<uint8_t> state_{kNotDone};
 };
 
