@@ -2,6 +2,9 @@
 // several threads that print what a serial run prints.
 #include "runcli.h"
 
+#include <algorithm>
+#include <sstream>
+
 #include "text/userpath.h"
 
 namespace tessaly::cli::test {
@@ -13,6 +16,16 @@ const std::string kSeparator(1, static_cast<char>(std::filesystem::path::preferr
 
 class SetCommands : public CliTest {
  protected:
+  // The drawing that each line of standard output begins with, of the folder "many".
+  static std::vector<std::string> PathsIn(const std::string& out) {
+    std::vector<std::string> paths;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("many", 0) == 0) paths.push_back(line.substr(0, line.find(": ")));
+    }
+    return paths;
+  }
+
   // A folder of many drawings: copies of the fixtures, of which some cannot be read.
   // None holds embedded images: until the image list belongs to each load, two
   // threads must not load images at once.
@@ -118,8 +131,15 @@ TEST_F(SetCommands, PathsFromTheRootAreNamedWithTheSystemsSeparator) {
 
 // Whatever the threads do, the output is the serial run's.
 TEST_F(SetCommands, SeveralJobsPrintWhatOneJobPrints) {
-  MakeSet("one", 40);
-  MakeSet("many", 40);
+  // Enough drawings for copy to commit them in more than one batch, with drawings that
+  // fail or already match between those that wait for their batch.
+  MakeSet("one", 600);
+  MakeSet("many", 600);
+  for (const char* folder : {"one", "many"}) {
+    for (int i = 0; i < 600; i += 7) {  // drawings that match already, among the others
+      std::filesystem::copy_file("source.jww", std::string(folder) + "/d" + std::to_string(100 + i) + "a.jww");
+    }
+  }
   // Every path is printed with the system's own separator, typed or found in a folder.
   const std::string many = "many" + kSeparator, one = "one" + kSeparator;
   const auto same_names = [&](std::string text) {
@@ -128,6 +148,7 @@ TEST_F(SetCommands, SeveralJobsPrintWhatOneJobPrints) {
     }
     return text;
   };
+  std::vector<std::string> audited;  // the drawings of "many", as the audit printed them
   for (Args command : {Args{"audit", "source.jww"}, Args{"info"},
                        Args{"copy", "source.jww", "--colors", "all", "--linetypes", "all"}}) {
     SCOPED_TRACE(command[0]);
@@ -147,6 +168,20 @@ TEST_F(SetCommands, SeveralJobsPrintWhatOneJobPrints) {
     parallel.insert(parallel.end(), {"--jobs", "4"});
     const CliResult a = Cli(serial);
     const CliResult b = Cli(parallel);
+    if (command[0] == "audit") audited = PathsIn(b.out);
+    if (command[0] == "copy") {
+      // The drawings waiting for their batch held back those after them: the copy
+      // printed its drawings in the order the audit printed them.
+      const std::vector<std::string> copied = PathsIn(b.out);
+      std::vector<std::string> audited_and_copied;
+      for (const std::string& path : audited) {
+        if (std::find(copied.begin(), copied.end(), path) != copied.end()) {
+          audited_and_copied.push_back(path);
+        }
+      }
+      ASSERT_GT(copied.size(), 200u);  // of them 150 changed
+      EXPECT_EQ(copied, audited_and_copied);
+    }
     EXPECT_NE(a.status, 0);  // the set holds drawings that cannot be read
     EXPECT_EQ(a.status, b.status);
     EXPECT_EQ(a.out, same_names(b.out));
