@@ -22,7 +22,7 @@ struct DecodedRecords {
 };
 
 bool WrittenAsStored(const TJwwData& doc, const BodySizes& sizes, const WriteTarget& target,
-                     int32_t kind, const uint8_t* body) {
+                     int32_t kind, const uint8_t* body, size_t readable) {
   const int32_t version = sizes.Version;
   switch (kind) {
     case kKindText: return TextWrittenAsStored(body, version, target, doc.Form);
@@ -31,8 +31,10 @@ bool WrittenAsStored(const TJwwData& doc, const BodySizes& sizes, const WriteTar
       return AttrWrittenAsStored(body, version, target, kind) &&
              MapBlockNumber(doc, number) == number;
     }
-    // A dimension is rare enough to be written from its record.
-    case kKindDimension: return false;
+    // Checked part by part rather than decoded and written again: in a drawing full
+    // of dimensions that costs more than copying all the rest.
+    case kKindDimension:
+      return DimensionWrittenAsStored(body, readable, sizes, target, doc.Form);
     default: return AttrWrittenAsStored(body, version, target, kind);
   }
 }
@@ -112,13 +114,13 @@ void WriteKeptObjectList(ArchiveWriter& out, const TJwwData& doc,
   for (size_t i = 0; i < order.size(); ++i) {
     const int32_t kind = order[i].Kind;
     const uint8_t* body = file.Bytes.get() + bodies[i];
-    if (!WrittenAsStored(doc, sizes, pens, kind, body)) {
+    const size_t readable = file.Size - bodies[i];
+    if (!WrittenAsStored(doc, sizes, pens, kind, body, readable)) {
       run.Flush();
       WriteClassTag(out, kind, target, state);
       in.TakeBuffered(static_cast<size_t>(bodies[i] - in.Offset()));
       WriteDecoded(out, doc, in, file.Version, kind, pens, state, decoded);
-    } else if (const size_t readable = file.Size - bodies[i],
-               bytes = BodyBytes(sizes, body, readable, kind);
+    } else if (const size_t bytes = BodyBytes(sizes, body, readable, kind);
                ClassTagWrittenAs(state, kind, body - 2)) {
       // Tag and body as they lie in the file, with the objects before them if they did.
       const size_t end = bodies[i] + bytes;
