@@ -70,14 +70,19 @@ void WriteDecoded(ArchiveWriter& out, const TJwwData& doc, ArchiveReader& in, in
 }
 
 // A stretch of the kept file that is written as it is: objects one after another whose
-// class tags and bodies all come out as they are stored. It goes out in one write.
+// class tags and bodies all come out as they are stored. It goes out in one write from
+// the kept file, which outlives the save; a long run goes out in pieces as it grows, so
+// that the file takes the first while the objects after it are still being checked.
 class StoredRun {
  public:
+  static constexpr size_t kPieceBytes = size_t{1} << 20;
+
   StoredRun(ArchiveWriter& out, const KeptFile& file) : out_(out), file_(file) {}
   // Adds the object stored at [begin, end); true when it continues the run.
   bool Extend(size_t begin, size_t end) {
     if (begin != end_ || begin_ == end_) return false;
     end_ = end;
+    if (end_ - begin_ >= kPieceBytes) Flush();
     return true;
   }
   void Start(size_t begin, size_t end) {
@@ -86,7 +91,9 @@ class StoredRun {
     end_ = end;
   }
   void Flush() {
-    if (begin_ != end_) out_.Write(file_.Bytes.get() + begin_, end_ - begin_, "a run of records");
+    if (begin_ != end_) {
+      out_.WriteLasting(file_.Bytes.get() + begin_, end_ - begin_, "a run of records");
+    }
     begin_ = end_ = 0;
   }
 

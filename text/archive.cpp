@@ -367,12 +367,12 @@ void ArchiveWriter::TakeNextBuffer() {
 
 void ArchiveWriter::Drain() {
   const auto n = static_cast<size_t>(cur_ - base_);
+  if (!drain_ && !memory_) drain_ = std::make_unique<BackgroundDrain>(fd_, flushed_);
   if (memory_ || n == 0) {
     PutOut(base_, n);
     cur_ = base_;
     return;
   }
-  if (!drain_) drain_ = std::make_unique<BackgroundDrain>(fd_, flushed_);
   drain_->Put(base_, n);
   flushed_ += n;
   handed_until_[current_] = flushed_;
@@ -427,6 +427,15 @@ void ArchiveWriter::WriteSlow(const void* src, size_t n, const What& what) {
     in += take;
     n -= take;
   }
+}
+
+void ArchiveWriter::WriteLasting(const void* src, size_t n, const What& what) {
+  // A short run costs less copied than handed on; a full disk of the test hook and a
+  // closed writer are told apart by Write.
+  if (n < kWriterBufferSize || memory_ || fail_after_set_ || !base_) return Write(src, n, what);
+  Drain();
+  drain_->Put(static_cast<const uint8_t*>(src), n);
+  flushed_ += n;
 }
 
 void ArchiveWriter::Flush() {

@@ -218,6 +218,10 @@ class ArchiveWriter {
     }
     Write(src, n, what);
   }
+  // The same for bytes that stay as they are until the writer is flushed or closed
+  // (a file kept in memory): a long run goes to the file from where it lies, on the
+  // writer's own thread, while the caller goes on.
+  void WriteLasting(const void* src, size_t n, const What& what);
   void U8(uint8_t v, const What& what) { Write(&v, 1, what); }
   void U16(uint16_t v, const What& what) { Write(&v, 2, what); }
   void U32(uint32_t v, const What& what) { Write(&v, 4, what); }

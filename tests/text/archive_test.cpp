@@ -411,21 +411,27 @@ class SlowPipe {
 };
 
 // Many buffers' worth of bytes, in small writes that fill the buffers while earlier
-// ones are still on their way and in runs larger than a buffer (written at once, after
-// what went before): every byte lands once and in order, into a file as into a pipe
-// that takes them slowly, and Offset counts what was given.
+// ones are still on their way, in runs larger than a buffer (written at once, after
+// what went before) and in runs that outlast the writer (taken from where they lie,
+// after what went before): every byte lands once and in order, into a file as into a
+// pipe that takes them slowly, and Offset counts what was given.
 TEST(ArchiveWriter, ManyBuffersOfBytesLandInOrderHoweverSlowlyTheyAreTaken) {
 #ifdef _WIN32
   GTEST_SKIP() << "the slow reader is a POSIX pipe";
 #else
-  // Stretches of the data, each written in writes of `step` bytes (0: in one write).
+  // Stretches of the data, each written in writes of `step` bytes (0: in one write),
+  // through WriteLasting when `lasting`.
   struct Stretch {
     size_t bytes, step;
+    bool lasting = false;
   };
-  const Stretch stretches[] = {{6 * kWriterBuffer + 5, 1000}, {2 * kWriterBuffer + 9, 0},
-                               {3, 0},
-                               {5 * kWriterBuffer + 77, 999}, {kWriterBuffer, 0},
-                               {kWriterBuffer - 80, 0},       {kWriterBuffer / 2, 1000}};
+  const Stretch stretches[] = {
+      {6 * kWriterBuffer + 5, 1000},      {2 * kWriterBuffer + 9, 0},
+      {3, 0},                             {5 * kWriterBuffer + 77, 999},
+      {3 * kWriterBuffer + 11, 0, true},  {kWriterBuffer, 0},
+      {kWriterBuffer - 80, 0},            {kWriterBuffer / 3, 0, true},
+      {2 * kWriterBuffer + 1, 0, true},   {kWriterBuffer + 5, 0, true},
+      {kWriterBuffer / 2, 1000}};
   size_t total = 0;
   for (const Stretch& s : stretches) total += s.bytes;
   const std::vector<uint8_t> data = Pattern(total);
@@ -434,7 +440,11 @@ TEST(ArchiveWriter, ManyBuffersOfBytesLandInOrderHoweverSlowlyTheyAreTaken) {
     for (const Stretch& s : stretches) {
       for (const size_t end = done + s.bytes; done < end;) {
         const size_t n = s.step ? std::min(s.step, end - done) : s.bytes;
-        out.Write(data.data() + done, n, "piece");
+        if (s.lasting) {
+          out.WriteLasting(data.data() + done, n, "piece");
+        } else {
+          out.Write(data.data() + done, n, "piece");
+        }
         done += n;
         ASSERT_EQ(out.Offset(), done);
       }
