@@ -299,10 +299,10 @@ TEST(ArchiveWriter, WritesScalarsLittleEndian) {
 TEST(ArchiveWriter, FileReceivesExactlyTheBytesAcrossBufferEdges) {
   test::ScratchDir dir;
   std::string path = dir.file("out.bin");
-  test::WriteFile(path, std::vector<uint8_t>(5 * kWindow, 0xEE));
-  const std::vector<uint8_t> data = Pattern(3 * kWindow + 77);
+  test::WriteFile(path, std::vector<uint8_t>(5 * kWriterBuffer, 0xEE));
+  const std::vector<uint8_t> data = Pattern(3 * kWriterBuffer + 77);
   ArchiveWriter out = ArchiveWriter::CreateFile(path);
-  const size_t pieces[] = {1, kWindow - 2, 3, 2 * kWindow + 5, 0};
+  const size_t pieces[] = {1, kWriterBuffer - 2, 3, 2 * kWriterBuffer + 5, 0};
   size_t done = 0;
   for (size_t n : pieces) {
     out.Write(data.data() + done, n, "piece");
