@@ -147,6 +147,32 @@ size_t StoredDimensionBytes(const uint8_t* p, size_t avail, const BodySizes& siz
   return at;
 }
 
+bool DimensionWrittenAsStored(const uint8_t* body, size_t avail, const BodySizes& sizes,
+                              const WriteTarget& target, StringForm form) {
+  const int32_t version = sizes.Version;
+  if ((version >= kSlotTablesVersion) != (target.Version >= kSlotTablesVersion)) return false;
+  if (!AttrWrittenAsStored(body, version, target, kKindDimension)) return false;
+  size_t at = sizes.Attr;
+  // Each part in file order, as WriteDimension writes it (CommonParts, SxfParts).
+  auto part = [&](int32_t kind) {
+    const uint8_t* p = body + at;
+    const bool kept = kind == kKindText ? TextWrittenAsStored(p, version, target, form)
+                                        : AttrWrittenAsStored(p, version, target, kind);
+    at += BodyBytes(sizes, p, avail - at, kind);
+    return kept;
+  };
+  if (!part(kKindLine) || !part(kKindText)) return false;
+  if (version < kSlotTablesVersion) return true;
+  at += sizeof(TEntJwwDimension::SxfMode);
+  for (int i = 0; i < 2; ++i) {
+    if (!part(kKindLine)) return false;
+  }
+  for (int i = 0; i < 4; ++i) {
+    if (!part(kKindPoint)) return false;
+  }
+  return true;
+}
+
 bool SplitsDimension(const TEntJwwDimension& rec, int32_t doc_version, int32_t target) {
   return target < kSlotTablesVersion && doc_version >= kSlotTablesVersion && rec.SxfMode != 0;
 }

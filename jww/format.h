@@ -123,6 +123,11 @@ void ReadDimension(ArchiveReader& in, int32_t version, TEntJwwDimension& rec);
 // non-zero SxfMode, the six objects that follow it.
 void WriteDimension(ArchiveWriter& out, WriteTarget target, int32_t doc_version, StringForm form,
                     const TEntJwwDimension& rec, ArchiveClassState& state);
+// True when the dimension stored whole at `body` (`avail` bytes readable) goes to
+// `target` as it is stored: its extension stays inside it on both sides or on
+// neither, and each of its parts is written as it is stored.
+bool DimensionWrittenAsStored(const uint8_t* body, size_t avail, const BodySizes& sizes,
+                              const WriteTarget& target, StringForm form);
 // True when WriteDimension follows the body with those six objects.
 bool SplitsDimension(const TEntJwwDimension& rec, int32_t doc_version, int32_t target);
 

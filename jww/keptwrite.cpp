@@ -22,7 +22,7 @@ struct DecodedRecords {
 };
 
 bool WrittenAsStored(const TJwwData& doc, const BodySizes& sizes, const WriteTarget& target,
-                     int32_t kind, const uint8_t* body) {
+                     int32_t kind, const uint8_t* body, size_t readable) {
   const int32_t version = sizes.Version;
   switch (kind) {
     case kKindText: return TextWrittenAsStored(body, version, target, doc.Form);
@@ -31,8 +31,10 @@ bool WrittenAsStored(const TJwwData& doc, const BodySizes& sizes, const WriteTar
       return AttrWrittenAsStored(body, version, target, kind) &&
              MapBlockNumber(doc, number) == number;
     }
-    // A dimension is rare enough to be written from its record.
-    case kKindDimension: return false;
+    // Checked part by part rather than decoded and written again: in a drawing full
+    // of dimensions that costs more than copying all the rest.
+    case kKindDimension:
+      return DimensionWrittenAsStored(body, readable, sizes, target, doc.Form);
     default: return AttrWrittenAsStored(body, version, target, kind);
   }
 }
@@ -68,14 +70,19 @@ void WriteDecoded(ArchiveWriter& out, const TJwwData& doc, ArchiveReader& in, in
 }
 
 // A stretch of the kept file that is written as it is: objects one after another whose
-// class tags and bodies all come out as they are stored. It goes out in one write.
+// class tags and bodies all come out as they are stored. It goes out in one write from
+// the kept file, which outlives the save; a long run goes out in pieces as it grows, so
+// that the file takes the first while the objects after it are still being checked.
 class StoredRun {
  public:
+  static constexpr size_t kPieceBytes = size_t{1} << 20;
+
   StoredRun(ArchiveWriter& out, const KeptFile& file) : out_(out), file_(file) {}
   // Adds the object stored at [begin, end); true when it continues the run.
   bool Extend(size_t begin, size_t end) {
     if (begin != end_ || begin_ == end_) return false;
     end_ = end;
+    if (end_ - begin_ >= kPieceBytes) Flush();
     return true;
   }
   void Start(size_t begin, size_t end) {
@@ -84,7 +91,9 @@ class StoredRun {
     end_ = end;
   }
   void Flush() {
-    if (begin_ != end_) out_.Write(file_.Bytes.get() + begin_, end_ - begin_, "a run of records");
+    if (begin_ != end_) {
+      out_.WriteLasting(file_.Bytes.get() + begin_, end_ - begin_, "a run of records");
+    }
     begin_ = end_ = 0;
   }
 
@@ -112,13 +121,13 @@ void WriteKeptObjectList(ArchiveWriter& out, const TJwwData& doc,
   for (size_t i = 0; i < order.size(); ++i) {
     const int32_t kind = order[i].Kind;
     const uint8_t* body = file.Bytes.get() + bodies[i];
-    if (!WrittenAsStored(doc, sizes, pens, kind, body)) {
+    const size_t readable = file.Size - bodies[i];
+    if (!WrittenAsStored(doc, sizes, pens, kind, body, readable)) {
       run.Flush();
       WriteClassTag(out, kind, target, state);
       in.TakeBuffered(static_cast<size_t>(bodies[i] - in.Offset()));
       WriteDecoded(out, doc, in, file.Version, kind, pens, state, decoded);
-    } else if (const size_t readable = file.Size - bodies[i],
-               bytes = BodyBytes(sizes, body, readable, kind);
+    } else if (const size_t bytes = BodyBytes(sizes, body, readable, kind);
                ClassTagWrittenAs(state, kind, body - 2)) {
       // Tag and body as they lie in the file, with the objects before them if they did.
       const size_t end = bodies[i] + bytes;

@@ -4,13 +4,14 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "text/backgrounddrain.h"
 #include "text/backgroundfill.h"
 #include "text/platform.h"
 
 namespace tessaly {
 namespace {
 
-constexpr size_t kWriterBufferSize = 1 << 16;
+constexpr size_t kWriterBufferSize = 1 << 18;
 // From this many bytes on, a file read into memory is read by a thread of its own.
 constexpr uint64_t kBackgroundFillBytes = uint64_t{8} << 20;
 
@@ -299,9 +300,7 @@ ArchiveWriter ArchiveWriter::CreateFile(const std::string& path, unsigned mode) 
 ArchiveWriter ArchiveWriter::AdoptDescriptor(int fd) {
   ArchiveWriter w;
   w.fd_ = fd;
-  w.buffer_.reset(new uint8_t[kWriterBufferSize]);
-  w.cur_ = w.buffer_.get();
-  w.limit_ = w.cur_ + kWriterBufferSize;
+  w.TakeNextBuffer();
   return w;
 }
 
@@ -309,9 +308,7 @@ ArchiveWriter ArchiveWriter::ToMemory(std::vector<uint8_t>& sink) {
   ArchiveWriter w;
   w.memory_ = &sink;
   w.flushed_ = sink.size();
-  w.buffer_.reset(new uint8_t[kWriterBufferSize]);
-  w.cur_ = w.buffer_.get();
-  w.limit_ = w.cur_ + kWriterBufferSize;
+  w.TakeNextBuffer();
   return w;
 }
 
@@ -319,18 +316,23 @@ ArchiveWriter::ArchiveWriter(ArchiveWriter&& o) noexcept { *this = std::move(o);
 
 ArchiveWriter& ArchiveWriter::operator=(ArchiveWriter&& o) noexcept {
   if (this != &o) {
+    drain_.reset();
     if (fd_ >= 0) CloseDescriptor(fd_);
     fd_ = o.fd_;
     memory_ = o.memory_;
     flushed_ = o.flushed_;
     fail_after_set_ = o.fail_after_set_;
     fail_after_ = o.fail_after_;
-    buffer_ = std::move(o.buffer_);
+    buffers_ = std::move(o.buffers_);
+    handed_until_ = o.handed_until_;
+    current_ = o.current_;
+    base_ = o.base_;
     cur_ = o.cur_;
     limit_ = o.limit_;
+    drain_ = std::move(o.drain_);
     o.fd_ = -1;
     o.memory_ = nullptr;
-    o.cur_ = o.limit_ = nullptr;
+    o.base_ = o.cur_ = o.limit_ = nullptr;
   }
   return *this;
 }
@@ -338,14 +340,15 @@ ArchiveWriter& ArchiveWriter::operator=(ArchiveWriter&& o) noexcept {
 ArchiveWriter::~ArchiveWriter() {
   // A writer dropped without Close (an unwinding save) does not flush: the caller
   // removes the file anyway, and a destructor must not raise.
+  drain_.reset();
   if (fd_ >= 0) CloseDescriptor(fd_);
-  if (memory_ && buffer_) {
-    memory_->insert(memory_->end(), buffer_.get(), cur_);
+  if (memory_ && base_) {
+    memory_->insert(memory_->end(), base_, cur_);
   }
 }
 
 uint64_t ArchiveWriter::Offset() const {
-  return flushed_ + static_cast<uint64_t>(cur_ - buffer_.get());
+  return flushed_ + static_cast<uint64_t>(cur_ - base_);
 }
 
 void ArchiveWriter::FailAfter(uint64_t bytes) {
@@ -353,9 +356,27 @@ void ArchiveWriter::FailAfter(uint64_t bytes) {
   fail_after_ = bytes;
 }
 
+void ArchiveWriter::TakeNextBuffer() {
+  if (base_) current_ = (current_ + 1) % kBuffers;
+  if (drain_) drain_->WaitFor(handed_until_[current_]);
+  std::unique_ptr<uint8_t[]>& buffer = buffers_[current_];
+  if (!buffer) buffer.reset(new uint8_t[kWriterBufferSize]);
+  base_ = cur_ = buffer.get();
+  limit_ = base_ + kWriterBufferSize;
+}
+
 void ArchiveWriter::Drain() {
-  PutOut(buffer_.get(), static_cast<size_t>(cur_ - buffer_.get()));
-  cur_ = buffer_.get();
+  const auto n = static_cast<size_t>(cur_ - base_);
+  if (!drain_ && !memory_) drain_ = std::make_unique<BackgroundDrain>(fd_, flushed_);
+  if (memory_ || n == 0) {
+    PutOut(base_, n);
+    cur_ = base_;
+    return;
+  }
+  drain_->Put(base_, n);
+  flushed_ += n;
+  handed_until_[current_] = flushed_;
+  TakeNextBuffer();
 }
 
 void ArchiveWriter::PutOut(const uint8_t* p, size_t n) {
@@ -378,7 +399,7 @@ void ArchiveWriter::PutOut(const uint8_t* p, size_t n) {
 }
 
 void ArchiveWriter::WriteSlow(const void* src, size_t n, const What& what) {
-  if (!buffer_) throw IoError(EBADF, 0, "write to a closed file" + Writing(what));
+  if (!base_) throw IoError(EBADF, 0, "write to a closed file" + Writing(what));
   if (fail_after_set_ && Offset() + n > fail_after_) {
     throw IoError(ENOSPC, Offset(), std::string(std::strerror(ENOSPC)) + " at offset " +
                                         HexOffset(Offset()) + Writing(what));
@@ -386,10 +407,14 @@ void ArchiveWriter::WriteSlow(const void* src, size_t n, const What& what) {
   auto* in = static_cast<const uint8_t*>(src);
   while (n > 0) {
     size_t room = static_cast<size_t>(limit_ - cur_);
-    // A run larger than the buffer goes to the file as it is, after what is buffered.
-    if (n >= static_cast<size_t>(limit_ - buffer_.get())) {
-      Drain();
-      PutOut(in, n);
+    // A run larger than the buffer goes to the file as it is, after what is buffered:
+    // the caller's bytes need not outlive the call.
+    if (n >= kWriterBufferSize) {
+      Flush();
+      if (!drain_) return PutOut(in, n);
+      drain_->Put(in, n);
+      flushed_ += n;
+      drain_->WaitFor(flushed_);
       return;
     }
     if (room == 0) {
@@ -404,8 +429,25 @@ void ArchiveWriter::WriteSlow(const void* src, size_t n, const What& what) {
   }
 }
 
+void ArchiveWriter::WriteLasting(const void* src, size_t n, const What& what) {
+  // A short run costs less copied than handed on; a full disk of the test hook and a
+  // closed writer are told apart by Write.
+  if (n < kWriterBufferSize || memory_ || fail_after_set_ || !base_) return Write(src, n, what);
+  Drain();
+  drain_->Put(static_cast<const uint8_t*>(src), n);
+  flushed_ += n;
+}
+
 void ArchiveWriter::Flush() {
-  if (buffer_) Drain();
+  if (!base_) return;
+  if (!drain_) {
+    // Nothing went to the drain yet: the last bytes go out in this thread.
+    PutOut(base_, static_cast<size_t>(cur_ - base_));
+    cur_ = base_;
+    return;
+  }
+  Drain();
+  drain_->WaitFor(flushed_);
 }
 
 void ArchiveWriter::Sync() {
@@ -417,6 +459,7 @@ void ArchiveWriter::Sync() {
 
 void ArchiveWriter::Close() {
   Flush();
+  drain_.reset();
   if (fd_ >= 0) {
     int fd = fd_;
     fd_ = -1;
@@ -425,8 +468,8 @@ void ArchiveWriter::Close() {
     }
   }
   memory_ = nullptr;
-  buffer_.reset();
-  cur_ = limit_ = nullptr;
+  for (auto& buffer : buffers_) buffer.reset();
+  base_ = cur_ = limit_ = nullptr;
 }
 
 }  // namespace tessaly

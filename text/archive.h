@@ -5,6 +5,7 @@
 // byte offset and what was being read (a What). ArchiveWriter is its counterpart for saving.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -71,6 +72,7 @@ class What {
 // "0x38ce": offsets in messages are hexadecimal, as a hex dump shows them.
 std::string HexOffset(uint64_t offset);
 
+class BackgroundDrain;
 class BackgroundFill;
 
 class ArchiveReader {
@@ -216,6 +218,10 @@ class ArchiveWriter {
     }
     Write(src, n, what);
   }
+  // The same for bytes that stay as they are until the writer is flushed or closed
+  // (a file kept in memory): a long run goes to the file from where it lies, on the
+  // writer's own thread, while the caller goes on.
+  void WriteLasting(const void* src, size_t n, const What& what);
   void U8(uint8_t v, const What& what) { Write(&v, 1, what); }
   void U16(uint16_t v, const What& what) { Write(&v, 2, what); }
   void U32(uint32_t v, const What& what) { Write(&v, 4, what); }
@@ -234,20 +240,36 @@ class ArchiveWriter {
   void FailAfter(uint64_t bytes);
 
  private:
+  // A file's bytes go out through this many buffers: while the drain writes one, the
+  // next ones fill.
+  static constexpr size_t kBuffers = 4;
+
   ArchiveWriter() = default;
   void WriteSlow(const void* src, size_t n, const What& what);
+  // Hands the buffered bytes on (to the drain, or to the vector) and moves to a free
+  // buffer.
   void Drain();
-  // Hands n bytes to the file (or the vector) as they are.
+  // Hands n bytes to the file (or the vector) as they are, in this thread.
   void PutOut(const uint8_t* p, size_t n);
+  // Makes the buffer after the current one the one that fills, once the drain no
+  // longer needs its bytes.
+  void TakeNextBuffer();
 
   int fd_ = -1;
   std::vector<uint8_t>* memory_ = nullptr;
-  uint64_t flushed_ = 0;  // bytes already handed to the file
+  uint64_t flushed_ = 0;  // bytes already handed on (the file may not hold them yet)
   bool fail_after_set_ = false;
   uint64_t fail_after_ = 0;
-  std::unique_ptr<uint8_t[]> buffer_;
+  std::array<std::unique_ptr<uint8_t[]>, kBuffers> buffers_;
+  // The offset at which the bytes last handed on from each buffer end: the buffer is
+  // free once the file holds them.
+  std::array<uint64_t, kBuffers> handed_until_{};
+  size_t current_ = 0;
+  uint8_t* base_ = nullptr;  // the buffer that fills; null once closed
   uint8_t* cur_ = nullptr;
   uint8_t* limit_ = nullptr;
+  // Started by the first full buffer of a file: a small file is written in this thread.
+  std::unique_ptr<BackgroundDrain> drain_;
 };
 
 }  // namespace tessaly

@@ -131,6 +131,51 @@ TEST_F(KeptRecords, ASaveGivesTheSameBytesWhateverWasDecodedOrEdited) {
   }
 }
 
+// A dimension goes out as it is stored only when every one of its parts does: each
+// case holds one part that a target writes otherwise (or none), and the untouched
+// drawing saves to the bytes of the same drawing saved from its records.
+TEST_F(KeptRecords, ADimensionIsCopiedOnlyWhenEveryPartOfItIsWrittenAsStored) {
+  auto dimension = [](auto change) {
+    DimensionParts d;
+    d.sxf_mode = 1;
+    change(d);
+    return d;
+  };
+  const std::pair<const char*, DimensionParts> cases[] = {
+      {"nothing to change", dimension([](DimensionParts&) {})},
+      {"its own pen width", dimension([](DimensionParts& d) { d.own.width = 30001; })},
+      {"its line's layer", dimension([](DimensionParts& d) { d.line.layer = 20; })},
+      {"its text's style", dimension([](DimensionParts& d) { d.text.style = 12; })},
+      {"its text's content", dimension([](DimensionParts& d) { d.text_content = "1^m0"; })},
+      {"its second extension line's layer group",
+       dimension([](DimensionParts& d) { d.ext_line2.layer_group = 16; })},
+      {"its last point's style", dimension([](DimensionParts& d) { d.ext_points[3].style = 5; })},
+      {"a user colour of its first point (below 4.20)",
+       dimension([](DimensionParts& d) { d.ext_points[0].color = 200; })},
+  };
+  const std::pair<int32_t, StringForm> kinds[] = {
+      {300, StringForm::ShiftJis}, {420, StringForm::ShiftJis}, {700, StringForm::Unicode}};
+  for (const auto& [name, parts] : cases) {
+    for (const auto& [version, form] : kinds) {
+      DrawingBytes d(version, form);
+      d.Header(BlankHeaderValues(form));
+      d.Count(3).Line({}).Dimension(parts).Line({.color = 2});
+      d.Count(0);
+      if (version >= 700) d.Images({});
+      const std::string path = scratch_.file("dimension.jww");
+      WriteFile(path, d.Data());
+      for (int32_t target : {300, 351, 420, 700}) {
+        SCOPED_TRACE(std::string(name) + ", drawing " + std::to_string(version) + " saved at " +
+                     std::to_string(target));
+        TJwwData edited = Loaded(path, Touched::Edited);
+        const std::vector<uint8_t> expected = Saved(edited, target);
+        TJwwData untouched = Loaded(path, Touched::Nothing);
+        EXPECT_EQ(FirstDifference(Saved(untouched, target), expected), std::string::npos);
+      }
+    }
+  }
+}
+
 TEST_F(KeptRecords, UseCountsFromTheFileEqualThoseFromDecodedRecords) {
   for (const std::string& path : Drawings()) {
     SCOPED_TRACE(path);

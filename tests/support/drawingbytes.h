@@ -25,6 +25,7 @@ struct DimensionParts {
   Attr ext_line1, ext_line2;
   Attr ext_points[4];
   uint32_t ext_codes[4] = {0, 0, 0, 0};  // written when the point's style is 100
+  std::string text_content = "10";       // ASCII
 };
 
 class DrawingBytes {
@@ -103,7 +104,7 @@ class DrawingBytes {
     Tag("CDataSunpou");
     PutAttr(d.own);
     LineBody(d.line, 0, 0, 10, 0);
-    TextBody(d.text, d.text_kind, "10");
+    TextBody(d.text, d.text_kind, d.text_content);
     if (version_ >= 420) {
       b_.u16(d.sxf_mode);
       LineBody(d.ext_line1, 0, 0, 0, 5);

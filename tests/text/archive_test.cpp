@@ -3,11 +3,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/bytebuilder.h"
@@ -19,7 +25,9 @@ namespace {
 using test::Bytes;
 using ::testing::HasSubstr;
 
-constexpr size_t kWindow = 1 << 16;  // the reader's and writer's buffer size
+constexpr size_t kWindow = 1 << 16;  // the reader's buffer size
+// The writer's: a file that fills several goes out through its own thread.
+constexpr size_t kWriterBuffer = 1 << 18;
 
 // Byte i of a pattern that does not repeat with the buffer size.
 uint8_t PatternByte(uint64_t i) { return static_cast<uint8_t>((i * 7 + i / 251) % 253); }
@@ -291,10 +299,10 @@ TEST(ArchiveWriter, WritesScalarsLittleEndian) {
 TEST(ArchiveWriter, FileReceivesExactlyTheBytesAcrossBufferEdges) {
   test::ScratchDir dir;
   std::string path = dir.file("out.bin");
-  test::WriteFile(path, std::vector<uint8_t>(5 * kWindow, 0xEE));
-  const std::vector<uint8_t> data = Pattern(3 * kWindow + 77);
+  test::WriteFile(path, std::vector<uint8_t>(5 * kWriterBuffer, 0xEE));
+  const std::vector<uint8_t> data = Pattern(3 * kWriterBuffer + 77);
   ArchiveWriter out = ArchiveWriter::CreateFile(path);
-  const size_t pieces[] = {1, kWindow - 2, 3, 2 * kWindow + 5, 0};
+  const size_t pieces[] = {1, kWriterBuffer - 2, 3, 2 * kWriterBuffer + 5, 0};
   size_t done = 0;
   for (size_t n : pieces) {
     out.Write(data.data() + done, n, "piece");
@@ -369,6 +377,145 @@ TEST(ArchiveWriter, FailAfterActsAsAFullDisk) {
   EXPECT_THROW(out.U8(5, "one too many"), IoError);
   out.Close();
   EXPECT_EQ(sink, Bytes().u32(1).u32(2).u16(4).data());
+}
+
+// What the reading end of a pipe receives, read slowly (a pause after each read) by
+// a thread of its own: a writer into it runs ahead of the system taking its bytes.
+class SlowPipe {
+ public:
+  SlowPipe() {
+    int fds[2];
+    if (::pipe(fds) != 0) throw std::runtime_error("no pipe");
+    write_end_ = fds[1];
+    reader_ = std::thread([this, read_end = fds[0]] {
+      uint8_t chunk[1 << 16];
+      for (long n; (n = ::read(read_end, chunk, sizeof chunk)) > 0;) {
+        received_.insert(received_.end(), chunk, chunk + n);
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+      }
+      ::close(read_end);
+    });
+  }
+  // The writing end, for ArchiveWriter::AdoptDescriptor (which closes it).
+  int WriteEnd() const { return write_end_; }
+  // Everything received once the writing end is closed.
+  std::vector<uint8_t> Received() {
+    reader_.join();
+    return std::move(received_);
+  }
+
+ private:
+  int write_end_ = -1;
+  std::vector<uint8_t> received_;
+  std::thread reader_;
+};
+
+// Many buffers' worth of bytes, in small writes that fill the buffers while earlier
+// ones are still on their way, in runs larger than a buffer (written at once, after
+// what went before) and in runs that outlast the writer (taken from where they lie,
+// after what went before): every byte lands once and in order, into a file as into a
+// pipe that takes them slowly, and Offset counts what was given.
+TEST(ArchiveWriter, ManyBuffersOfBytesLandInOrderHoweverSlowlyTheyAreTaken) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the slow reader is a POSIX pipe";
+#else
+  // Stretches of the data, each written in writes of `step` bytes (0: in one write),
+  // through WriteLasting when `lasting`.
+  struct Stretch {
+    size_t bytes, step;
+    bool lasting = false;
+  };
+  const Stretch stretches[] = {
+      {6 * kWriterBuffer + 5, 1000},      {2 * kWriterBuffer + 9, 0},
+      {3, 0},                             {5 * kWriterBuffer + 77, 999},
+      {3 * kWriterBuffer + 11, 0, true},  {kWriterBuffer, 0},
+      {kWriterBuffer - 80, 0},            {kWriterBuffer / 3, 0, true},
+      {2 * kWriterBuffer + 1, 0, true},   {kWriterBuffer + 5, 0, true},
+      {kWriterBuffer / 2, 1000}};
+  size_t total = 0;
+  for (const Stretch& s : stretches) total += s.bytes;
+  const std::vector<uint8_t> data = Pattern(total);
+  auto write_all = [&](ArchiveWriter& out) {
+    size_t done = 0;
+    for (const Stretch& s : stretches) {
+      for (const size_t end = done + s.bytes; done < end;) {
+        const size_t n = s.step ? std::min(s.step, end - done) : s.bytes;
+        if (s.lasting) {
+          out.WriteLasting(data.data() + done, n, "piece");
+        } else {
+          out.Write(data.data() + done, n, "piece");
+        }
+        done += n;
+        ASSERT_EQ(out.Offset(), done);
+      }
+    }
+    out.Close();
+  };
+  {
+    SCOPED_TRACE("a file");
+    test::ScratchDir dir;
+    const std::string path = dir.file("out.bin");
+    ArchiveWriter out = ArchiveWriter::CreateFile(path);
+    write_all(out);
+    const std::vector<uint8_t> got = test::ReadFile(path);
+    ASSERT_EQ(got.size(), data.size());
+    ExpectPattern(got, 0);
+  }
+  {
+    SCOPED_TRACE("a pipe read slowly");
+    SlowPipe pipe;
+    ArchiveWriter out = ArchiveWriter::AdoptDescriptor(pipe.WriteEnd());
+    write_all(out);
+    const std::vector<uint8_t> got = pipe.Received();
+    ASSERT_EQ(got.size(), data.size());
+    ExpectPattern(got, 0);
+  }
+#endif
+}
+
+// Below the process's file size limit, which stands in for a full disk: a write
+// refused on the writer's own thread still fails the save, with the system's reason
+// and the offset at which the file stopped, and nothing written after it follows.
+TEST(ArchiveWriter, AWriteRefusedWhileEarlierBuffersAreOnTheirWayFailsTheFile) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no file size limit per process";
+#else
+  test::ScratchDir dir;
+  const std::string path = dir.file("out.bin");
+  const std::vector<uint8_t> data = Pattern(16 * kWriterBuffer);
+  constexpr rlim_t kLimit = 3 * kWriterBuffer + 4096 + 17;  // 0xc1011
+  struct rlimit old {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = kLimit;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  int code = 0;
+  uint64_t offset = 0;
+  std::string message;
+  size_t given = 0;
+  try {
+    ArchiveWriter out = ArchiveWriter::CreateFile(path);
+    for (; given < data.size(); given += 1000) {
+      out.Write(data.data() + given, std::min<size_t>(1000, data.size() - given), "piece");
+    }
+    out.Close();
+  } catch (const IoError& e) {
+    code = e.Code();
+    offset = e.Offset();
+    message = e.what();
+  }
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, old_handler);
+
+  EXPECT_EQ(code, EFBIG);
+  EXPECT_EQ(offset, kLimit);
+  EXPECT_THAT(message, HasSubstr(std::strerror(EFBIG) + std::string(" at offset 0xc1011 while writing")));
+  EXPECT_LT(given, data.size()) << "the failure came only at the end";
+  const std::vector<uint8_t> got = test::ReadFile(path);
+  EXPECT_EQ(got.size(), kLimit);
+  ExpectPattern(got, 0);
+#endif
 }
 
 TEST(ArchiveWriter, FileThatCannotBeCreatedGivesErrno) {

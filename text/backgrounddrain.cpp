@@ -1,0 +1,102 @@
+#include "text/backgrounddrain.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "text/archive.h"
+#include "text/platform.h"
+
+#ifdef __linux__
+#include <fcntl.h>
+#endif
+
+namespace tessaly {
+namespace {
+
+// Written bytes whose trip to the disk is started at once, not left to the final fsync.
+constexpr uint64_t kWritebackBytes = uint64_t{8} << 20;
+
+// Starts putting the written range [from, to) on disk and returns without waiting for
+// it: the fsync that ends the save then finds most of the file there already, instead
+// of starting all of it itself. Only a hint: a failure shows in that fsync.
+void StartWriteback(int fd, uint64_t from, uint64_t to) {
+#ifdef __linux__
+  (void)::sync_file_range(fd, static_cast<off64_t>(from), static_cast<off64_t>(to - from),
+                          SYNC_FILE_RANGE_WRITE);
+#else
+  (void)fd, (void)from, (void)to;
+#endif
+}
+
+}  // namespace
+
+BackgroundDrain::BackgroundDrain(int fd, uint64_t start) : done_(start) {
+  thread_ = std::thread([this, fd] { Run(fd); });
+}
+
+BackgroundDrain::~BackgroundDrain() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+  }
+  arrived_.notify_one();
+  thread_.join();
+}
+
+void BackgroundDrain::Put(const uint8_t* p, size_t n) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (error_ != 0) RaiseFailure();
+    pieces_.push_back({p, n});
+  }
+  arrived_.notify_one();
+}
+
+void BackgroundDrain::WaitFor(uint64_t offset) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  written_.wait(lock, [&] { return error_ != 0 || done_ >= offset; });
+  if (error_ != 0) RaiseFailure();
+}
+
+void BackgroundDrain::RaiseFailure() const {
+  throw IoError(error_, done_,
+                std::string(std::strerror(error_)) + " at offset " + HexOffset(done_) +
+                    " while writing");
+}
+
+void BackgroundDrain::Run(int fd) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  uint64_t unstarted = done_;  // written bytes from here on are not yet on their way to disk
+  for (;;) {
+    arrived_.wait(lock, [&] { return stop_ || !pieces_.empty(); });
+    if (stop_) return;
+    const Piece piece = pieces_.front();
+    pieces_.pop_front();
+    lock.unlock();
+    size_t put = 0;
+    int error = 0;
+    while (put < piece.Size) {
+      const long n = WriteRetrying(fd, piece.Bytes + put, piece.Size - put);
+      if (n <= 0) {
+        error = n < 0 ? errno : EIO;
+        break;
+      }
+      put += static_cast<size_t>(n);
+    }
+    lock.lock();
+    done_ += put;
+    error_ = error;
+    written_.notify_all();
+    if (error != 0) return;  // nothing after a failed piece may reach the file
+    if (done_ - unstarted >= kWritebackBytes) {
+      const uint64_t to = done_;
+      lock.unlock();
+      StartWriteback(fd, unstarted, to);
+      unstarted = to;
+      lock.lock();
+    }
+  }
+}
+
+}  // namespace tessaly
