@@ -7,27 +7,11 @@
 #include "text/archive.h"
 #include "text/platform.h"
 
-#ifdef __linux__
-#include <fcntl.h>
-#endif
-
 namespace tessaly {
 namespace {
 
 // Written bytes whose trip to the disk is started at once, not left to the final fsync.
 constexpr uint64_t kWritebackBytes = uint64_t{8} << 20;
-
-// Starts putting the written range [from, to) on disk and returns without waiting for
-// it: the fsync that ends the save then finds most of the file there already, instead
-// of starting all of it itself. Only a hint: a failure shows in that fsync.
-void StartWriteback(int fd, uint64_t from, uint64_t to) {
-#ifdef __linux__
-  (void)::sync_file_range(fd, static_cast<off64_t>(from), static_cast<off64_t>(to - from),
-                          SYNC_FILE_RANGE_WRITE);
-#else
-  (void)fd, (void)from, (void)to;
-#endif
-}
 
 }  // namespace
 

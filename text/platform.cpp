@@ -60,6 +60,15 @@ int CloseDescriptor(int fd) { return ::close(fd) == 0 ? 0 : errno; }
 
 int SyncDescriptor(int fd) { return ::fsync(fd) == 0 ? 0 : errno; }
 
+void StartWriteback(int fd, uint64_t from, uint64_t to) {
+#ifdef __linux__
+  (void)::sync_file_range(fd, static_cast<off64_t>(from), static_cast<off64_t>(to - from),
+                          SYNC_FILE_RANGE_WRITE);
+#else
+  (void)fd, (void)from, (void)to;  // no such hint: the fsync writes it all
+#endif
+}
+
 int64_t SeekDescriptor(int fd, int64_t offset, bool to_end) {
   return static_cast<int64_t>(::lseek(fd, static_cast<off_t>(offset), to_end ? SEEK_END : SEEK_SET));
 }

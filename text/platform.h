@@ -49,6 +49,11 @@ int OpenForReadingNoFollow(const std::string& path);
 // 0, or the errno of close(2) / fsync(2).
 int CloseDescriptor(int fd);
 int SyncDescriptor(int fd);
+// Starts putting the written bytes [from, to) of the file open at `fd` on disk and
+// returns without waiting: the fsync that ends a save then finds most of a large file
+// there already. Only a hint (Linux's sync_file_range; nothing elsewhere): a failure
+// shows in that fsync.
+void StartWriteback(int fd, uint64_t from, uint64_t to);
 
 // A descriptor closed when it goes out of scope, or earlier by Close.
 class OwnedDescriptor {

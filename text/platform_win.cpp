@@ -200,6 +200,9 @@ int SyncDescriptor(int fd) {
   return ::FlushFileBuffers(HandleOf(fd)) ? 0 : LastErrno();
 }
 
+// Windows has no hint of this kind: FlushFileBuffers writes it all.
+void StartWriteback(int, uint64_t, uint64_t) {}
+
 int64_t SeekDescriptor(int fd, int64_t offset, bool to_end) {
   return ::_lseeki64(fd, offset, to_end ? SEEK_END : SEEK_SET);
 }
