@@ -32,6 +32,7 @@
 #include "bench/synthetic.h"
 #include "jww/jwwunit.h"
 #include "text/archive.h"
+#include "text/platform.h"
 
 namespace fs = std::filesystem;
 using namespace tessaly;
@@ -55,13 +56,21 @@ void SyncFolder(const fs::path& folder) {
 
 // The floor of writing: the bytes to a new file made durable as Save makes a drawing
 // durable (a temporary file in the same folder, put on disk, renamed over the
-// destination, the folder put on disk), so that both pay the same disk flush.
+// destination, the folder put on disk), so that both pay the same disk flush. As the
+// save does, it starts each 8 MiB on its way to disk once written: the fastest way
+// known here to make the bytes durable, so the save is held to that.
 void WriteDurably(const fs::path& path, const uint8_t* bytes, size_t size) {
   const std::string temp = path.string() + ".new";
-  ArchiveWriter out = ArchiveWriter::CreateFile(temp);
-  out.Write(bytes, size, "the whole file");
-  out.Sync();
-  out.Close();
+  OwnedDescriptor out(CreateForWriting(temp, 0644));
+  if (!out.IsOpen()) throw IoError(errno, 0, "cannot create " + temp);
+  constexpr size_t kPiece = size_t{8} << 20;
+  for (size_t at = 0; at < size; at += kPiece) {
+    const size_t n = std::min(kPiece, size - at);
+    if (int err = WriteAll(out.Get(), bytes + at, n)) throw IoError(err, at, "cannot write " + temp);
+    StartWriteback(out.Get(), at, at + n);
+  }
+  if (int err = SyncDescriptor(out.Get())) throw IoError(err, size, "cannot sync " + temp);
+  if (int err = out.Close()) throw IoError(err, size, "cannot close " + temp);
   if (std::rename(temp.c_str(), path.c_str()) != 0) {
     throw IoError(errno, 0, "cannot rename " + temp);
   }
