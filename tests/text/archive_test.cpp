@@ -8,8 +8,10 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <sys/resource.h>
 #include <sys/stat.h>
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 #include <unistd.h>
 #include <filesystem>
 #include <string>
@@ -379,6 +381,7 @@ TEST(ArchiveWriter, FailAfterActsAsAFullDisk) {
   EXPECT_EQ(sink, Bytes().u32(1).u32(2).u16(4).data());
 }
 
+#ifndef _WIN32
 // What the reading end of a pipe receives, read slowly (a pause after each read) by
 // a thread of its own: a writer into it runs ahead of the system taking its bytes.
 class SlowPipe {
@@ -409,6 +412,7 @@ class SlowPipe {
   std::vector<uint8_t> received_;
   std::thread reader_;
 };
+#endif
 
 // Many buffers' worth of bytes, in small writes that fill the buffers while earlier
 // ones are still on their way, in runs larger than a buffer (written at once, after
