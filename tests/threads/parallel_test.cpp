@@ -6,11 +6,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "jww/convertbatch.h"
 #include "jww/jwwunit.h"
+#include "jww/setrun.h"
 #include "support/drawingbytes.h"
 #include "support/slotdrawing.h"
 #include "support/testfiles.h"
@@ -230,6 +233,64 @@ TEST(Parallel, ThreadsAskingForTheSameRecordsAtOnceSeeThemDecodedOnce) {
     }
     ASSERT_EQ(doc.Texts().size(), texts.size());
     for (size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(doc.Texts()[i].Content, texts[i].Content);
+  }
+}
+
+// A set converted as tessaly-cli converts it: drawings locked, loaded and written on
+// several threads while the delivering thread commits the batches of those before.
+TEST(Parallel, ABatchPreparedOnSeveralThreadsWhileEarlierOnesCommitConvertsEveryDrawing) {
+  ScratchDir dir;
+  constexpr size_t kDrawings = 40, kBatch = 6;
+  std::vector<std::string> paths;
+  for (size_t i = 0; i < kDrawings; ++i) {
+    SlotDrawing d;
+    d.version = 600;
+    d.values = SlotHeaderValues("d" + std::to_string(i), static_cast<int32_t>(i + 2), d.form);
+    d.lines = {Attr{0, 1, 117}};
+    // Three folders, so that the batches watch and sync more than one.
+    const fs::path folder = dir.path() / ("f" + std::to_string(i % 3));
+    fs::create_directories(folder);
+    paths.push_back(Utf8OfPath(folder / ("d" + std::to_string(i) + ".jww")));
+    WriteFile(paths.back(), SlotDrawingBytes(d));
+  }
+  const TJwwData source = SlotHeaderValues("src", 1, StringForm::ShiftJis);
+  SlotSelection selection;
+  selection.ColorSlots = {17};
+
+  ConvertBatch batch;
+  std::vector<std::unique_ptr<PreparedConversion>> prepared(kDrawings);
+  std::vector<ConvertResult> results;
+  SetRunControl control;
+  control.Jobs = 4;
+  control.MaxAhead = 2 * kBatch;
+  const size_t delivered = RunSet(
+      kDrawings, control,
+      [&](size_t i, unsigned) {
+        auto lock = std::make_unique<FileLock>();
+        ASSERT_EQ(lock->Acquire(paths[i], 0), 0);
+        TJwwData doc;
+        ASSERT_TRUE(doc.Load(paths[i])) << doc.LastError();
+        const ConvertResult refused =
+            batch.Prepare(source, doc, paths[i], selection, true, std::move(lock), prepared[i]);
+        EXPECT_EQ(refused.Error, "");
+      },
+      [&](size_t i) {
+        if (prepared[i]) batch.Add(std::move(prepared[i]));
+        if (batch.Queued() >= kBatch) {
+          for (ConvertResult& r : batch.Commit()) results.push_back(std::move(r));
+        }
+      });
+  for (ConvertResult& r : batch.Commit()) results.push_back(std::move(r));
+
+  EXPECT_EQ(delivered, kDrawings);
+  ASSERT_EQ(results.size(), kDrawings);
+  for (size_t i = 0; i < kDrawings; ++i) {
+    SCOPED_TRACE(paths[i]);
+    EXPECT_TRUE(results[i].Saved) << results[i].Error;
+    EXPECT_TRUE(results[i].BackupMade);
+    TJwwData reloaded;
+    ASSERT_TRUE(reloaded.Load(paths[i])) << reloaded.LastError();
+    EXPECT_EQ(reloaded.SxfColors[17].Name, source.SxfColors[17].Name);
   }
 }
 
