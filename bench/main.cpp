@@ -134,30 +134,46 @@ struct Figures {
   double load_ms = 0, load_warm_ms = 0, load_decoded_ms = 0;
   double counts_ms = 0, walks_ms = 0, save_ms = 0;
   double peak_memory_bytes = 0;
+  double load_process_cpu_ms = 0, read_process_cpu_ms = 0;  // CPU of a new process
   bench::RenderFigures render;
 };
 
-// Loads `path` in a new process and returns that process's peak resident memory in
-// bytes (the program itself included); throws when the load fails or `whole` says the
-// drawing did not come back whole.
-double PeakMemoryOfLoadInChild(const std::string& path,
-                               const std::function<bool(const TJwwData&)>& whole) {
+// What a process that did one piece of work cost: its peak resident memory (the
+// program itself included) and the CPU time of all its threads.
+struct ProcessCost {
+  double peak_bytes = 0;
+  double cpu_ms = 0;
+};
+
+// Runs `work` in a new process (a fork of this one, so without the program's own
+// start); throws when it fails.
+ProcessCost CostInChild(const std::string& what, const std::function<bool()>& work) {
   pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("cannot start a process");
-  if (pid == 0) {
-    TJwwData doc;
-    const bool ok = doc.Load(path) && doc.UnreadBytes() == 0 && whole(doc);
-    _exit(ok ? 0 : 1);
-  }
+  if (pid == 0) _exit(work() ? 0 : 1);
   int status = 0;
   rusage usage{};
-  // This child's own figure: the children waited for before (the one that made the
-  // drawing) do not count.
+  // This child's own figures: the children waited for before do not count.
   wait4(pid, &status, 0, &usage);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    throw std::runtime_error(path + " did not load whole in a new process");
+    throw std::runtime_error(what + " failed in a new process");
   }
-  return usage.ru_maxrss * 1024.0;
+  const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+  return {usage.ru_maxrss * 1024.0, ms(usage.ru_utime) + ms(usage.ru_stime)};
+}
+
+// Loads `path` in a new process; fails when the drawing does not come back whole.
+ProcessCost CostOfLoadInChild(const std::string& path,
+                              const std::function<bool(const TJwwData&)>& whole) {
+  return CostInChild(path + ": the load", [&] {
+    TJwwData doc;
+    return doc.Load(path) && doc.UnreadBytes() == 0 && whole(doc);
+  });
+}
+
+double MedianOf(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
 }
 
 // Every figure on one synthetic drawing in `dir`. Raises IoError or std::runtime_error.
@@ -169,7 +185,20 @@ Figures Measure(const fs::path& dir, const bench::SyntheticShape& shape, int run
   Figures f;
   f.file_bytes = static_cast<double>(fs::file_size(drawing));
   // First, while this process holds little that a child would share.
-  f.peak_memory_bytes = PeakMemoryOfLoadInChild(drawing, [](const TJwwData&) { return true; });
+  const auto any = [](const TJwwData&) { return true; };
+  f.peak_memory_bytes = CostOfLoadInChild(drawing, any).peak_bytes;
+  // The CPU a process spends on a load, both threads, against one that only reads the
+  // bytes into new memory.
+  std::vector<double> load_cpu, read_cpu;
+  for (int i = 0; i < runs; ++i) {
+    load_cpu.push_back(CostOfLoadInChild(drawing, any).cpu_ms);
+    read_cpu.push_back(CostInChild(drawing + ": the read", [&] {
+                         size_t n = 0;
+                         return ReadWholeFile(drawing, n) != nullptr;
+                       }).cpu_ms);
+  }
+  f.load_process_cpu_ms = MedianOf(load_cpu);
+  f.read_process_cpu_ms = MedianOf(read_cpu);
 
   // Reading and writing the bytes: the floor of Load and of Save.
   std::unique_ptr<uint8_t[]> bytes;
@@ -283,8 +312,9 @@ int RunEmptyDefinitions(const fs::path& dir, uint32_t count, bool json) {
   const std::string drawing = (dir / "empty-definitions.jww").string();
   WriteEmptyDefinitions(drawing, count);
   const double file_bytes = static_cast<double>(fs::file_size(drawing));
-  const double peak = PeakMemoryOfLoadInChild(
-      drawing, [count](const TJwwData& doc) { return doc.BlockDefs.size() == count; });
+  const double peak =
+      CostOfLoadInChild(drawing, [count](const TJwwData& doc) { return doc.BlockDefs.size() == count; })
+          .peak_bytes;
   nlohmann::ordered_json out = {
       {"empty_definitions", count},
       {"file_bytes", file_bytes},
@@ -319,6 +349,8 @@ void PrintTable(const Figures& f, const std::optional<bench::SmallLoads>& small,
       {"read bytes (memory reused)", f.read_warm_ms},
       {"Load (memory reused)", f.load_warm_ms},
       {"Load + decode every record", f.load_decoded_ms},
+      {"read bytes, CPU of a new process", f.read_process_cpu_ms},
+      {"Load, CPU of a new process", f.load_process_cpu_ms},
   };
   for (const auto& [name, ms] : rows) std::printf("%-34s %10.1f\n", name, ms);
   if (f.render.measured) {
@@ -433,6 +465,7 @@ int main(int argc, char** argv) {
       {"counts_vs_load", f.counts_ms / f.load_ms},
       {"walks_vs_counts", f.walks_ms / f.counts_ms},
       {"peak_memory_vs_file_size", f.peak_memory_bytes / f.file_bytes},
+      {"load_cpu_vs_read_cpu (new process)", f.load_process_cpu_ms / f.read_process_cpu_ms},
   };
   // Rendering the drawing to PNG as tessaly-cli render does, against a load that
   // decodes every record (what the render needs of a drawing).
@@ -468,6 +501,8 @@ int main(int argc, char** argv) {
       {"load_warm_ms", f.load_warm_ms},
       {"load_decoded_ms", f.load_decoded_ms},
       {"peak_memory_bytes", f.peak_memory_bytes},
+      {"load_process_cpu_ms", f.load_process_cpu_ms},
+      {"read_process_cpu_ms", f.read_process_cpu_ms},
   };
   if (f.render.measured) {
     out["objects_drawn"] = f.render.objects_drawn;
