@@ -4,6 +4,8 @@
 // translate or replace, strings already clean and in the drawing's form, a block
 // number that stays) is copied from the kept file. Any other is decoded and written
 // by the same writer as an edited list's records, so that both give the same bytes.
+#include <algorithm>
+
 #include "jww/format.h"
 
 namespace tessaly {
@@ -73,16 +75,23 @@ void WriteDecoded(ArchiveWriter& out, const TJwwData& doc, ArchiveReader& in, in
 // class tags and bodies all come out as they are stored. It goes out in one write from
 // the kept file, which outlives the save; a long run goes out in pieces as it grows, so
 // that the file takes the first while the objects after it are still being checked.
+// The first piece is small, so that the file's writer starts at once; the pieces then
+// grow, so that a large drawing goes out in few writes (1 MiB pieces throughout cost
+// about a millisecond more on a 77 MB drawing).
 class StoredRun {
  public:
-  static constexpr size_t kPieceBytes = size_t{1} << 20;
+  static constexpr size_t kFirstPieceBytes = size_t{512} << 10;
+  static constexpr size_t kLargestPieceBytes = size_t{4} << 20;
 
   StoredRun(ArchiveWriter& out, const KeptFile& file) : out_(out), file_(file) {}
   // Adds the object stored at [begin, end); true when it continues the run.
   bool Extend(size_t begin, size_t end) {
     if (begin != end_ || begin_ == end_) return false;
     end_ = end;
-    if (end_ - begin_ >= kPieceBytes) Flush();
+    if (end_ - begin_ >= piece_bytes_) {
+      Flush();
+      piece_bytes_ = std::min(2 * piece_bytes_, kLargestPieceBytes);
+    }
     return true;
   }
   void Start(size_t begin, size_t end) {
@@ -101,6 +110,7 @@ class StoredRun {
   ArchiveWriter& out_;
   const KeptFile& file_;
   size_t begin_ = 0, end_ = 0;
+  size_t piece_bytes_ = kFirstPieceBytes;
 };
 
 }  // namespace
