@@ -373,6 +373,43 @@ TEST(KeptRecordsLarge, ALargeDrawingLoadsWholeAndSavesItsObjectsAsTheyWere) {
   EXPECT_TRUE(std::equal(saved.end() - objects, saved.end(), bytes.end() - objects));
 }
 
+// About 16 MB of lines in runs of about 5 MB, each ended by a line on layer 20 that a
+// save writes otherwise (as layer 0): runs long enough that they go out in pieces of
+// every size up to the largest, and a file that its writer thread writes in many.
+TEST(KeptRecordsLarge, LongRunsSaveAsTheSameDrawingSavedFromItsRecords) {
+  ScratchDir scratch;
+  DrawingBytes d(600, StringForm::ShiftJis);
+  d.Header(BlankHeaderValues());
+  constexpr uint32_t kLines = 330000;
+  constexpr uint32_t kRunLines = 110000;
+  d.Count(kLines);
+  for (uint32_t i = 0; i < kLines; ++i) {
+    const uint16_t layer = i % kRunLines == kRunLines - 1 ? 20 : i % 16;
+    d.Line({.layer = layer}, i, 0, i, -static_cast<double>(i));
+  }
+  d.Count(0);
+  const std::string path = scratch.file("long-runs.jww");
+  WriteFile(path, d.Data());
+
+  auto saved = [&](bool edited) {
+    TJwwData doc;
+    EXPECT_TRUE(doc.Load(path)) << doc.LastError();
+    if (edited) (void)doc.EditLines();
+    const std::string out = scratch.file(edited ? "edited.jww" : "kept.jww");
+    EXPECT_TRUE(doc.Save(out, 600)) << doc.LastError();
+    return ReadFile(out);
+  };
+  const std::vector<uint8_t> kept = saved(false);
+  ASSERT_GT(kept.size(), size_t{15} << 20);
+  EXPECT_TRUE(kept == saved(true));
+
+  TJwwData reloaded;
+  ASSERT_TRUE(reloaded.Load(scratch.file("kept.jww"))) << reloaded.LastError();
+  ASSERT_EQ(reloaded.Lines().size(), kLines);
+  EXPECT_EQ(reloaded.Lines()[kRunLines - 1].Attr.Layer, 0);
+  EXPECT_EQ(reloaded.Lines()[kLines - 1].EndY, -static_cast<double>(kLines - 1));
+}
+
 // A large drawing cut short, loaded from its file, keeps what decoding keeps.
 TEST(KeptRecordsLarge, ACutLargeDrawingKeepsWhatDecodingKeeps) {
   ScratchDir scratch;
