@@ -3,10 +3,6 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
-#ifdef __linux__
-#include <pthread.h>
-#include <sched.h>
-#endif
 
 #include "text/archive.h"
 #include "text/platform.h"
@@ -17,29 +13,14 @@ namespace {
 // Written bytes whose trip to the disk is started at once, not left to the final fsync.
 constexpr uint64_t kWritebackBytes = uint64_t{8} << 20;
 
-// Keeps the drain off the processor of the thread that starts it, for the drain's
-// life (one file). Linux may queue a new thread, and every thread it wakes, behind
-// the thread that woke it, which goes on producing bytes: on virtual machines the
-// drain then waited up to 6 ms for its first turn, as long as writing a quarter of a
-// large drawing. Only a hint: a process allowed one processor keeps its setting.
-void StartAwayFromThisCpu(std::thread& thread) {
-#ifdef __linux__
-  cpu_set_t allowed;
-  if (pthread_getaffinity_np(pthread_self(), sizeof allowed, &allowed) != 0) return;
-  const int here = sched_getcpu();
-  if (here < 0 || !CPU_ISSET(here, &allowed) || CPU_COUNT(&allowed) < 2) return;
-  CPU_CLR(here, &allowed);
-  (void)pthread_setaffinity_np(thread.native_handle(), sizeof allowed, &allowed);
-#else
-  (void)thread;
-#endif
-}
-
 }  // namespace
 
 BackgroundDrain::BackgroundDrain(int fd, uint64_t start) : done_(start) {
   thread_ = std::thread([this, fd] { Run(fd); });
-  StartAwayFromThisCpu(thread_);
+  // Linux may queue a new thread, and every thread it wakes, behind the thread that
+  // woke it, which goes on producing bytes: on virtual machines the drain then waited
+  // up to 6 ms for its first turn, as long as writing a quarter of a large drawing.
+  KeepOffThisProcessor(thread_);
 }
 
 BackgroundDrain::~BackgroundDrain() {

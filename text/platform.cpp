@@ -3,6 +3,8 @@
 #include "text/platform.h"
 
 #include <dirent.h>
+#include <pthread.h>
+#include <sched.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -333,6 +335,21 @@ int platform::ReplaceByTemporary(const std::string& temporary, const std::string
 }
 
 uint64_t platform::ProcessNumber() { return static_cast<uint64_t>(::getpid()); }
+
+// ---- threads ----
+
+void KeepOffThisProcessor(std::thread& thread) {
+#ifdef __linux__
+  cpu_set_t allowed;
+  if (pthread_getaffinity_np(pthread_self(), sizeof allowed, &allowed) != 0) return;
+  const int here = sched_getcpu();
+  if (here < 0 || !CPU_ISSET(here, &allowed) || CPU_COUNT(&allowed) < 2) return;
+  CPU_CLR(here, &allowed);
+  (void)pthread_setaffinity_np(thread.native_handle(), sizeof allowed, &allowed);
+#else
+  (void)thread;
+#endif
+}
 
 // ---- temporary files and signals ----
 

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -308,6 +309,14 @@ void InstallTemporaryFileCleanup();
 // a second one ends the process as above.
 void InstallInterruptRequest();
 bool InterruptRequested();
+
+// ---- threads ----
+
+// Lets `thread` run on any processor this process may use but the one the calling
+// thread is on, for as long as it runs: a helper that the caller keeps feeding then
+// never waits for the caller's processor. Only a hint (Linux; nothing elsewhere, nor
+// where the process may use one processor only).
+void KeepOffThisProcessor(std::thread& thread);
 
 // ---- times ----
 

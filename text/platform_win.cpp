@@ -200,6 +200,9 @@ int SyncDescriptor(int fd) {
   return ::FlushFileBuffers(HandleOf(fd)) ? 0 : LastErrno();
 }
 
+// The slow first turn was seen on Linux only; Windows gets no hint.
+void KeepOffThisProcessor(std::thread&) {}
+
 // Windows has no hint of this kind: FlushFileBuffers writes it all.
 void StartWriteback(int, uint64_t, uint64_t) {}
 
