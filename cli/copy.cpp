@@ -30,8 +30,11 @@ namespace {
 constexpr int kCommandLockWaitMilliseconds = 60000;
 
 // Destinations converted in one batch: their syncs are shared (see ConvertBatch),
-// and each holds its lock and its new file until the batch is committed.
+// and each holds its lock and its new file until the batch is committed. Small
+// drawings gain most; large ones gain nothing from waiting, and a batch of them would
+// hold the disk space of all their new files at once.
 constexpr size_t kBatchFiles = 128;
+constexpr uint64_t kBatchBytes = uint64_t{64} << 20;
 
 // What happened to one destination, kept until its turn to be printed.
 struct DestinationOutcome {
@@ -153,7 +156,10 @@ class CopyRun {
       o.in_batch = true;
     }
     waiting_.emplace_back(path, std::move(o));
-    if (batch_.Queued() == 0 || batch_.Queued() >= kBatchFiles) CommitBatch();
+    if (batch_.Queued() == 0 || batch_.Queued() >= kBatchFiles ||
+        batch_.QueuedBytes() >= kBatchBytes) {
+      CommitBatch();
+    }
   }
 
   void CommitBatch() {

@@ -54,9 +54,15 @@ ConvertResult ConvertBatch::Prepare(const TJwwData& source, TJwwData& destinatio
   conversion->Lock = std::move(lock);
   conversion->Loaded = destination.DiskStamp;
   conversion->MakeBackup = make_backup;
+  if (destination.DiskStamp) conversion->Bytes = static_cast<uint64_t>(destination.DiskStamp->Size);
   conversion->Result = result;
   prepared = std::move(conversion);
   return result;
+}
+
+void ConvertBatch::Add(std::unique_ptr<PreparedConversion> prepared) {
+  queued_bytes_ += prepared->Bytes;
+  queue_.push_back(std::move(prepared));
 }
 
 bool ConvertBatch::BackUp(PreparedConversion& c) {
@@ -105,6 +111,7 @@ std::vector<ConvertResult> ConvertBatch::Commit() {
   if (queue_.empty()) return {};
   std::vector<std::unique_ptr<PreparedConversion>> queue = std::move(queue_);
   queue_.clear();
+  queued_bytes_ = 0;
   if (DataDurability() == Durability::Batched) {
     // The new files, and the drawings that are about to become backups, on disk.
     if (int err = sync_.Sync()) {

@@ -9,6 +9,7 @@
 // is replaced only once its backup's name is on disk.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +29,7 @@ struct PreparedConversion {
   PendingSave File;
   std::optional<FileStamp> Loaded;  // the destination as it was loaded
   bool MakeBackup = false;
+  uint64_t Bytes = 0;  // of the file replaced
   BackupMade Backup = BackupMade::No;
   ConvertResult Result;
 };
@@ -45,8 +47,11 @@ class ConvertBatch {
                         std::unique_ptr<PreparedConversion>& prepared);
 
   // On the thread that commits: queues a prepared conversion.
-  void Add(std::unique_ptr<PreparedConversion> prepared) { queue_.push_back(std::move(prepared)); }
+  void Add(std::unique_ptr<PreparedConversion> prepared);
   size_t Queued() const { return queue_.size(); }
+  // The bytes of the new files queued (as large as the files they replace, near
+  // enough): each takes disk space until its batch is committed.
+  uint64_t QueuedBytes() const { return queued_bytes_; }
 
   // Completes every queued conversion, as ConvertDestination completes one: checked
   // against the file as loaded, backed up, replaced. The results in the order added
@@ -60,6 +65,7 @@ class ConvertBatch {
 
   FileSystemSync sync_;
   std::vector<std::unique_ptr<PreparedConversion>> queue_;
+  uint64_t queued_bytes_ = 0;
 };
 
 }  // namespace tessaly

@@ -112,8 +112,12 @@ TEST_F(ConvertBatchTest, EveryDrawingIsBackedUpAndConvertedAtTheCommit) {
   }
   EXPECT_FALSE(std::filesystem::exists(dir_.file("a.BAK")));
   EXPECT_EQ(batch.Queued(), 3u);
+  // What the new files take on disk meanwhile, as large as the files they replace.
+  EXPECT_EQ(batch.QueuedBytes(),
+            original_[fresh].size() + original_[with_old_backup].size() + original_[third].size());
 
   const std::vector<ConvertResult> results = batch.Commit();
+  EXPECT_EQ(batch.QueuedBytes(), 0u);
 
   ASSERT_EQ(results.size(), 3u);
   ExpectConverted(fresh, results[0]);
