@@ -31,10 +31,10 @@ constexpr int kCommandLockWaitMilliseconds = 60000;
 
 // Destinations converted in one batch: their syncs are shared (see ConvertBatch),
 // and each holds its lock and its new file until the batch is committed. Small
-// drawings gain most; large ones gain nothing from waiting, and a batch of them would
-// hold the disk space of all their new files at once.
+// drawings gain most; a batch is also bounded by the disk space its new files take.
 constexpr size_t kBatchFiles = 128;
 constexpr uint64_t kBatchBytes = uint64_t{64} << 20;
+constexpr uint64_t kLargeDrawingBytes = uint64_t{1} << 20;
 
 // What happened to one destination, kept until its turn to be printed.
 struct DestinationOutcome {
@@ -267,11 +267,23 @@ class CopyRun {
     }
     DestinationOutcome written = DestinationOutcome::Of(DestinationOutcome::Kind::Changed, {});
     written.copied = ChangedSlotsText(changes.Changes);
+    if (IsLarge(dest)) {
+      Complete(path, written,
+               ConvertDestination(standard_.Drawing, dest, path, selection_, !options_.no_backup,
+                                  {}, lock.get()));
+      return written;
+    }
     const ConvertResult refused =
         batch_.Prepare(standard_.Drawing, dest, path, selection_, !options_.no_backup,
                        std::move(lock), written.prepared);
     if (!written.prepared) return Failure(RefusalText(refused));
     return written;
+  }
+
+  // A large drawing is converted on its own at once: its syncs cost little beside
+  // its bytes, and waiting for a batch, its new file would hold its disk space.
+  static bool IsLarge(const TJwwData& dest) {
+    return dest.DiskStamp && static_cast<uint64_t>(dest.DiskStamp->Size) >= kLargeDrawingBytes;
   }
 
   const CopyOptions& options_;

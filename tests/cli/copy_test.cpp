@@ -385,6 +385,44 @@ TEST_F(Copy, TheDryRunListsTheSlotsWhoseBytesWouldChange) {
             "  any save also rewrites colors 21, line types none (as every save does)\n");
 }
 
+// A large drawing among small ones is converted on its own at once, the small ones
+// together: each ends converted with its backup, and the lines come in the order given.
+TEST_F(Copy, ALargeDrawingAmongSmallOnesIsConvertedAsTheyAre) {
+  using tessaly::test::SlotDrawing;
+  using tessaly::test::SlotHeaderValues;
+  SlotDrawing source;
+  source.version = 600;
+  source.values = SlotHeaderValues("s", 1, StringForm::ShiftJis);
+  SlotDrawing small = source;
+  small.values = SlotHeaderValues("d", 2, StringForm::ShiftJis);
+  SlotDrawing large = small;
+  large.lines.assign(30000, tessaly::test::Attr{0, 1, 117});  // about 1.5 MB
+  tessaly::test::WriteFile("s.jww", tessaly::test::SlotDrawingBytes(source));
+  const std::vector<std::string> names = {"a.jww", "b.jww", "c.jww", "d.jww"};
+  std::vector<std::vector<uint8_t>> before;
+  for (const std::string& name : names) {
+    before.push_back(tessaly::test::SlotDrawingBytes(name == "b.jww" ? large : small));
+    tessaly::test::WriteFile(name, before.back());
+  }
+  ASSERT_GT(before[1].size(), size_t{1} << 20);
+
+  const CliResult r = Cli({"copy", "s.jww", "a.jww", "b.jww", "c.jww", "d.jww", "--colors", "17",
+                           "--jobs", "3"});
+
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::string expected;
+  for (size_t i = 0; i < names.size(); ++i) {
+    const std::string backup = names[i].substr(0, 1) + ".BAK";
+    expected += names[i] + ": copied colors 17, line types none; backup " + backup + "\n";
+    EXPECT_EQ(tessaly::test::ReadFile(backup), before[i]) << names[i];
+    TJwwData converted;
+    ASSERT_TRUE(converted.Load(names[i])) << converted.LastError();
+    EXPECT_EQ(converted.SxfColors[17].Name, source.values.SxfColors[17].Name) << names[i];
+    EXPECT_EQ(converted.Lines().size(), names[i] == "b.jww" ? 30000u : 0u);
+  }
+  EXPECT_EQ(r.out, expected + "4 drawings: 4 changed, 0 already matched (untouched), 0 failed\n");
+}
+
 // Output that cannot be written is a failure, not a success with a lost listing.
 TEST_F(Copy, OutputThatCannotBeWrittenFailsTheCommand) {
   struct RefusingBuffer : std::streambuf {
