@@ -25,8 +25,7 @@ bool IsFileOf(const TJwwData& document, const std::string& path) {
          at_path->Inode == document.DiskStamp->Inode;
 }
 
-}  // namespace
-
+// Saving would replace what another program wrote after the load.
 bool ChangedSinceLoaded(const std::optional<FileStamp>& loaded, const std::string& path) {
   if (!loaded) return false;
   return StampOfPath(path) != loaded;
@@ -40,15 +39,46 @@ Failure ChangedOnDiskFailure(const std::string& path) {
   return changed;
 }
 
+// The backup could not be made: the copy's failure, as "cannot back up to BACKUP: why".
 Failure BackupFailure(Failure copy_failure, const std::string& backup_path, const std::string& why) {
   copy_failure.Detail = "cannot back up to " + backup_path + ": " + why;
   return copy_failure;
 }
 
+}  // namespace
+
 ConvertResult& Refuse(ConvertResult& result, Failure why) {
   result.Error = why.Description();
   result.Reason = std::move(why);
   return result;
+}
+
+void CopySlotsToSave(const TJwwData& source, TJwwData& destination, const SlotSelection& selection) {
+  CopySlots(source, destination, selection);
+  destination.Context.BindImagesEnabled = true;
+}
+
+Failure RefuseIfChangedSinceLoaded(const std::optional<FileStamp>& loaded, const std::string& path,
+                                   ConvertResult& result) {
+  if (!ChangedSinceLoaded(loaded, path)) return {};
+  result.ChangedOnDisk = true;
+  return ChangedOnDiskFailure(path);
+}
+
+Failure CheckAndBackUp(const std::optional<FileStamp>& loaded, const std::string& path,
+                       bool make_backup, Durability durability, ConvertResult& result,
+                       BackupMade& made) {
+  if (Failure changed = RefuseIfChangedSinceLoaded(loaded, path, result)) return changed;
+  if (!make_backup) return {};
+  std::string why;
+  Failure copy_failure;
+  made = FileBackUp(path, result.BackupPath, &why, &copy_failure, durability);
+  if (made == BackupMade::No) {
+    result.BackupFailed = true;
+    return BackupFailure(std::move(copy_failure), result.BackupPath, why);
+  }
+  result.BackupMade = true;
+  return {};
 }
 
 std::string BackupPathFor(const std::string& path) {
@@ -83,9 +113,8 @@ ConvertResult ConvertRefusal(const TJwwData& destination, const std::string& des
   if (Failure damage = DamageFailure(destination, destination_path)) {
     return Refuse(result, std::move(damage));
   }
-  if (ChangedSinceLoaded(destination.DiskStamp, destination_path)) {
-    result.ChangedOnDisk = true;
-    return Refuse(result, ChangedOnDiskFailure(destination_path));
+  if (Failure changed = RefuseIfChangedSinceLoaded(destination.DiskStamp, destination_path, result)) {
+    return Refuse(result, std::move(changed));
   }
   // Checked before the backup: a backup made for a save that is then refused would
   // have replaced the previous backup for nothing.
@@ -139,10 +168,8 @@ ConvertResult ConvertDestination(const TJwwData& source, TJwwData& destination,
   const auto colors = destination.SxfColors;
   const auto line_types = destination.SxfLineTypes;
   const bool images = destination.Context.BindImagesEnabled;
-  CopySlots(source, destination, selection);
+  CopySlotsToSave(source, destination, selection);
   if (on_step) on_step(ConvertStep::Save);
-  // The destination's images are written back, whatever its switch was at load.
-  destination.Context.BindImagesEnabled = true;
   // The backup is made once the new file is complete, right before it replaces the
   // destination: then it can be the destination's file itself under the backup's
   // name rather than a copy. Inside the check, DiskStamp is still the loaded file's:
@@ -150,19 +177,10 @@ ConvertResult ConvertDestination(const TJwwData& source, TJwwData& destination,
   BackupMade backup = BackupMade::No;
   std::optional<Failure> backup_failure;
   result.Saved = destination.Save(destination_path, destination.Header.Version, [&] {
-    if (ChangedSinceLoaded(destination.DiskStamp, destination_path)) {
-      result.ChangedOnDisk = true;
-      return ChangedOnDiskFailure(destination_path);
-    }
-    if (make_backup) {
-      std::string why;
-      Failure copy_failure;
-      backup = FileBackUp(destination_path, result.BackupPath, &why, &copy_failure);
-      if (backup == BackupMade::No) {
-        backup_failure = BackupFailure(std::move(copy_failure), result.BackupPath, why);
-        return *backup_failure;
-      }
-      result.BackupMade = true;
+    if (Failure stop = CheckAndBackUp(destination.DiskStamp, destination_path, make_backup,
+                                      Durability::Now, result, backup)) {
+      if (result.BackupFailed) backup_failure = stop;
+      return stop;
     }
     lock->YieldForReplace();
     return Failure();
@@ -173,7 +191,6 @@ ConvertResult ConvertDestination(const TJwwData& source, TJwwData& destination,
     destination.SxfColors = colors;
     destination.SxfLineTypes = line_types;
     destination.Context.BindImagesEnabled = images;
-    result.BackupFailed = true;
     return Refuse(result, std::move(*backup_failure));
   }
   if (!result.Saved) {

@@ -41,9 +41,7 @@ ConvertResult ConvertBatch::Prepare(const TJwwData& source, TJwwData& destinatio
   if (int err = sync_.Watch(FolderOf(FileSavedAt(path)))) {
     return Refuse(result, SyncFailure(err, path));
   }
-  CopySlots(source, destination, selection);
-  // The destination's images are written back, whatever its switch was at load.
-  destination.Context.BindImagesEnabled = true;
+  CopySlotsToSave(source, destination, selection);
   auto conversion = std::make_unique<PreparedConversion>();
   if (!destination.WriteReplacement(path, destination.Header.Version, conversion->File,
                                     DataDurability())) {
@@ -66,35 +64,21 @@ void ConvertBatch::Add(std::unique_ptr<PreparedConversion> prepared) {
 }
 
 bool ConvertBatch::BackUp(PreparedConversion& c) {
-  const std::string& path = c.File.Path;
-  if (ChangedSinceLoaded(c.Loaded, path)) {
-    c.Result.ChangedOnDisk = true;
-    Refuse(c.Result, ChangedOnDiskFailure(path));
-    return false;
-  }
-  if (!c.MakeBackup) return true;
-  std::string why;
-  Failure copy_failure;
-  c.Backup = FileBackUp(path, c.Result.BackupPath, &why, &copy_failure, Durability::Batched);
-  if (c.Backup == BackupMade::No) {
-    c.Result.BackupFailed = true;
-    Refuse(c.Result, BackupFailure(std::move(copy_failure), c.Result.BackupPath, why));
-    return false;
-  }
-  c.Result.BackupMade = true;
-  return true;
+  Failure stop = CheckAndBackUp(c.Loaded, c.File.Path, c.MakeBackup, Durability::Batched,
+                                c.Result, c.Backup);
+  if (!stop) return true;
+  Refuse(c.Result, std::move(stop));
+  return false;
 }
 
 void ConvertBatch::Replace(PreparedConversion& c) {
-  const std::string& path = c.File.Path;
   Failure failed = PutInPlace(
       c.File,
       [&] {
         // Checked again right before the replacement: the backup's folder was synced
         // since the last look.
-        if (ChangedSinceLoaded(c.Loaded, path)) {
-          c.Result.ChangedOnDisk = true;
-          return ChangedOnDiskFailure(path);
+        if (Failure changed = RefuseIfChangedSinceLoaded(c.Loaded, c.File.Path, c.Result)) {
+          return changed;
         }
         c.Lock->YieldForReplace();
         return Failure();
