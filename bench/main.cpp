@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <fcntl.h>
 #include <iostream>
 #include <malloc.h>
 #include <memory>
@@ -47,13 +46,6 @@ namespace {
 // opening of a drawing ever is (on virtual machines by several times).
 void ReleaseFreedMemory() { malloc_trim(0); }
 
-void SyncFolder(const fs::path& folder) {
-  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  (void)::fsync(fd);
-  ::close(fd);
-}
-
 // The floor of writing: the bytes to a new file made durable as Save makes a drawing
 // durable (a temporary file in the same folder, put on disk, renamed over the
 // destination, the folder put on disk), so that both pay the same disk flush. As the
@@ -74,7 +66,7 @@ void WriteDurably(const fs::path& path, const uint8_t* bytes, size_t size) {
   if (std::rename(temp.c_str(), path.c_str()) != 0) {
     throw IoError(errno, 0, "cannot rename " + temp);
   }
-  SyncFolder(path.parent_path());
+  (void)SyncFolderEntries(path.parent_path().string());
 }
 
 // Made in a child process, so that the drawing built in memory does not count

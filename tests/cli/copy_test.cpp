@@ -21,7 +21,16 @@ namespace {
 
 using Args = std::vector<std::string>;
 
-class Copy : public CliTest {};
+class Copy : public CliTest {
+ protected:
+  // A source drawing at version 6.00 whose every slot is filled.
+  static tessaly::test::SlotDrawing SlotSource() {
+    tessaly::test::SlotDrawing source;
+    source.version = 600;
+    source.values = tessaly::test::SlotHeaderValues("s", 1, StringForm::ShiftJis);
+    return source;
+  }
+};
 
 // The source differs from dest.jww in colour slots 17, 18 and 20 (20 is used but its
 // name reads N=0(0), so "used" leaves it out) and in line-type slot 17 (slot 18 holds
@@ -355,12 +364,8 @@ TEST_F(Copy, ControlCharactersInNamesAreWrittenOut) {
 // from a blank one, and a blank slot that stays blank is given its name by any save,
 // not by the copy (which the dry run mentions apart).
 TEST_F(Copy, TheDryRunListsTheSlotsWhoseBytesWouldChange) {
-  using tessaly::test::SlotDrawing;
-  using tessaly::test::SlotHeaderValues;
-  SlotDrawing source;
-  source.version = 600;
-  source.values = SlotHeaderValues("s", 1, StringForm::ShiftJis);
-  SlotDrawing dest = source;
+  tessaly::test::SlotDrawing source = SlotSource();
+  tessaly::test::SlotDrawing dest = source;
   source.values.SxfColors[20].Name = JwwString();
   dest.values.SxfColors[20].Name = FromUtf8("Color_20", StringForm::ShiftJis);
   source.values.SxfColors[21].Name = JwwString();
@@ -388,14 +393,10 @@ TEST_F(Copy, TheDryRunListsTheSlotsWhoseBytesWouldChange) {
 // A large drawing among small ones is converted on its own at once, the small ones
 // together: each ends converted with its backup, and the lines come in the order given.
 TEST_F(Copy, ALargeDrawingAmongSmallOnesIsConvertedAsTheyAre) {
-  using tessaly::test::SlotDrawing;
-  using tessaly::test::SlotHeaderValues;
-  SlotDrawing source;
-  source.version = 600;
-  source.values = SlotHeaderValues("s", 1, StringForm::ShiftJis);
-  SlotDrawing small = source;
-  small.values = SlotHeaderValues("d", 2, StringForm::ShiftJis);
-  SlotDrawing large = small;
+  const tessaly::test::SlotDrawing source = SlotSource();
+  tessaly::test::SlotDrawing small = source;
+  small.values = tessaly::test::SlotHeaderValues("d", 2, StringForm::ShiftJis);
+  tessaly::test::SlotDrawing large = small;
   large.lines.assign(30000, tessaly::test::Attr{0, 1, 117});  // about 1.5 MB
   tessaly::test::WriteFile("s.jww", tessaly::test::SlotDrawingBytes(source));
   const std::vector<std::string> names = {"a.jww", "b.jww", "c.jww", "d.jww"};
