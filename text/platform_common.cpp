@@ -74,7 +74,7 @@ using FolderKeys = std::unordered_map<std::string, std::string>;
 
 // The key of a file that exists is its identity; a missing one is named by its folder's
 // key (taken from `folders` when it is there, and noted there) and its name.
-std::string IdentityKey(const std::string& path, FolderKeys* folders) {
+std::string IdentityKey(const std::string& path, FolderKeys& folders) {
   if (const std::optional<FileStamp> stamp = StampOfPath(path)) {
     return "file " + std::to_string(stamp->Device) + ":" + std::to_string(stamp->Inode);
   }
@@ -84,26 +84,23 @@ std::string IdentityKey(const std::string& path, FolderKeys* folders) {
     return "name " + platform::FoldedFileName(Utf8OfPath(p));
   }
   const std::string folder = Utf8OfPath(p.parent_path());
-  std::string folder_key;
-  if (folders == nullptr) {
-    folder_key = IdentityKey(folder, nullptr);
-  } else {
-    auto [known, fresh] = folders->try_emplace(folder);
-    if (fresh) known->second = IdentityKey(folder, folders);
-    folder_key = known->second;
-  }
-  return folder_key + "/" + platform::FoldedFileName(Utf8OfPath(p.filename()));
+  auto known = folders.find(folder);
+  if (known == folders.end()) known = folders.emplace(folder, IdentityKey(folder, folders)).first;
+  return known->second + "/" + platform::FoldedFileName(Utf8OfPath(p.filename()));
 }
 
 }  // namespace
 
-std::string FileIdentityKey(const std::string& path) { return IdentityKey(path, nullptr); }
+std::string FileIdentityKey(const std::string& path) {
+  FolderKeys folders;
+  return IdentityKey(path, folders);
+}
 
 std::vector<std::string> FileIdentityKeys(const std::vector<std::string>& paths) {
   FolderKeys folders;
   std::vector<std::string> keys;
   keys.reserve(paths.size());
-  for (const std::string& path : paths) keys.push_back(IdentityKey(path, &folders));
+  for (const std::string& path : paths) keys.push_back(IdentityKey(path, folders));
   return keys;
 }
 

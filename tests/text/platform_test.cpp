@@ -163,6 +163,31 @@ TEST(PlatformFiles, SameFileTellsNamesOfOneFileFromTwoFiles) {
   EXPECT_NE(a->Inode, b->Inode);
 }
 
+// Keys made for many paths at once (each folder of the missing ones looked at once)
+// are the keys made one at a time, and two are equal exactly when SameFile holds.
+TEST(PlatformFiles, IdentityKeysOfASetAreThoseOfEachPathAndFollowSameFile) {
+  ScratchDir dir;
+  fs::create_directories(dir.path() / "sub" / "deeper");
+  WriteFile(dir.file("sub/a.jww"), {1});
+  fs::create_hard_link(dir.path() / "sub" / "a.jww", dir.path() / "second.jww");
+  std::vector<std::string> paths = {
+      dir.file("sub/a.jww"),        dir.file("second.jww"),        dir.file("sub/a.BAK"),
+      dir.file("sub/./a.BAK"),      dir.file("a.BAK"),             dir.file("sub/deeper/a.BAK"),
+      dir.file("sub/deeper/../a.BAK"), dir.file("nowhere/a.BAK"),  dir.file("sub/b.BAK"),
+  };
+  if (test::MakeLink(dir.path() / "sub", dir.path() / "link")) paths.push_back(dir.file("link/a.BAK"));
+  const std::vector<std::string> keys = FileIdentityKeys(paths);
+  ASSERT_EQ(keys.size(), paths.size());
+  for (size_t i = 0; i < paths.size(); ++i) {
+    EXPECT_EQ(keys[i], FileIdentityKey(paths[i])) << paths[i];
+    for (size_t j = 0; j < paths.size(); ++j) {
+      EXPECT_EQ(keys[i] == keys[j], SameFile(paths[i], paths[j])) << paths[i] << " " << paths[j];
+    }
+  }
+  EXPECT_EQ(keys[2], keys[3]);
+  EXPECT_NE(keys[2], keys[4]);
+}
+
 // Files that do not exist yet (a backup about to be made) are compared as the file
 // system would place them: by the folder they would be made in and by their name,
 // compared as this system compares names.
