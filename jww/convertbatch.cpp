@@ -52,14 +52,13 @@ ConvertResult ConvertBatch::Prepare(const TJwwData& source, TJwwData& destinatio
   conversion->Lock = std::move(lock);
   conversion->Loaded = destination.DiskStamp;
   conversion->MakeBackup = make_backup;
-  if (destination.DiskStamp) conversion->Bytes = static_cast<uint64_t>(destination.DiskStamp->Size);
   conversion->Result = result;
   prepared = std::move(conversion);
   return result;
 }
 
 void ConvertBatch::Add(std::unique_ptr<PreparedConversion> prepared) {
-  queued_bytes_ += prepared->Bytes;
+  if (prepared->Loaded) queued_bytes_ += static_cast<uint64_t>(prepared->Loaded->Size);
   queue_.push_back(std::move(prepared));
 }
 

@@ -29,7 +29,6 @@ struct PreparedConversion {
   PendingSave File;
   std::optional<FileStamp> Loaded;  // the destination as it was loaded
   bool MakeBackup = false;
-  uint64_t Bytes = 0;  // of the file replaced
   BackupMade Backup = BackupMade::No;
   ConvertResult Result;
 };
