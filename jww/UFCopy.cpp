@@ -198,7 +198,7 @@ BackupMade FileBackUp(const std::string& source, const std::string& target, std:
 }
 
 void FinishBackup(BackupMade made, const std::string& source, const std::string& target,
-                  bool source_replaced) {
+                  bool source_replaced, int held) {
   if (made != BackupMade::SecondName) return;
   if (!source_replaced) {
     // Best effort: the drawing is as it was, and only its backup is at stake.
@@ -208,11 +208,12 @@ void FinishBackup(BackupMade made, const std::string& source, const std::string&
   }
   // The backup has its bytes on disk already; its permissions and date are what a
   // copy would have had, set where this user may.
-  const OwnedDescriptor backup(OpenForReadingNoFollow(target));
-  if (!backup.IsOpen()) return;
-  (void)MakeWritableByOwner(backup.Get());
-  if (const std::optional<FileStamp> stamp = StampOfDescriptor(backup.Get())) {
-    (void)SetModifiedTime(backup.Get(), DosRoundedTime(stamp->ModifiedSeconds));
+  const OwnedDescriptor opened(held >= 0 ? -1 : OpenForReadingNoFollow(target));
+  const int backup = held >= 0 ? held : opened.Get();
+  if (backup < 0) return;
+  (void)MakeWritableByOwner(backup);
+  if (const std::optional<FileStamp> stamp = StampOfDescriptor(backup)) {
+    (void)SetModifiedTime(backup, DosRoundedTime(stamp->ModifiedSeconds));
   }
 }
 

@@ -52,8 +52,11 @@ BackupMade FileBackUp(const std::string& source, const std::string& target,
 // write it and its date is rounded as FileCopyKeepDate rounds it; when the new file
 // did not replace `source` after all, the backup becomes a copy, so that the drawing
 // and its backup are two files again. Nothing to do for a copied backup.
+// `held`, when not -1, is a descriptor of the file backed up that the caller kept
+// open (its lock): the backup is changed through it, so that nothing is opened, and
+// a file that another program put at the backup's name meanwhile is left alone.
 void FinishBackup(BackupMade made, const std::string& source, const std::string& target,
-                  bool source_replaced);
+                  bool source_replaced, int held = -1);
 
 // Copies source, with its date, owner and permissions, into a new file in `folder`
 // named `prefix` followed by random hex digits (a short name, whatever the source's

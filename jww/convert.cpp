@@ -81,6 +81,13 @@ Failure CheckAndBackUp(const std::optional<FileStamp>& loaded, const std::string
   return {};
 }
 
+int BackedUpDescriptor(const FileLock* lock, const std::optional<FileStamp>& loaded) {
+  const int fd = lock && loaded ? lock->Descriptor() : -1;
+  const std::optional<FileStamp> locked = fd >= 0 ? StampOfDescriptor(fd) : std::nullopt;
+  const bool same = locked && locked->Device == loaded->Device && locked->Inode == loaded->Inode;
+  return same ? fd : -1;
+}
+
 std::string BackupPathFor(const std::string& path) {
   // The extension starts at the last dot of the file name; a dot in a folder name
   // does not count.
@@ -176,6 +183,7 @@ ConvertResult ConvertDestination(const TJwwData& source, TJwwData& destination,
   // Save sets it afterwards.
   BackupMade backup = BackupMade::No;
   std::optional<Failure> backup_failure;
+  const std::optional<FileStamp> loaded = destination.DiskStamp;
   result.Saved = destination.Save(destination_path, destination.Header.Version, [&] {
     if (Failure stop = CheckAndBackUp(destination.DiskStamp, destination_path, make_backup,
                                       Durability::Now, result, backup)) {
@@ -185,7 +193,8 @@ ConvertResult ConvertDestination(const TJwwData& source, TJwwData& destination,
     lock->YieldForReplace();
     return Failure();
   });
-  FinishBackup(backup, destination_path, result.BackupPath, result.Saved);
+  FinishBackup(backup, destination_path, result.BackupPath, result.Saved,
+               BackedUpDescriptor(lock, loaded));
   if (backup_failure) {
     // The caller decides whether to go on without one (make_backup false).
     destination.SxfColors = colors;

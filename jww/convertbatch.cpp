@@ -119,7 +119,8 @@ std::vector<ConvertResult> ConvertBatch::Commit() {
   std::vector<ConvertResult> results;
   results.reserve(queue.size());
   for (auto& c : queue) {
-    FinishBackup(c->Backup, c->File.Path, c->Result.BackupPath, c->Result.Saved);
+    FinishBackup(c->Backup, c->File.Path, c->Result.BackupPath, c->Result.Saved,
+                 BackedUpDescriptor(c->Lock.get(), c->Loaded));
     results.push_back(std::move(c->Result));
   }
   return results;  // the locks go with the queue

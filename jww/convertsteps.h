@@ -31,4 +31,9 @@ Failure CheckAndBackUp(const std::optional<FileStamp>& loaded, const std::string
                        bool make_backup, Durability durability, ConvertResult& result,
                        BackupMade& made);
 
+// The descriptor of `lock` (none: -1) when it is of the file loaded as `loaded`: the
+// file that a backup made as a second name after a check against the load is, for
+// FinishBackup. -1 when the path led to another file by the time it was loaded.
+int BackedUpDescriptor(const FileLock* lock, const std::optional<FileStamp>& loaded);
+
 }  // namespace tessaly

@@ -163,6 +163,9 @@ class FileLock {
   // the file system offers no locks).
   int Acquire(const std::string& path, int wait_milliseconds);
   bool Held() const { return fd_ >= 0; }
+  // The locked file's descriptor while it is held (-1 otherwise), for a caller that
+  // changes the file itself rather than whatever its name leads to later.
+  int Descriptor() const { return fd_; }
   // The file itself is about to be replaced by a rename. Windows cannot rename over a
   // file that is open, so the hold ends here; on POSIX the lock stays until Release,
   // and a process waiting for it then finds that the path leads to a new file.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -172,6 +173,40 @@ TEST_F(ConvertBatchTest, ADrawingWrittenMeanwhileOrWithoutABackupIsLeftAsItIs) {
   std::filesystem::remove(dir_.file("nobackup.BAK"));
   EXPECT_EQ(LeftOverFiles(dir_.path()), std::vector<std::string>{});
 }
+
+#ifndef _WIN32
+// Set by the test below for its hook, which takes no context.
+std::string g_backup_taken_over;
+
+// Another program puts a file of its own at a backup's name after the backup was made
+// and before the drawing is replaced: giving the backup what a copy has (its owner may
+// write it, its date rounded) must not change that file instead.
+TEST_F(ConvertBatchTest, AFileThatTakesTheBackupsNameMeanwhileIsLeftAsItIs) {
+  const std::string path = AddDrawing("a.jww", 2);
+  ConvertBatch batch;
+  ASSERT_EQ(Prepare(batch, path).Error, "");
+  g_backup_taken_over = dir_.file("a.BAK");
+  SetBeforeCommitHook([](const char*) {
+    const std::string theirs = g_backup_taken_over + ".theirs";
+    WriteFile(theirs, {'t', 'h', 'e', 'i', 'r', 's'});
+    std::filesystem::permissions(theirs, std::filesystem::perms::owner_read);
+    // An odd second, which a copy's date is never.
+    std::filesystem::last_write_time(
+        theirs, std::filesystem::file_time_type(std::chrono::seconds(1000000001)));
+    std::filesystem::rename(theirs, g_backup_taken_over);
+  });
+  const std::vector<ConvertResult> results = batch.Commit();
+  SetBeforeCommitHook(nullptr);
+
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_TRUE(results[0].Saved) << results[0].Error;
+  EXPECT_EQ(ReadFile(g_backup_taken_over), (std::vector<uint8_t>{'t', 'h', 'e', 'i', 'r', 's'}));
+  EXPECT_EQ(std::filesystem::status(g_backup_taken_over).permissions(),
+            std::filesystem::perms::owner_read);
+  EXPECT_EQ(std::filesystem::last_write_time(g_backup_taken_over).time_since_epoch(),
+            std::filesystem::file_time_type(std::chrono::seconds(1000000001)).time_since_epoch());
+}
+#endif
 
 TEST_F(ConvertBatchTest, RefusalsAreFinalAtOnceAndNoBackupMeansNone) {
   const std::string plain = AddDrawing("plain.jww", 2);
