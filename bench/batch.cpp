@@ -3,16 +3,19 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/commands.h"
 #include "jww/slotsheet.h"
 #include "text/archive.h"
+#include "text/platform.h"
 #include "text/sjis.h"
 
 namespace fs = std::filesystem;
@@ -70,6 +73,58 @@ void WriteStandard(const fs::path& sample, const fs::path& sheet) {
   out.Close();
 }
 
+// The file-system work alone of applying a standard to `files`, as tessaly-cli copy
+// does it with `jobs` threads and nothing read or checked: on the threads, a new file
+// of each drawing's size written beside it; then, for each batch of 128, one sync of
+// the file system, every backup named, the folder synced, every drawing replaced, the
+// folder synced. Names made in one folder wait for each other in the kernel, so this
+// is what an apply costs at least, whatever it does besides. Its wall time in seconds.
+double ApplyFileSystemFloor(const std::vector<std::string>& files, unsigned jobs) {
+  constexpr size_t kBatch = 128;  // as tessaly-cli copy
+  std::vector<std::unique_ptr<AtomicFile>> fresh(files.size());
+  std::vector<std::atomic<bool>> written(files.size());
+  std::atomic<size_t> next{0};
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<std::jthread> writers;
+  for (unsigned w = 0; w < std::max(jobs, 1u); ++w) {
+    writers.emplace_back([&] {
+      for (size_t i; (i = next++) < files.size();) {
+        const std::vector<uint8_t> bytes(static_cast<size_t>(StampOfPath(files[i])->Size), 0x4a);
+        auto file = std::make_unique<AtomicFile>();
+        if (file->Create(FolderOf(files[i]), 0600) != 0) throw std::runtime_error("cannot create");
+        ArchiveWriter out = ArchiveWriter::AdoptDescriptor(file->Release());
+        out.Write(bytes.data(), bytes.size(), "writing the floor's file");
+        out.Close();
+        fresh[i] = std::move(file);
+        written[i] = true;
+      }
+    });
+  }
+  FileSystemSync sync;
+  (void)sync.Watch(FolderOf(files.front()));
+  for (size_t first = 0; first < files.size(); first += kBatch) {
+    const size_t end = std::min(files.size(), first + kBatch);
+    for (size_t i = first; i < end; ++i) {
+      while (!written[i]) std::this_thread::yield();
+    }
+    if (sync.Sync() != 0) throw std::runtime_error("cannot sync");
+    for (size_t i = first; i < end; ++i) {
+      const std::string backup = files[i].substr(0, files[i].size() - 4) + ".BAK";
+      if (AddNameDurably(files[i], backup, Durability::Batched) != 0) {
+        throw std::runtime_error("cannot name the backup");
+      }
+    }
+    (void)SyncFolderEntries(FolderOf(files.front()));
+    for (size_t i = first; i < end; ++i) {
+      if (fresh[i]->Commit(files[i], nullptr, Durability::Batched) != 0) {
+        throw std::runtime_error("cannot replace");
+      }
+    }
+    (void)SyncFolderEntries(FolderOf(files.front()));
+  }
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 }  // namespace
 
 int RunBatch(const fs::path& dir, int copies, unsigned jobs, bool json) {
@@ -78,14 +133,18 @@ int RunBatch(const fs::path& dir, int copies, unsigned jobs, bool json) {
     std::cerr << "tessaly-bench: no samples in " << TESSALY_SAMPLES_DIR << "\n";
     return 1;
   }
+  const auto copy_set = [&](const fs::path& set) {
+    fs::create_directories(set);
+    std::vector<std::string> files;
+    for (int i = 0; i < copies; ++i) {
+      const fs::path to = set / ("d" + std::to_string(10000 + i) + ".jww");
+      fs::copy_file(samples[i % samples.size()], to);
+      files.push_back(to.string());
+    }
+    return files;
+  };
   const fs::path set = dir / "set";
-  fs::create_directories(set);
-  std::vector<std::string> files;
-  for (int i = 0; i < copies; ++i) {
-    const fs::path to = set / ("d" + std::to_string(10000 + i) + ".jww");
-    fs::copy_file(samples[i % samples.size()], to);
-    files.push_back(to.string());
-  }
+  const std::vector<std::string> files = copy_set(set);
   const fs::path standard = dir / "standard.csv";
   WriteStandard(samples.front(), standard);
   const std::string j = std::to_string(jobs);
@@ -98,6 +157,7 @@ int RunBatch(const fs::path& dir, int copies, unsigned jobs, bool json) {
   const Cost apply = RunCli({"copy", standard.string(), set.string(), "--colors", "all",
                              "--linetypes", "all", "--jobs", j});
   const Cost audit_after = RunCli({"audit", standard.string(), set.string(), "--jobs", j});
+  const double floor_s = ApplyFileSystemFloor(copy_set(dir / "floor"), jobs);
   // Statuses: info 0, audit 1 (every drawing differs), copy 0, then audit 0.
   if (info_cost.status != 0 || audit.status != 1 || apply.status != 0 || audit_after.status != 0) {
     std::cerr << "tessaly-bench: a batch command failed (" << info_cost.status << ", "
@@ -116,6 +176,10 @@ int RunBatch(const fs::path& dir, int copies, unsigned jobs, bool json) {
       {"audit_wall_vs_cpu", audit.wall_s / audit.cpu_s},              // <= 0.6 on two cores
       {"audit_cpu_vs_info_cpu", audit.cpu_s / info_cost.cpu_s},       // <= 1.5
       {"apply_wall_vs_audit_wall", apply.wall_s / audit.wall_s},      // <= 3
+      // What the file system alone costs for the apply, against the same audit.
+      {"apply_fs_floor_s", floor_s},
+      {"apply_fs_floor_vs_audit_wall", floor_s / audit.wall_s},
+      {"apply_wall_vs_fs_floor", apply.wall_s / floor_s},
   };
   if (json) {
     std::cout << out.dump(2) << "\n";
