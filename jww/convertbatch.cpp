@@ -97,8 +97,15 @@ std::vector<ConvertResult> ConvertBatch::Commit() {
   queued_bytes_ = 0;
   if (DataDurability() == Durability::Batched) {
     // The new files, and the drawings that are about to become backups, on disk.
+    // The sync reports a failure to put any file of the file system on disk, once:
+    // one of a batch still being written may have failed during this sync and be
+    // reported to no later one, so each new file is asked as well.
     if (int err = sync_.Sync()) {
       for (auto& c : queue) Refuse(c->Result, SyncFailure(err, c->File.Path));
+    }
+    for (auto& c : queue) {
+      if (Failed(*c)) continue;
+      if (int err = c->File.File.WriteBackError()) Refuse(c->Result, SyncFailure(err, c->File.Path));
     }
   }
   std::set<std::string> backup_folders;

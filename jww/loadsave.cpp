@@ -254,6 +254,13 @@ bool TJwwData::WriteReplacement(const std::string& path, int32_t version, Pendin
     }
     if (replacing) TakeOverPermissions(temp.Descriptor(), pending.Destination);
 
+    // A batch syncs the file system; whether this file's bytes made it is asked of
+    // the file itself afterwards.
+    if (durability == Durability::Batched) {
+      if (int err = temp.KeepForWriteBackCheck()) {
+        throw IoError(err, 0, "cannot keep the new file open: " + SystemMessage(err));
+      }
+    }
     ArchiveWriter out = ArchiveWriter::AdoptDescriptor(temp.Release());
     if (Context.SaveFailureAfter) out.FailAfter(*Context.SaveFailureAfter);
     WriteHeader(*this, out, version);

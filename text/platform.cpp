@@ -62,6 +62,21 @@ int CloseDescriptor(int fd) { return ::close(fd) == 0 ? 0 : errno; }
 
 int SyncDescriptor(int fd) { return ::fsync(fd) == 0 ? 0 : errno; }
 
+int DuplicateDescriptor(int fd) { return ::fcntl(fd, F_DUPFD_CLOEXEC, 0); }
+
+int WriteBackError(int fd) {
+#ifdef __linux__
+  // Waits for what is under way (nothing, after the sync) and reports a failure of
+  // this open file's write-back that nothing has reported through it yet.
+  constexpr unsigned kWaitWriteWait =
+      SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER;
+  return ::sync_file_range(fd, 0, 0, kWaitWriteWait) == 0 ? 0 : errno;
+#else
+  (void)fd;  // no file system sync here: each file was synced itself
+  return 0;
+#endif
+}
+
 void StartWriteback(int fd, uint64_t from, uint64_t to) {
 #ifdef __linux__
   (void)::sync_file_range(fd, static_cast<off64_t>(from), static_cast<off64_t>(to - from),

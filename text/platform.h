@@ -50,6 +50,14 @@ int OpenForReadingNoFollow(const std::string& path);
 // 0, or the errno of close(2) / fsync(2).
 int CloseDescriptor(int fd);
 int SyncDescriptor(int fd);
+// A further descriptor of the same open file as `fd`, or -1 with errno set.
+int DuplicateDescriptor(int fd);
+// For a file whose bytes a sync of its whole file system has put on disk since:
+// whether putting what was written through this open file on disk failed (a sync of
+// the file system reports a failure once, to whoever syncs first, whatever file it
+// was of). 0, or the errno of the failure; 0 where the system keeps no such record
+// for a file (Windows, where each file of a batch is flushed itself).
+int WriteBackError(int fd);
 // Starts putting the written bytes [from, to) of the file open at `fd` on disk and
 // returns without waiting: the fsync that ends a save then finds most of a large file
 // there already. Only a hint (Linux's sync_file_range; nothing elsewhere): a failure
@@ -218,6 +226,14 @@ class AtomicFile {
   const std::string& TemporaryPath() const { return path_; }
   // Hands the descriptor to a writer that closes it; Commit then needs it no more.
   int Release();
+  // Before Release, for a file that a batch syncs with its file system: keeps a
+  // descriptor of its own, so that WriteBackError can tell afterwards whether this
+  // file's bytes reached the disk. 0, or an errno.
+  int KeepForWriteBackCheck();
+  // 0 when nothing was kept or its bytes reached the disk; see WriteBackError(int).
+  int WriteBackError() const;
+  // Test hook: WriteBackError reports `err` from now on, as after a disk error.
+  void SimulateWriteBackFailure(int err) { simulated_write_back_error_ = err; }
   // fsync (when the descriptor is still held), close, rename over `target`, then
   // fsync of the folder so that the rename survives a crash (Batched: the batch syncs
   // the folder). 0, or an errno; `step` names the step that failed ("saving to
@@ -228,6 +244,8 @@ class AtomicFile {
  private:
   void Forget();
   int fd_ = -1;
+  int check_fd_ = -1;  // KeepForWriteBackCheck's
+  int simulated_write_back_error_ = 0;
   int registry_entry_ = -1;
   std::string path_;
   std::string folder_;

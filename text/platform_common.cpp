@@ -146,6 +146,7 @@ void SetBeforeCommitHook(BeforeCommitHook hook) { CommitHook() = hook; }
 
 AtomicFile::~AtomicFile() {
   if (fd_ >= 0) CloseDescriptor(fd_);
+  if (check_fd_ >= 0) CloseDescriptor(check_fd_);
   if (!path_.empty()) {
     RemoveFile(path_);
     UnregisterTemporaryFile(registry_entry_);
@@ -248,6 +249,17 @@ int AtomicFile::Release() {
   return fd;
 }
 
+int AtomicFile::KeepForWriteBackCheck() {
+  if (check_fd_ >= 0 || fd_ < 0) return 0;
+  check_fd_ = DuplicateDescriptor(fd_);
+  return check_fd_ >= 0 ? 0 : errno;
+}
+
+int AtomicFile::WriteBackError() const {
+  if (simulated_write_back_error_ != 0) return simulated_write_back_error_;
+  return check_fd_ >= 0 ? tessaly::WriteBackError(check_fd_) : 0;
+}
+
 int AtomicFile::Commit(const std::string& target, const char** step, Durability durability) {
   const char* ignored = nullptr;
   if (!step) step = &ignored;
@@ -263,6 +275,10 @@ int AtomicFile::Commit(const std::string& target, const char** step, Durability 
       *step = "closing";
       return err;
     }
+  }
+  if (check_fd_ >= 0) {
+    CloseDescriptor(check_fd_);
+    check_fd_ = -1;
   }
   if (CommitHook()) CommitHook()(path_.c_str());
   if (int err = platform::ReplaceByTemporary(path_, target, folder_, durability)) {

@@ -200,6 +200,12 @@ int SyncDescriptor(int fd) {
   return ::FlushFileBuffers(HandleOf(fd)) ? 0 : LastErrno();
 }
 
+int DuplicateDescriptor(int fd) { return ::_dup(fd); }
+
+// Each file of a batch is flushed itself here (no file system sync), and a failure
+// is reported then.
+int WriteBackError(int) { return 0; }
+
 // The slow first turn was seen on Linux only; Windows gets no hint.
 void KeepOffThisProcessor(std::thread&) {}
 

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -207,6 +209,38 @@ TEST_F(ConvertBatchTest, AFileThatTakesTheBackupsNameMeanwhileIsLeftAsItIs) {
             std::filesystem::file_time_type(std::chrono::seconds(1000000001)).time_since_epoch());
 }
 #endif
+
+// The sync of a file system reports a disk error once, to whoever syncs first: a new
+// file that did not reach the disk must not replace its drawing, even when the sync
+// of its own batch reported nothing.
+TEST_F(ConvertBatchTest, ANewFileThatDidNotReachTheDiskReplacesNothing) {
+  const std::string lost = AddDrawing("lost.jww", 2);
+  const std::string fine = AddDrawing("fine.jww", 3);
+  ConvertBatch batch;
+  for (const std::string& path : {lost, fine}) {
+    auto lock = std::make_unique<FileLock>();
+    ASSERT_EQ(lock->Acquire(path, 0), 0);
+    TJwwData destination;
+    ASSERT_TRUE(destination.Load(path)) << destination.LastError();
+    std::unique_ptr<PreparedConversion> prepared;
+    ASSERT_EQ(batch.Prepare(source_, destination, path, selection_, true, std::move(lock), prepared)
+                  .Error,
+              "");
+    if (path == lost) prepared->File.File.SimulateWriteBackFailure(EIO);
+    batch.Add(std::move(prepared));
+  }
+  const std::vector<ConvertResult> results = batch.Commit();
+  ASSERT_EQ(results.size(), 2u);
+  const bool checked = FileSystemSync::Available();  // elsewhere each file is flushed itself
+  EXPECT_EQ(results[0].Saved, !checked) << results[0].Error;
+  if (checked) {
+    EXPECT_NE(results[0].Error.find(std::strerror(EIO)), std::string::npos) << results[0].Error;
+    EXPECT_EQ(ReadFile(lost), original_[lost]);
+    EXPECT_FALSE(std::filesystem::exists(dir_.file("lost.BAK")));
+  }
+  ExpectConverted(fine, results[1]);
+  EXPECT_EQ(LeftOverFiles(dir_.path()), std::vector<std::string>{});
+}
 
 TEST_F(ConvertBatchTest, RefusalsAreFinalAtOnceAndNoBackupMeansNone) {
   const std::string plain = AddDrawing("plain.jww", 2);
