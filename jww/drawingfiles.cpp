@@ -39,20 +39,34 @@ class DrawingCollector {
       result_.Problems.push_back({folder, e.what()});
       return;
     }
+    // One look at each drawing, none at another name unless subfolders are walked:
+    // a set of thousands of drawings is listed before any of them is read.
     for (const std::string& name : names) {
       const std::string path = JoinPath(folder, name);
-      const EntryKind kind = EntryKindOf(path);
-      if (kind == EntryKind::Folder) {
-        if (recursive_) AddFolder(path);
-      } else if (IsDrawingFileName(name) && EntryKindFollowing(path) == EntryKind::RegularFile) {
-        AddFile(path);
+      if (IsDrawingFileName(name)) {
+        FileStamp stamp;
+        const EntryKind kind = EntryKindFollowing(path, stamp);
+        if (kind == EntryKind::RegularFile) {
+          AddFile(path, stamp);
+          continue;
+        }
+        if (kind != EntryKind::Folder) continue;
       }
+      // A link to a folder is not walked.
+      if (recursive_ && EntryKindOf(path) == EntryKind::Folder) AddFolder(path);
     }
   }
 
   void AddFile(const std::string& path) {
-    const std::optional<FileStamp> stamp = StampOfPath(path);
-    if (stamp && !seen_.insert({stamp->Device, stamp->Inode}).second) return;
+    if (const std::optional<FileStamp> stamp = StampOfPath(path)) {
+      AddFile(path, *stamp);
+    } else {
+      result_.Drawings.push_back(path);
+    }
+  }
+
+  void AddFile(const std::string& path, const FileStamp& stamp) {
+    if (!seen_.insert({stamp.Device, stamp.Inode}).second) return;
     result_.Drawings.push_back(path);
   }
 

@@ -196,6 +196,13 @@ EntryKind EntryKindFollowing(const std::string& path) {
   return KindOfMode(st.st_mode);
 }
 
+EntryKind EntryKindFollowing(const std::string& path, FileStamp& stamp) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return EntryKind::Missing;
+  stamp = StampOf(st);
+  return KindOfMode(st.st_mode);
+}
+
 EntryKind EntryKindOfDescriptor(int fd) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) return EntryKind::Missing;

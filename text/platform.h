@@ -148,6 +148,9 @@ enum class EntryKind { Missing, RegularFile, SymbolicLink, Folder, Other };
 EntryKind EntryKindOf(const std::string& path);
 // What a path leads to, links followed (a dangling link is Missing).
 EntryKind EntryKindFollowing(const std::string& path);
+// The same, with the stamp of what it leads to in `stamp` unless Missing: one look at
+// the file for both.
+EntryKind EntryKindFollowing(const std::string& path, FileStamp& stamp);
 // What an open descriptor is (RegularFile, Folder or Other; Missing on failure).
 EntryKind EntryKindOfDescriptor(int fd);
 

@@ -363,6 +363,15 @@ EntryKind EntryKindFollowing(const std::string& path) {
   return type == FILE_TYPE_DISK ? EntryKind::RegularFile : EntryKind::Other;
 }
 
+EntryKind EntryKindFollowing(const std::string& path, FileStamp& stamp) {
+  const EntryKind kind = EntryKindFollowing(path);
+  if (kind == EntryKind::Missing) return kind;
+  const std::optional<FileStamp> found = StampOfPath(path);
+  if (!found) return EntryKind::Missing;
+  stamp = *found;
+  return kind;
+}
+
 EntryKind EntryKindOfDescriptor(int fd) {
   const HANDLE h = HandleOf(fd);
   if (h == INVALID_HANDLE_VALUE) return EntryKind::Missing;

@@ -165,5 +165,41 @@ TEST(FindDrawingsTest, FoldersGiveTheirDrawingsFilesAreTakenAsNamed) {
   }
 }
 
+#ifndef _WIN32
+// Links and a folder named like a drawing: a link to a drawing counts as the drawing
+// (once), a link to a folder is never walked, a folder is never a drawing.
+TEST(FindDrawingsTest, LinksLeadToDrawingsButNotIntoFolders) {
+  test::ScratchDir dir;
+  for (const char* name : {"top/b.jww", "top/old.jww/f.jww", "elsewhere/g.jww", "elsewhere/only-there.jww"}) {
+    std::filesystem::create_directories(dir.path() / PathOfUtf8(name).parent_path());
+    test::WriteFile(dir.file(name), {1});
+  }
+  std::filesystem::create_symlink("b.jww", dir.path() / "top" / "a-link.jww");
+  std::filesystem::create_symlink("../elsewhere/g.jww", dir.path() / "top" / "h.jww");
+  std::filesystem::create_symlink("../elsewhere", dir.path() / "top" / "linked-folder");
+  std::filesystem::create_symlink("../elsewhere", dir.path() / "top" / "linked-folder.jww");
+  std::filesystem::create_symlink("nowhere.jww", dir.path() / "top" / "dangling.jww");
+  struct Case {
+    bool recursive;
+    std::vector<std::string> drawings;  // relative to the scratch folder
+  };
+  const Case cases[] = {
+      {false, {"top/a-link.jww", "top/h.jww"}},
+      {true, {"top/a-link.jww", "top/h.jww", "top/old.jww/f.jww"}},
+  };
+  for (const Case& c : cases) {
+    const DrawingFiles found = FindDrawings({dir.file("top")}, c.recursive);
+    std::vector<std::string> relative;
+    for (const std::string& path : found.Drawings) {
+      // Lexically: relative() would follow the links.
+      relative.push_back(Utf8OfPath(
+          PathOfUtf8(path).lexically_relative(dir.path()).generic_u8string()));
+    }
+    EXPECT_EQ(relative, c.drawings) << "recursive " << c.recursive;
+    EXPECT_TRUE(found.Problems.empty());
+  }
+}
+#endif
+
 }  // namespace
 }  // namespace tessaly
