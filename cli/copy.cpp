@@ -1,6 +1,7 @@
 // tessaly-cli copy STANDARD DST... [-r] [--colors SLOTS] [--linetypes SLOTS]
 // [--no-backup] [--dry-run] [--jobs N]: the window's conversion, after its
 // confirmation, for each drawing of a set; STANDARD is a drawing or a slot sheet.
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <memory>
@@ -31,9 +32,18 @@ constexpr int kCommandLockWaitMilliseconds = 60000;
 
 // Destinations converted in one batch: their syncs are shared (see ConvertBatch),
 // and each holds its lock and its new file until the batch is committed. Small
-// drawings gain most; a batch is also bounded by the disk space its new files take.
+// drawings gain most; a batch is also bounded by the disk space its new files take,
+// and by the descriptors this process may hold.
 constexpr size_t kBatchFiles = 128;
 constexpr uint64_t kBatchBytes = uint64_t{64} << 20;
+
+// A destination waiting for its batch holds two descriptors (its lock, its new
+// file), and as many destinations again may be prepared while a batch is committed;
+// the rest is left for the standard, the images and the folders synced.
+size_t BatchFilesWithin(size_t descriptor_limit) {
+  const size_t spare = descriptor_limit > 256 ? descriptor_limit - 64 : descriptor_limit / 2;
+  return std::clamp<size_t>(spare / 4, 1, kBatchFiles);
+}
 constexpr uint64_t kLargeDrawingBytes = uint64_t{1} << 20;
 
 // What happened to one destination, kept until its turn to be printed.
@@ -64,7 +74,11 @@ std::string SavedAloneText(const TJwwData& dest) {
 class CopyRun {
  public:
   CopyRun(const CopyOptions& options, Console& console)
-      : options_(options), console_(console), outcome_(console), tally_(options.dry_run) {}
+      : options_(options),
+        console_(console),
+        outcome_(console),
+        tally_(options.dry_run),
+        batch_files_(BatchFilesWithin(OpenDescriptorLimit())) {}
 
   int Execute() {
     const SlotChoice colors =
@@ -143,7 +157,7 @@ class CopyRun {
         [&](size_t i, unsigned worker) {
           outcomes[i] = ProcessDestinationOnce(destinations_[i], *sessions_[worker]);
         },
-        [&](size_t i) { Deliver(destinations_[i], std::move(outcomes[i])); }, kBatchFiles);
+        [&](size_t i) { Deliver(destinations_[i], std::move(outcomes[i])); }, batch_files_);
     CommitBatch();
     console_.out << tally_.Text();
   }
@@ -156,7 +170,7 @@ class CopyRun {
       o.in_batch = true;
     }
     waiting_.emplace_back(path, std::move(o));
-    if (batch_.Queued() == 0 || batch_.Queued() >= kBatchFiles ||
+    if (batch_.Queued() == 0 || batch_.Queued() >= batch_files_ ||
         batch_.QueuedBytes() >= kBatchBytes) {
       CommitBatch();
     }
@@ -290,6 +304,7 @@ class CopyRun {
   Console& console_;
   Outcome outcome_;
   CopyTally tally_;
+  size_t batch_files_;
   Standard standard_;
   SlotSelection selection_;
   std::optional<SlotStandard> prepared_;

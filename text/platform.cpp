@@ -6,6 +6,7 @@
 #include <pthread.h>
 #include <sched.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -63,6 +64,12 @@ int CloseDescriptor(int fd) { return ::close(fd) == 0 ? 0 : errno; }
 int SyncDescriptor(int fd) { return ::fsync(fd) == 0 ? 0 : errno; }
 
 int DuplicateDescriptor(int fd) { return ::fcntl(fd, F_DUPFD_CLOEXEC, 0); }
+
+size_t OpenDescriptorLimit() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 1 << 20;
+  return static_cast<size_t>(limit.rlim_cur);
+}
 
 int WriteBackError(int fd) {
 #ifdef __linux__

@@ -52,6 +52,9 @@ int CloseDescriptor(int fd);
 int SyncDescriptor(int fd);
 // A further descriptor of the same open file as `fd`, or -1 with errno set.
 int DuplicateDescriptor(int fd);
+// How many descriptors this process may have open at once (its soft limit; the C
+// runtime's on Windows).
+size_t OpenDescriptorLimit();
 // For a file whose bytes a sync of its whole file system has put on disk since:
 // whether putting what was written through this open file on disk failed (a sync of
 // the file system reports a failure once, to whoever syncs first, whatever file it

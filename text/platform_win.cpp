@@ -202,6 +202,8 @@ int SyncDescriptor(int fd) {
 
 int DuplicateDescriptor(int fd) { return ::_dup(fd); }
 
+size_t OpenDescriptorLimit() { return static_cast<size_t>(::_getmaxstdio()); }
+
 // Each file of a batch is flushed itself here (no file system sync), and a failure
 // is reported then.
 int WriteBackError(int) { return 0; }

@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 #ifndef _WIN32
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -423,6 +424,37 @@ TEST_F(Copy, ALargeDrawingAmongSmallOnesIsConvertedAsTheyAre) {
   }
   EXPECT_EQ(r.out, expected + "4 drawings: 4 changed, 0 already matched (untouched), 0 failed\n");
 }
+
+#ifndef _WIN32
+// Each destination waiting for its batch holds descriptors: a set far larger than the
+// descriptors the process may open is still converted whole, in smaller batches.
+TEST_F(Copy, ASetLargerThanTheOpenFileLimitIsConvertedWhole) {
+  tessaly::test::WriteFile("s.jww", tessaly::test::SlotDrawingBytes(SlotSource()));
+  tessaly::test::SlotDrawing small = SlotSource();
+  small.values = tessaly::test::SlotHeaderValues("d", 2, StringForm::ShiftJis);
+  std::filesystem::create_directory("set");
+  constexpr int kDrawings = 150;
+  for (int i = 0; i < kDrawings; ++i) {
+    tessaly::test::WriteFile("set/d" + std::to_string(i) + ".jww",
+                             tessaly::test::SlotDrawingBytes(small));
+  }
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const rlimit limit{48, 48};
+    if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) ::_exit(3);
+    const CliResult r = Cli({"copy", "s.jww", "set", "--colors", "17", "--jobs", "2"});
+    const bool whole = r.out.find("150 drawings: 150 changed, 0 already matched (untouched), "
+                                  "0 failed\n") != std::string::npos;
+    ::_exit(r.status == 0 && whole ? 0 : 1);
+  }
+  int status = -1;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  for (int i = 0; i < kDrawings; ++i) {
+    EXPECT_TRUE(std::filesystem::exists("set/d" + std::to_string(i) + ".BAK")) << i;
+  }
+}
+#endif
 
 // Output that cannot be written is a failure, not a success with a lost listing.
 TEST_F(Copy, OutputThatCannotBeWrittenFailsTheCommand) {
