@@ -16,6 +16,8 @@ TEST(OutOfMemoryTest, NeedsPosix) {
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -60,51 +62,49 @@ std::string WriteManyLines(const ScratchDir& dir) {
   return path;
 }
 
-// Loads `path` in a child capped at its current size plus `headroom`; the message of
-// the failed load comes back through a pipe.
-std::string LoadMessageWithin(const std::string& path, unsigned long long headroom) {
-  int fds[2];
-  if (::pipe(fds) != 0) return "pipe failed";
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(fds[0]);
+// In a process of its own, started afresh (the death test's "threadsafe" style runs
+// the test program again): loads `path` with its address space capped at its current
+// size plus `headroom`, prints the load's message and ends. A child forked from this
+// process would inherit the arenas that earlier tests' threads reserved and left
+// free: a load's threads then grow into them, and the cap never bites.
+[[noreturn]] void LoadWithinAndSay(const std::string& path, unsigned long long headroom) {
 #ifdef __GLIBC__
-    // Large blocks from new mappings, not from what the tests run before in this
-    // process freed and the allocator kept: the cap then bites whatever ran before.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-    // Free memory that earlier tests left at the top of the heap would hold the whole
-    // file (a load keeps the file's bytes and little more): hand it back first.
-    malloc_trim(0);
+  // Large blocks from new mappings, not from what the allocator kept.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  malloc_trim(0);
 #endif
-    TJwwData doc;
-    const unsigned long long cap = VirtualSize() + headroom;
-    const rlimit limit{cap, cap};
-    std::string message = "cannot cap the address space";
-    if (::setrlimit(RLIMIT_AS, &limit) == 0) {
-      message = doc.Load(path) ? std::string("loaded") : doc.LastError();
-    }
-    (void)!::write(fds[1], message.data(), message.size());
-    ::_exit(0);
+  TJwwData doc;
+  const unsigned long long cap = VirtualSize() + headroom;
+  const rlimit limit{cap, cap};
+  std::string message = "cannot cap the address space";
+  if (::setrlimit(RLIMIT_AS, &limit) == 0) {
+    message = doc.Load(path) ? std::string("loaded") : doc.LastError();
   }
-  ::close(fds[1]);
-  std::string message;
-  char buffer[256];
-  ssize_t n;
-  while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0) message.append(buffer, n);
-  ::close(fds[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return message;
+  std::fprintf(stderr, "[%s]\n", message.c_str());
+  std::fflush(stderr);
+  std::_Exit(0);
+}
+
+// What LoadWithinAndSay printed, in brackets, as a pattern for EXPECT_EXIT.
+std::string Said(const std::string& message) {
+  std::string pattern = "\\[";
+  for (char c : message) {
+    if (c != '\0' && std::strchr(".[]()*+?{}|^$\\", c) != nullptr) pattern += '\\';
+    pattern += c;
+  }
+  return pattern + "\\]";
 }
 
 TEST(OutOfMemoryTest, LoadSaysWhatItWasDoing) {
   if (kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer reserves far more address space";
   ScratchDir dir;
   const std::string path = WriteManyLines(dir);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   // Enough to open the file, far too little for 300,000 line records.
-  EXPECT_EQ(LoadMessageWithin(path, 4u << 20), "out of memory while reading the drawing");
+  EXPECT_EXIT(LoadWithinAndSay(path, 4u << 20), ::testing::ExitedWithCode(0),
+              Said("out of memory while reading the drawing"));
   // The same load with room to spare succeeds: the cap, not the drawing, failed it.
-  EXPECT_EQ(LoadMessageWithin(path, 1ull << 30), "loaded");
+  EXPECT_EXIT(LoadWithinAndSay(path, 1ull << 30), ::testing::ExitedWithCode(0), Said("loaded"));
 }
 
 // A large file that is no drawing is refused from its first bytes, not read whole
@@ -115,8 +115,9 @@ TEST(OutOfMemoryTest, AFileThatIsNoDrawingIsNotReadWhole) {
   const std::string path = dir.file("video.jww");
   WriteFile(path, std::vector<uint8_t>{'R', 'I', 'F', 'F', 0, 0, 0, 0});
   std::filesystem::resize_file(path, 1ull << 30);  // sparse: no disk is used
-  EXPECT_EQ(LoadMessageWithin(path, 16u << 20),
-            "not a JWW drawing: the file does not start with \"JwwData.\"");
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(LoadWithinAndSay(path, 16u << 20), ::testing::ExitedWithCode(0),
+              Said("not a JWW drawing: the file does not start with \"JwwData.\""));
 }
 
 }  // namespace
