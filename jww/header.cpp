@@ -341,6 +341,12 @@ JwwString WrittenSlotName(const JwwString& name, std::string_view prefix, int sl
   return GeneratedName(prefix, slot, form);
 }
 
+// WrittenSlotName(name, ...) == name: a clean name in the form it is written in, which
+// a copy of the slot already holds.
+bool NameWrittenAsStored(const JwwString& name, StringForm form) {
+  return name.form == form && WriteCleaningKeeps(name) && HasNonBlank(name);
+}
+
 // A user line type whose segment count is not 2, 4, 6 or 8 cannot be drawn: it is
 // written as the default user line type instead.
 bool WrittenAsDefaultLineType(const TEntJwwLineTypeExNo& t, int slot) {
@@ -350,10 +356,14 @@ bool WrittenAsDefaultLineType(const TEntJwwLineTypeExNo& t, int slot) {
 }
 
 // The slot as the file receives it.
+int32_t WrittenPrintColor(const TEntJwwColorExNo& c, int n) {
+  return n >= kFirstUserSlot ? c.ScreenColor : c.PrintColor;  // user colours print so
+}
+
 TEntJwwColorExNo Written(const TEntJwwColorExNo& c, int n, StringForm form) {
   TEntJwwColorExNo written = c;
-  written.Name = WrittenSlotName(c.Name, "Color_", n, form);
-  if (n >= kFirstUserSlot) written.PrintColor = c.ScreenColor;  // user colours print so
+  if (!NameWrittenAsStored(c.Name, form)) written.Name = WrittenSlotName(c.Name, "Color_", n, form);
+  written.PrintColor = WrittenPrintColor(c, n);
   return written;
 }
 
@@ -370,7 +380,7 @@ TEntJwwLineTypeExNo Written(const TEntJwwLineTypeExNo& t, int n, StringForm form
     return written;
   }
   if (t.Pattern == 0) written.Pattern = -1;  // pattern 0 would draw nothing: solid
-  written.Name = WrittenSlotName(t.Name, "LType_", n, form);
+  if (!NameWrittenAsStored(t.Name, form)) written.Name = WrittenSlotName(t.Name, "LType_", n, form);
   return written;
 }
 
@@ -448,14 +458,34 @@ void PrintOptionWord(Writing& io, const TJwwData& doc, int32_t version) {
 }
 
 void SlotTables(Reading& io, TJwwData& doc) { SxfTables(io, doc.SxfColors, doc.SxfLineTypes); }
+// A colour slot as Written makes it, with the stored name borrowed where it is written
+// as it is: a save writes 257 colour slots, and copying each slot's name for it was
+// much of what saving a small drawing costs.
+struct WrittenColorView {
+  int32_t ScreenColor;
+  int32_t ScreenWidth;
+  const JwwString& Name;
+  int32_t PrintColor;
+  int32_t PrintWidth;
+  double PrintPointRadius;
+};
+
 void SlotTables(Writing& io, const TJwwData& doc) {
-  std::vector<TEntJwwColorExNo> colors;
+  const StringForm form = io.Form();
+  std::vector<JwwString> made(kColorSlotCount);  // names not written as stored
+  std::vector<WrittenColorView> colors;
+  colors.reserve(kColorSlotCount);
   for (int n = 0; n < kColorSlotCount; ++n) {
-    colors.push_back(Written(doc.SxfColors[n], n, io.Form()));
+    const TEntJwwColorExNo& c = doc.SxfColors[n];
+    const bool as_stored = NameWrittenAsStored(c.Name, form);
+    if (!as_stored) made[n] = WrittenSlotName(c.Name, "Color_", n, form);
+    colors.push_back({c.ScreenColor, c.ScreenWidth, as_stored ? c.Name : made[n],
+                      WrittenPrintColor(c, n), c.PrintWidth, c.PrintPointRadius});
   }
   std::vector<TEntJwwLineTypeExNo> line_types;
+  line_types.reserve(kLineTypeSlotCount);
   for (int n = 0; n < kLineTypeSlotCount; ++n) {
-    line_types.push_back(Written(doc.SxfLineTypes[n], n, io.Form()));
+    line_types.push_back(Written(doc.SxfLineTypes[n], n, form));
   }
   SxfTables(io, std::as_const(colors), std::as_const(line_types));
 }
