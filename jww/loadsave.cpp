@@ -10,7 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "jww/jwwunit.h"
@@ -215,6 +218,42 @@ Failure SaveStep(const std::string& path, const std::function<void()>& step) {
   }
 }
 
+// Lets go of the cached pages of the file that a save replaces, on a thread of its own
+// while the new file is written: the rename at the end would otherwise free them on the
+// saving thread (4.5 ms of the save of a 77 MB drawing), and pages freed early serve
+// the new file. Only for a large file, beside which the thread costs little.
+class ReplacedFileRelease {
+ public:
+  static constexpr int64_t kLeastBytes = int64_t{8} << 20;
+
+  explicit ReplacedFileRelease(const std::string& path) {
+    FileStamp stamp;
+    const int fd = OpenRegularForReading(path, stamp);
+    if (fd < 0) return;  // the rename frees whatever is cached
+    if (stamp.Size < kLeastBytes || !Start(fd)) CloseDescriptor(fd);
+  }
+  ~ReplacedFileRelease() {
+    if (thread_.joinable()) thread_.join();
+  }
+  ReplacedFileRelease(const ReplacedFileRelease&) = delete;
+  ReplacedFileRelease& operator=(const ReplacedFileRelease&) = delete;
+
+ private:
+  bool Start(int fd) {
+    try {
+      thread_ = std::thread([fd] {
+        ForgetCachedContents(fd);
+        CloseDescriptor(fd);
+      });
+      return true;
+    } catch (const std::system_error&) {
+      return false;  // the rename frees them, as without this
+    }
+  }
+
+  std::thread thread_;
+};
+
 }  // namespace
 
 bool TJwwData::Save(const std::string& path, int32_t version,
@@ -253,6 +292,8 @@ bool TJwwData::WriteReplacement(const std::string& path, int32_t version, Pendin
       throw IoError(err, 0, "cannot create: " + SystemMessage(err));
     }
     if (replacing) TakeOverPermissions(temp.Descriptor(), pending.Destination);
+    std::optional<ReplacedFileRelease> release;
+    if (replacing) release.emplace(pending.Destination);
 
     // A batch syncs the file system; whether this file's bytes made it is asked of
     // the file itself afterwards.

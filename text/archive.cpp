@@ -452,6 +452,10 @@ void ArchiveWriter::Flush() {
 
 void ArchiveWriter::Sync() {
   Flush();
+  // The file holds every byte: the drain's threads end while the disk takes them,
+  // rather than after (a later write starts a new drain).
+  const std::unique_ptr<BackgroundDrain> ending = std::move(drain_);
+  if (ending) ending->Retire();
   if (int err = fd_ >= 0 ? SyncDescriptor(fd_) : 0) {
     throw IoError(err, Offset(), std::string(std::strerror(err)) + " while saving to disk");
   }

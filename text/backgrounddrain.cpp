@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <system_error>
 
 #include "text/archive.h"
 #include "text/platform.h"
@@ -15,7 +16,7 @@ constexpr uint64_t kWritebackBytes = uint64_t{8} << 20;
 
 }  // namespace
 
-BackgroundDrain::BackgroundDrain(int fd, uint64_t start) : done_(start) {
+BackgroundDrain::BackgroundDrain(int fd, uint64_t start) : done_(start), writeback_from_(start) {
   thread_ = std::thread([this, fd] { Run(fd); });
   // Linux may queue a new thread, and every thread it wakes, behind the thread that
   // woke it, which goes on producing bytes: on virtual machines the drain then waited
@@ -24,12 +25,19 @@ BackgroundDrain::BackgroundDrain(int fd, uint64_t start) : done_(start) {
 }
 
 BackgroundDrain::~BackgroundDrain() {
+  Retire();
+  thread_.join();
+  // Made by thread_, if at all, before it ended.
+  if (writeback_.joinable()) writeback_.join();
+}
+
+void BackgroundDrain::Retire() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stop_ = true;
   }
   arrived_.notify_one();
-  thread_.join();
+  writeback_due_.notify_one();
 }
 
 void BackgroundDrain::Put(const uint8_t* p, size_t n) {
@@ -55,7 +63,6 @@ void BackgroundDrain::RaiseFailure() const {
 
 void BackgroundDrain::Run(int fd) {
   std::unique_lock<std::mutex> lock(mutex_);
-  uint64_t unstarted = done_;  // written bytes from here on are not yet on their way to disk
   for (;;) {
     arrived_.wait(lock, [&] { return stop_ || !pieces_.empty(); });
     if (stop_) return;
@@ -77,13 +84,47 @@ void BackgroundDrain::Run(int fd) {
     error_ = error;
     written_.notify_all();
     if (error != 0) return;  // nothing after a failed piece may reach the file
-    if (done_ - unstarted >= kWritebackBytes) {
-      const uint64_t to = done_;
-      lock.unlock();
-      StartWriteback(fd, unstarted, to);
-      unstarted = to;
-      lock.lock();
+    if (done_ - writeback_from_ >= kWritebackBytes) HandOnWriteback(fd, lock);
+  }
+}
+
+void BackgroundDrain::HandOnWriteback(int fd, std::unique_lock<std::mutex>& lock) {
+  if (!writeback_.joinable() && !writeback_here_) {
+    lock.unlock();
+    try {
+      writeback_ = std::thread([this, fd] { StartWritebacks(fd); });
+      // Off this thread's processor, for the reason the constructor keeps thread_ off
+      // the caller's: it would wait there for Run to pause.
+      KeepOffThisProcessor(writeback_);
+    } catch (const std::system_error&) {
+      writeback_here_ = true;
     }
+    lock.lock();
+  }
+  if (writeback_here_) {
+    StartWritebackOfWritten(fd, lock);
+  } else {
+    writeback_due_.notify_one();
+  }
+}
+
+void BackgroundDrain::StartWritebackOfWritten(int fd, std::unique_lock<std::mutex>& lock) {
+  const uint64_t from = writeback_from_;
+  const uint64_t to = done_;
+  writeback_from_ = to;
+  lock.unlock();
+  StartWriteback(fd, from, to);
+  lock.lock();
+}
+
+// Starting write-back takes a quarter of a millisecond for 8 MiB: done by Run itself
+// it held up the writes of a large drawing by about 2 ms.
+void BackgroundDrain::StartWritebacks(int fd) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    writeback_due_.wait(lock, [&] { return stop_ || done_ - writeback_from_ >= kWritebackBytes; });
+    if (stop_) return;
+    StartWritebackOfWritten(fd, lock);
   }
 }
 

@@ -31,6 +31,10 @@ class BackgroundDrain {
   // Waits until the file holds every byte before `offset` (at most the end of what
   // was queued). Raises IoError naming the offset of the write that failed.
   void WaitFor(uint64_t offset);
+  // Lets the threads end without waiting for them, once the file holds every byte
+  // queued (WaitFor): they end while the caller waits for the disk, and the destructor
+  // then finds them gone. Nothing may be queued after it.
+  void Retire();
 
  private:
   struct Piece {
@@ -38,6 +42,15 @@ class BackgroundDrain {
     size_t Size;
   };
   void Run(int fd);
+  // Starts on their way to disk the bytes that Run has written, 8 MiB or more at a
+  // time, on a thread of its own: Run meanwhile goes on writing.
+  void StartWritebacks(int fd);
+  // Called by Run, under `lock`, with 8 MiB or more written since writeback_from_:
+  // wakes that thread (made the first time), or starts them itself when no thread
+  // can be made.
+  void HandOnWriteback(int fd, std::unique_lock<std::mutex>& lock);
+  // Under `lock`, released meanwhile: the bytes written since writeback_from_.
+  void StartWritebackOfWritten(int fd, std::unique_lock<std::mutex>& lock);
   [[noreturn]] void RaiseFailure() const;  // under mutex_
 
   std::mutex mutex_;
@@ -47,6 +60,10 @@ class BackgroundDrain {
   uint64_t done_;                    // under mutex_: bytes the file holds
   bool stop_ = false;                // under mutex_
   int error_ = 0;                    // under mutex_: errno of the write that failed
+  std::condition_variable writeback_due_;  // 8 MiB more were written, or stop
+  uint64_t writeback_from_;          // under mutex_: bytes before it are on their way
+  std::thread writeback_;            // made by thread_ once 8 MiB are written
+  bool writeback_here_ = false;      // thread_'s: writeback_ could not be made
   std::thread thread_;
 };
 

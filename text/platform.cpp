@@ -475,4 +475,8 @@ int64_t DosRoundedTime(int64_t seconds) {
   return seconds - (local.tm_sec % 2);
 }
 
+// ---- cached file contents ----
+
+void ForgetCachedContents(int fd) { (void)::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED); }
+
 }  // namespace tessaly

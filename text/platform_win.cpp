@@ -590,4 +590,8 @@ int64_t DosRoundedTime(int64_t seconds) {
   return seconds - (local.tm_sec % 2);
 }
 
+// ---- cached file contents ----
+
+void ForgetCachedContents(int) {}
+
 }  // namespace tessaly

@@ -355,22 +355,31 @@ TEST_F(LoadSaveTest, FailedSaveLeavesThePreviousFileAndNoTemporaryFile) {
   TJwwData doc = NewDocument();
   const std::string path = Fixture("a.jww", DrawingWithBlocks(600).bytes);
   ASSERT_TRUE(doc.Load(path));
-  const std::vector<uint8_t> previous = {'p', 'r', 'e', 'v', 'i', 'o', 'u', 's'};
+  // A previous file of 8 MiB or more has its cached pages let go of during the save.
+  const std::vector<uint8_t> large = [] {
+    std::vector<uint8_t> bytes(9 << 20);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i % 251);
+    return bytes;
+  }();
+  const std::vector<uint8_t> small = {'p', 'r', 'e', 'v', 'i', 'o', 'u', 's'};
   const size_t full = DrawingWithBlocks(600).bytes.size();
   const size_t header = DrawingWithBlocks(600).header_end;
-  for (uint64_t limit : {uint64_t{0}, uint64_t{9}, uint64_t{header / 2}, uint64_t{header + 3},
-                         uint64_t{full - 1}}) {
-    WriteFile(path, previous);
-    doc.Context.SaveFailureAfter = limit;
-    EXPECT_FALSE(doc.Save(path, 600)) << "failing after " << limit;
-    EXPECT_NE(doc.LastError().find("No space left on device"), std::string::npos)
-        << doc.LastError();
-    EXPECT_EQ(ReadFile(path), previous) << "failing after " << limit;
-    EXPECT_EQ(FolderListing(scratch_.path()), (std::vector<std::string>{"a.jww", "images"}));
+  for (const std::vector<uint8_t>* previous : {&small, &large}) {
+    SCOPED_TRACE(previous->size());
+    for (uint64_t limit : {uint64_t{0}, uint64_t{9}, uint64_t{header / 2},
+                           uint64_t{header + 3}, uint64_t{full - 1}}) {
+      WriteFile(path, *previous);
+      doc.Context.SaveFailureAfter = limit;
+      EXPECT_FALSE(doc.Save(path, 600)) << "failing after " << limit;
+      EXPECT_NE(doc.LastError().find("No space left on device"), std::string::npos)
+          << doc.LastError();
+      EXPECT_EQ(ReadFile(path), *previous) << "failing after " << limit;
+      EXPECT_EQ(FolderListing(scratch_.path()), (std::vector<std::string>{"a.jww", "images"}));
+    }
+    doc.Context.SaveFailureAfter = full;  // the hook alone decides: a limit that fits passes
+    EXPECT_TRUE(doc.Save(path, 600)) << doc.LastError();
+    EXPECT_EQ(ReadFile(path), DrawingWithBlocks(600).bytes);
   }
-  doc.Context.SaveFailureAfter = full;  // the hook alone decides: a limit that fits passes
-  EXPECT_TRUE(doc.Save(path, 600)) << doc.LastError();
-  EXPECT_EQ(ReadFile(path).size(), full);
 }
 
 #ifndef _WIN32  // Windows files have access lists and a read-only flag, no mode bits

@@ -477,6 +477,44 @@ TEST(ArchiveWriter, ManyBuffersOfBytesLandInOrderHoweverSlowlyTheyAreTaken) {
 #endif
 }
 
+// A file synced halfway, after more than one write-back stretch (8 MiB) went through
+// the writer's threads, takes what follows, through new ones, after it and in order.
+TEST(ArchiveWriter, WritesAfterASyncFollowTheSyncedBytes) {
+  constexpr size_t kSynced = 9 << 20;
+  struct Stretch {
+    size_t bytes;
+    bool lasting;
+  };
+  const Stretch after[] = {
+      {3 * kWriterBuffer + 1, false}, {kWriterBuffer / 2 + 3, true}, {2 * kWriterBuffer, false}};
+  size_t total = kSynced;
+  for (const Stretch& s : after) total += s.bytes;
+  const std::vector<uint8_t> data = Pattern(total);
+  test::ScratchDir dir;
+  const std::string path = dir.file("out.bin");
+  ArchiveWriter out = ArchiveWriter::CreateFile(path);
+  out.Write(data.data(), 5, "head");
+  out.WriteLasting(data.data() + 5, kSynced - 5, "run");
+  out.Sync();
+  EXPECT_EQ(test::ReadFile(path).size(), kSynced);
+  size_t done = kSynced;
+  for (const Stretch& s : after) {
+    for (const size_t end = done + s.bytes; done < end;) {
+      const size_t n = s.lasting ? s.bytes : std::min<size_t>(1000, end - done);
+      if (s.lasting) {
+        out.WriteLasting(data.data() + done, n, "run");
+      } else {
+        out.Write(data.data() + done, n, "piece");
+      }
+      done += n;
+    }
+  }
+  out.Close();
+  const std::vector<uint8_t> got = test::ReadFile(path);
+  ASSERT_EQ(got.size(), data.size());
+  ExpectPattern(got, 0);
+}
+
 // Below the process's file size limit, which stands in for a full disk: a write
 // refused on the writer's own thread still fails the save, with the system's reason
 // and the offset at which the file stopped, and nothing written after it follows.
