@@ -284,7 +284,8 @@ bool TJwwData::WriteReplacement(const std::string& path, int32_t version, Pendin
     }
     pending.Path = path;
     pending.Destination = FileSavedAt(path);
-    const bool replacing = EntryKindFollowing(pending.Destination) != EntryKind::Missing;
+    FileStamp old;
+    const bool replacing = EntryKindFollowing(pending.Destination, old) != EntryKind::Missing;
     AtomicFile& temp = pending.File;
     // A new drawing gets the usual permissions (0666 less the umask); a replacing one
     // starts private and takes the old file's permissions before any byte is written.
@@ -293,7 +294,8 @@ bool TJwwData::WriteReplacement(const std::string& path, int32_t version, Pendin
     }
     if (replacing) TakeOverPermissions(temp.Descriptor(), pending.Destination);
     std::optional<ReplacedFileRelease> release;
-    if (replacing) release.emplace(pending.Destination);
+    // Sized from the look above: a set of small drawings opens nothing more.
+    if (replacing && old.Size >= ReplacedFileRelease::kLeastBytes) release.emplace(pending.Destination);
 
     // A batch syncs the file system; whether this file's bytes made it is asked of
     // the file itself afterwards.

@@ -356,8 +356,8 @@ int64_t DosRoundedTime(int64_t seconds);
 // ---- cached file contents ----
 
 // Lets the system drop the pages it caches of the open file `fd` (the clean ones that
-// no process maps): for a file about to be replaced, whose contents nobody will read
-// from memory again. Only a hint; nothing on Windows.
+// no process maps): for a file about to be replaced, which is read again soon only
+// when its backup has to be a copy. Only a hint; nothing on Windows.
 void ForgetCachedContents(int fd);
 
 }  // namespace tessaly
