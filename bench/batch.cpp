@@ -51,6 +51,21 @@ Cost RunCli(std::vector<std::string> args) {
   return c;
 }
 
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// The median wall time and the median CPU time, each on its own.
+Cost MedianCost(const std::vector<Cost>& costs) {
+  std::vector<double> wall, cpu;
+  for (const Cost& c : costs) {
+    wall.push_back(c.wall_s);
+    cpu.push_back(c.cpu_s);
+  }
+  return {Median(wall), Median(cpu), 0};
+}
+
 std::vector<fs::path> Samples() {
   std::vector<fs::path> samples;
   std::error_code ec;
@@ -127,7 +142,7 @@ double ApplyFileSystemFloor(const std::vector<std::string>& files, unsigned jobs
 
 }  // namespace
 
-int RunBatch(const fs::path& dir, int copies, unsigned jobs, bool json) {
+int RunBatch(const fs::path& dir, int copies, unsigned jobs, int runs, bool json) {
   const std::vector<fs::path> samples = Samples();
   if (samples.empty()) {
     std::cerr << "tessaly-bench: no samples in " << TESSALY_SAMPLES_DIR << "\n";
@@ -152,21 +167,40 @@ int RunBatch(const fs::path& dir, int copies, unsigned jobs, bool json) {
   std::vector<std::string> info = {"info"};
   info.insert(info.end(), files.begin(), files.end());
   info.insert(info.end(), {"--jobs", j});
-  const Cost info_cost = RunCli(info);
-  const Cost audit = RunCli({"audit", standard.string(), set.string(), "--jobs", j});
-  const Cost apply = RunCli({"copy", standard.string(), set.string(), "--colors", "all",
-                             "--linetypes", "all", "--jobs", j});
-  const Cost audit_after = RunCli({"audit", standard.string(), set.string(), "--jobs", j});
-  const double floor_s = ApplyFileSystemFloor(copy_set(dir / "floor"), jobs);
-  // Statuses: info 0, audit 1 (every drawing differs), copy 0, then audit 0.
-  if (info_cost.status != 0 || audit.status != 1 || apply.status != 0 || audit_after.status != 0) {
-    std::cerr << "tessaly-bench: a batch command failed (" << info_cost.status << ", "
-              << audit.status << ", " << apply.status << ", " << audit_after.status << ")\n";
-    return 1;
+  std::vector<Cost> infos, audits, applies;
+  std::vector<double> floors;
+  for (int run = 0; run < std::max(runs, 1); ++run) {
+    infos.push_back(RunCli(info));
+    audits.push_back(RunCli({"audit", standard.string(), set.string(), "--jobs", j}));
+    // Each copy on a set of its own, as it was before any copy.
+    const fs::path applied = dir / ("applied-" + std::to_string(run));
+    copy_set(applied);
+    applies.push_back(RunCli({"copy", standard.string(), applied.string(), "--colors", "all",
+                              "--linetypes", "all", "--jobs", j}));
+    const Cost audit_after = RunCli({"audit", standard.string(), applied.string(), "--jobs", j});
+    const fs::path floor = dir / ("floor-" + std::to_string(run));
+    floors.push_back(ApplyFileSystemFloor(copy_set(floor), jobs));
+    fs::remove_all(applied);
+    fs::remove_all(floor);
+    // Statuses: info 0, audit 1 (every drawing differs), copy 0, then audit 0.
+    if (infos.back().status != 0 || audits.back().status != 1 || applies.back().status != 0 ||
+        audit_after.status != 0) {
+      std::cerr << "tessaly-bench: a batch command failed (" << infos.back().status << ", "
+                << audits.back().status << ", " << applies.back().status << ", "
+                << audit_after.status << ")\n";
+      return 1;
+    }
   }
+  const Cost info_cost = MedianCost(infos);
+  const Cost audit = MedianCost(audits);
+  const Cost apply = MedianCost(applies);
+  const double floor_s = Median(floors);
+  // Ratios of medians: one run of a command that takes milliseconds is at the mercy of
+  // whatever else the machine does meanwhile.
   nlohmann::ordered_json out = {
       {"drawings", copies},
       {"jobs", jobs},
+      {"runs", std::max(runs, 1)},
       {"info_wall_s", info_cost.wall_s},
       {"info_cpu_s", info_cost.cpu_s},
       {"audit_wall_s", audit.wall_s},

@@ -7,8 +7,9 @@
 namespace tessaly::bench {
 
 // Copies the samples `copies` times into `dir`, then runs info, audit and copy (a
-// standard that differs from every drawing) with `jobs` threads; prints the figures.
-// 1 when the samples are absent or a command fails.
-int RunBatch(const std::filesystem::path& dir, int copies, unsigned jobs, bool json);
+// standard that differs from every drawing) with `jobs` threads, each `runs` times
+// (the copy on a fresh set each time); prints the medians. 1 when the samples are
+// absent or a command fails.
+int RunBatch(const std::filesystem::path& dir, int copies, unsigned jobs, int runs, bool json);
 
 }  // namespace tessaly::bench

@@ -392,7 +392,7 @@ int main(int argc, char** argv) {
   unsigned batch_jobs = 2;
   app.add_option("--batch", batch,
                  "instead: copy the shared samples N times (e.g. 2000) and time tessaly-cli's "
-                 "info, audit and copy over them, wall against CPU time");
+                 "info, audit and copy over them, wall against CPU time (medians of --runs)");
   app.add_option("--batch-jobs", batch_jobs, "threads for --batch (default 2)");
   std::string write_to;
   app.add_option("--write", write_to,
@@ -411,7 +411,7 @@ int main(int argc, char** argv) {
   if (batch > 0) {
     int status = 1;
     try {
-      status = bench::RunBatch(dir, batch, batch_jobs, json);
+      status = bench::RunBatch(dir, batch, batch_jobs, runs, json);
     } catch (const std::exception& e) {
       std::cerr << "tessaly-bench: " << e.what() << "\n";
     }
