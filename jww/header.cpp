@@ -355,11 +355,11 @@ bool WrittenAsDefaultLineType(const TEntJwwLineTypeExNo& t, int slot) {
   return !(c == 2 || c == 4 || c == 6 || c == 8);
 }
 
-// The slot as the file receives it.
 int32_t WrittenPrintColor(const TEntJwwColorExNo& c, int n) {
   return n >= kFirstUserSlot ? c.ScreenColor : c.PrintColor;  // user colours print so
 }
 
+// The slot as the file receives it.
 TEntJwwColorExNo Written(const TEntJwwColorExNo& c, int n, StringForm form) {
   TEntJwwColorExNo written = c;
   if (!NameWrittenAsStored(c.Name, form)) written.Name = WrittenSlotName(c.Name, "Color_", n, form);
