@@ -21,8 +21,7 @@ bool IsUserSlot(int slot, size_t table_size) {
 // The file at `path` is the one the document was loaded from.
 bool IsFileOf(const TJwwData& document, const std::string& path) {
   const std::optional<FileStamp> at_path = StampOfPath(path);
-  return document.DiskStamp && at_path && at_path->Device == document.DiskStamp->Device &&
-         at_path->Inode == document.DiskStamp->Inode;
+  return document.DiskStamp && at_path && at_path->SameFileAs(*document.DiskStamp);
 }
 
 // Saving would replace what another program wrote after the load.
@@ -84,8 +83,7 @@ Failure CheckAndBackUp(const std::optional<FileStamp>& loaded, const std::string
 int BackedUpDescriptor(const FileLock* lock, const std::optional<FileStamp>& loaded) {
   const int fd = lock && loaded ? lock->Descriptor() : -1;
   const std::optional<FileStamp> locked = fd >= 0 ? StampOfDescriptor(fd) : std::nullopt;
-  const bool same = locked && locked->Device == loaded->Device && locked->Inode == loaded->Inode;
-  return same ? fd : -1;
+  return locked && locked->SameFileAs(*loaded) ? fd : -1;
 }
 
 std::string BackupPathFor(const std::string& path) {

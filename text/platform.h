@@ -124,6 +124,10 @@ struct FileStamp {
   int64_t ModifiedSeconds = 0;
   int64_t ModifiedNanoseconds = 0;
   bool operator==(const FileStamp&) const = default;
+  // The same file, whatever its size and date are now.
+  bool SameFileAs(const FileStamp& other) const {
+    return Device == other.Device && Inode == other.Inode;
+  }
 };
 // The stamp of the file a path leads to (links followed); nothing when it is absent.
 std::optional<FileStamp> StampOfPath(const std::string& path);

@@ -53,7 +53,7 @@ std::string OpenFailureText(int err) {
 bool SameFile(const std::string& a, const std::string& b) {
   const std::optional<FileStamp> sa = StampOfPath(a);
   const std::optional<FileStamp> sb = StampOfPath(b);
-  if (sa && sb) return sa->Device == sb->Device && sa->Inode == sb->Inode;
+  if (sa && sb) return sa->SameFileAs(*sb);
   if (sa || sb) return false;
   // Neither exists yet: the same name in the same folder. The folders are compared
   // the same way, so that a link to a folder or a second spelling of it counts.
