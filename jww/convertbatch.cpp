@@ -45,9 +45,7 @@ ConvertResult ConvertBatch::Prepare(const TJwwData& source, TJwwData& destinatio
   auto conversion = std::make_unique<PreparedConversion>();
   if (!destination.WriteReplacement(path, destination.Header.Version, conversion->File,
                                     DataDurability())) {
-    result.Error = destination.LastError();
-    result.Reason = destination.LastFailure();
-    return result;
+    return Refuse(result, destination.LastFailure());
   }
   conversion->Lock = std::move(lock);
   conversion->Loaded = destination.DiskStamp;

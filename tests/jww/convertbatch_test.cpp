@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -62,7 +63,9 @@ class ConvertBatchTest : public ::testing::Test {
   }
 
   // Loads and prepares `path` as tessaly-cli does: the lock first, then the load.
-  ConvertResult Prepare(ConvertBatch& batch, const std::string& path, bool make_backup = true) {
+  // `before_adding` sees the prepared conversion before it joins the batch.
+  ConvertResult Prepare(ConvertBatch& batch, const std::string& path, bool make_backup = true,
+                        const std::function<void(PreparedConversion&)>& before_adding = {}) {
     auto lock = std::make_unique<FileLock>();
     EXPECT_EQ(lock->Acquire(path, 0), 0);
     TJwwData destination;
@@ -71,6 +74,7 @@ class ConvertBatchTest : public ::testing::Test {
     std::unique_ptr<PreparedConversion> prepared;
     ConvertResult result = batch.Prepare(source_, destination, path, selection_, make_backup,
                                          std::move(lock), prepared);
+    if (prepared && before_adding) before_adding(*prepared);
     if (prepared) batch.Add(std::move(prepared));
     return result;
   }
@@ -217,18 +221,11 @@ TEST_F(ConvertBatchTest, ANewFileThatDidNotReachTheDiskReplacesNothing) {
   const std::string lost = AddDrawing("lost.jww", 2);
   const std::string fine = AddDrawing("fine.jww", 3);
   ConvertBatch batch;
-  for (const std::string& path : {lost, fine}) {
-    auto lock = std::make_unique<FileLock>();
-    ASSERT_EQ(lock->Acquire(path, 0), 0);
-    TJwwData destination;
-    ASSERT_TRUE(destination.Load(path)) << destination.LastError();
-    std::unique_ptr<PreparedConversion> prepared;
-    ASSERT_EQ(batch.Prepare(source_, destination, path, selection_, true, std::move(lock), prepared)
-                  .Error,
-              "");
-    if (path == lost) prepared->File.File.SimulateWriteBackFailure(EIO);
-    batch.Add(std::move(prepared));
-  }
+  ASSERT_EQ(Prepare(batch, lost, true,
+                    [](PreparedConversion& c) { c.File.File.SimulateWriteBackFailure(EIO); })
+                .Error,
+            "");
+  ASSERT_EQ(Prepare(batch, fine).Error, "");
   const std::vector<ConvertResult> results = batch.Commit();
   ASSERT_EQ(results.size(), 2u);
   const bool checked = FileSystemSync::Available();  // elsewhere each file is flushed itself
