@@ -221,16 +221,16 @@ Failure SaveStep(const std::string& path, const std::function<void()>& step) {
 // Lets go of the cached pages of the file that a save replaces, on a thread of its own
 // while the new file is written: the rename at the end would otherwise free them on the
 // saving thread (4.5 ms of the save of a 77 MB drawing), and pages freed early serve
-// the new file. Only for a large file, beside which the thread costs little.
+// the new file. Only for a large file (the caller looks at its size), beside which the
+// thread costs little.
 class ReplacedFileRelease {
  public:
   static constexpr int64_t kLeastBytes = int64_t{8} << 20;
 
   explicit ReplacedFileRelease(const std::string& path) {
-    FileStamp stamp;
-    const int fd = OpenRegularForReading(path, stamp);
+    const int fd = OpenRegularForReading(path);
     if (fd < 0) return;  // the rename frees whatever is cached
-    if (stamp.Size < kLeastBytes || !Start(fd)) CloseDescriptor(fd);
+    if (!Start(fd)) CloseDescriptor(fd);
   }
   ~ReplacedFileRelease() {
     if (thread_.joinable()) thread_.join();
